@@ -1,0 +1,7 @@
+#include "app/unit_behaviours.h"
+
+namespace unit {
+
+void registerBehaviours(stage::BehaviourRegistry& registry) { (void)registry; }
+
+}  // namespace unit

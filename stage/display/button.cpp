@@ -1,0 +1,73 @@
+#include "stage/display/button.h"
+
+namespace stage {
+
+void Button::setStates(std::unique_ptr<Node> up, std::unique_ptr<Node> over,
+                       std::unique_ptr<Node> down, std::unique_ptr<Node> hit) {
+  up_ = addChild(std::move(up));
+  over_ = addChild(std::move(over));
+  down_ = addChild(std::move(down));
+  if (hit) {
+    hit_ = addChild(std::move(hit));
+    hit_->setVisible(false);
+  }
+  setState(ButtonState::Up);
+}
+
+Node* Button::stateNode(ButtonState s) const {
+  switch (s) {
+    case ButtonState::Over:
+      return over_;
+    case ButtonState::Down:
+      return down_;
+    default:
+      return up_;
+  }
+}
+
+void Button::setState(ButtonState s) {
+  state_ = s;
+  for (auto st : {ButtonState::Up, ButtonState::Over, ButtonState::Down}) {
+    if (Node* n = stateNode(st)) n->setVisible(st == s);
+  }
+}
+
+namespace {
+
+// A hidden hit drawing still counts: look at it as if shown.
+bool covers(const Node& n, Point p, bool forceVisible) {
+  if (!forceVisible) return n.hitsAt(p);
+  Rect own = n.contentBounds();
+  if (!own.empty()) {
+    Matrix m = n.stageMatrix();
+    if (m.invertible() && own.contains(m.inverted().apply(p))) return true;
+  }
+  for (auto& c : n.children()) {
+    if (c->visible() && covers(*c, p, true)) return true;
+  }
+  return false;
+}
+
+Rect boundsOf(const Node& n) {
+  Rect own = n.contentBounds();
+  Rect r = own.empty() ? Rect{} : n.stageMatrix().map(own);
+  for (auto& c : n.children()) {
+    if (c->visible()) r = r.united(boundsOf(*c));
+  }
+  return r;
+}
+
+}  // namespace
+
+bool Button::hitArea(Point p) const {
+  if (!visible()) return false;
+  const Node* area = hit_ ? hit_ : up_;
+  return area && covers(*area, p, true);
+}
+
+Rect Button::hitBounds() const {
+  const Node* area = hit_ ? hit_ : up_;
+  return area ? boundsOf(*area) : Rect{};
+}
+
+}  // namespace stage

@@ -1,0 +1,68 @@
+#pragma once
+// A clip: numbered frames from 1, labels, at most one action per frame, and children placed on
+// spans of frames.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stage/display/node.h"
+
+namespace stage {
+
+struct Keyframe {
+  int frame = 1;
+  std::optional<double> x, y, scaleX, scaleY, rotation, alpha;
+  std::string ease;  // "", "in", "out", "inout": shapes the stretch that starts here
+};
+
+struct Placement {
+  int first = 1, last = 1;  // the span of frames, inclusive
+  std::function<std::unique_ptr<Node>(Stage&)> make;  // a fresh child on its own frame 1
+  std::vector<Keyframe> keys;  // with two or more, the timeline tweens the child on every frame
+};
+
+struct Timeline {
+  int frames = 1;
+  std::vector<std::pair<std::string, int>> labels;
+  std::vector<Placement> placements;  // in depth order, bottom first
+};
+
+class Clip : public Node {
+ public:
+  Clip(Stage& stage, std::shared_ptr<const Timeline> timeline);
+
+  int currentFrame() const { return frame_; }
+  int totalFrames() const { return timeline_->frames; }
+  bool playing() const { return playing_; }
+  std::optional<int> frameOf(const std::string& label) const;
+  std::string labelAt(int frame) const;
+
+  void setFrameAction(int frame, Handler action);
+  // Runs between the first frame's placements and its action; templates fill their slots here.
+  void addPrepare(Handler prepare) { prepare_.push_back(std::move(prepare)); }
+
+  void start();  // enters frame 1, playing; called once when the clip is made
+  void play() { playing_ = true; }
+  void stop() { playing_ = false; }
+  bool gotoAndPlay(int frame);
+  bool gotoAndStop(int frame);
+  bool gotoAndPlay(const std::string& label);
+  bool gotoAndStop(const std::string& label);
+  void nextFrame();  // stops there; nothing on the last frame
+  void prevFrame();  // stops there; nothing on the first frame
+  void tick();       // one frame of the timeline while playing; wraps from the last to the first
+
+ private:
+  void enterFrame(int frame);
+  void updatePlacements(int frame);
+  void applyKeys(Node& child, const Placement& p, int frame);
+
+  std::shared_ptr<const Timeline> timeline_;
+  std::vector<Handler> actions_;  // index frame - 1
+  std::vector<Node*> placed_;     // index placement; null where absent
+  std::vector<Handler> prepare_;
+  int frame_ = 0;
+  bool playing_ = true;
+};
+
+}  // namespace stage

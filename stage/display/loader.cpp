@@ -1,0 +1,66 @@
+#include "stage/display/loader.h"
+
+#include "stage/display/clip.h"
+
+#include "stage/stage.h"
+
+namespace stage {
+
+bool isSafeRelativeName(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
+  if (name.size() > 1 && name[1] == ':') return false;  // a drive letter
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    if (part == ".." || part.empty()) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+Status Loader::load(const std::string& relativeName) {
+  unload();
+  if (!isSafeRelativeName(relativeName)) {
+    state_ = LoadState::Failed;
+    failure_ = "refused: \"" + relativeName + "\" is not a name inside the application's folder";
+    return Error{relativeName, 0, failure_};
+  }
+  requested_ = relativeName;
+  state_ = LoadState::Loading;
+  uint64_t ticket = ++ticket_;
+  std::weak_ptr<bool> alive = alive_;
+  stage().post([this, alive, ticket, relativeName] {
+    if (alive.expired() || ticket != ticket_ || removed()) return;  // unloaded or gone meanwhile
+    MovieSource* source = stage().movies();
+    if (!source) {
+      finish(ticket, Error{relativeName, 0, "no movie source"});
+      return;
+    }
+    finish(ticket, source->open(stage(), relativeName));
+  });
+  return ok();
+}
+
+void Loader::finish(uint64_t ticket, Result<std::unique_ptr<Node>> movie) {
+  if (ticket != ticket_) return;
+  if (!movie) {
+    state_ = LoadState::Failed;
+    failure_ = movie.error().describe();
+    return;
+  }
+  state_ = LoadState::Loaded;
+  Node* root = addChild(std::move(movie.value()));
+  // Started once in place, so its first frame finds itself on the stage.
+  if (auto* clip = dynamic_cast<Clip*>(root)) clip->start();
+}
+
+void Loader::unload() {
+  ++ticket_;  // a load still on its way is dropped
+  discardChildren();
+  state_ = LoadState::Empty;
+  failure_.clear();
+}
+
+}  // namespace stage

@@ -1,0 +1,38 @@
+#pragma once
+// Loads a movie file, by a name relative to the application's folder, as its only child.
+#include <memory>
+#include <string>
+
+#include "stage/core/result.h"
+#include "stage/display/node.h"
+
+namespace stage {
+
+
+enum class LoadState { Empty, Loading, Loaded, Failed };
+
+class Loader : public Node {
+ public:
+  explicit Loader(Stage& stage) : Node(stage, NodeKind::Loader) {}
+
+  // Refuses at once a name that is absolute or climbs out with "..". Otherwise the movie is read
+  // and shown on a later turn of the stage's loop, unless unload() comes first.
+  Status load(const std::string& relativeName);
+  void unload();
+  LoadState state() const { return state_; }
+  const std::string& requested() const { return requested_; }
+  const std::string& failure() const { return failure_; }
+
+ private:
+  void finish(uint64_t ticket, Result<std::unique_ptr<Node>> movie);
+
+  LoadState state_ = LoadState::Empty;
+  std::string requested_, failure_;
+  uint64_t ticket_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// A relative name that stays inside the application's folder.
+bool isSafeRelativeName(const std::string& name);
+
+}  // namespace stage

@@ -1,0 +1,118 @@
+#pragma once
+// The display tree: every object on the stage is a Node owned by its parent.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stage/core/geometry.h"
+
+namespace stage {
+
+class Stage;
+class Behaviour;
+
+enum class NodeKind { Group, Clip, Button, Text, Shape, Picture, Loader };
+enum class PointerEvent { Press, Release, Click, Over, Out };
+using Handler = std::function<void()>;
+
+class Node {
+ public:
+  Node(Stage& stage, NodeKind kind = NodeKind::Group);
+  virtual ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  NodeKind kind() const { return kind_; }
+  Stage& stage() const { return *stage_; }
+
+  // Identity: instance name, the symbol it was made from, its behaviour class.
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  const std::string& symbol() const { return symbol_; }
+  void setSymbol(std::string s) { symbol_ = std::move(s); }
+  const std::string& className() const { return className_; }
+
+  double x() const { return x_; }
+  double y() const { return y_; }
+  double scaleX() const { return scaleX_; }
+  double scaleY() const { return scaleY_; }
+  double rotation() const { return rotation_; }
+  double alpha() const { return alpha_; }
+  bool visible() const { return visible_; }
+  void setX(double v);
+  void setY(double v);
+  void setPosition(double x, double y);
+  void setScaleX(double v);
+  void setScaleY(double v);
+  void setScale(double v);  // both axes together
+  void setRotation(double v);
+  void setAlpha(double v);
+  void setVisible(bool v);
+
+  Matrix localMatrix() const { return Matrix::of(x_, y_, scaleX_, scaleY_, rotation_); }
+  Matrix stageMatrix() const;
+  double stageAlpha() const;
+  bool shownOnStage() const;  // attached to the stage root and visible all the way up
+
+  Node* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+  Node* addChild(std::unique_ptr<Node> child);
+  Node* insertChild(size_t index, std::unique_ptr<Node> child);
+  // Takes the child out of the tree; it is destroyed once the current event has finished,
+  // so a handler may discard the very object whose handler is running.
+  void discardChild(Node* child);
+  void discardChildren();
+  Node* child(const std::string& name) const;
+  int indexOf(const Node* child) const;
+  bool removed() const { return removed_; }
+  bool isAncestorOf(const Node* other) const;
+
+  // Pointer listeners keyed by handler name: attaching the same name twice keeps one.
+  void on(PointerEvent event, const std::string& handlerName, Handler handler);
+  bool listensTo(PointerEvent event) const;
+  bool listens() const;
+  void dispatch(PointerEvent event);  // runs this node's own listeners for the event
+  virtual bool interactive() const { return listens(); }
+
+  // Own drawing in local coordinates (leaves); empty for containers.
+  virtual Rect contentBounds() const { return {}; }
+  Rect stageBounds() const;  // everything visible below, on the stage
+  bool hitsAt(Point stagePoint) const;  // a visible leaf below covers the point
+
+  void setBehaviour(std::unique_ptr<Behaviour> b, std::string className);
+  // Keeps something alive as long as this node and everything below it (a loaded symbol library).
+  void retain(std::shared_ptr<const void> keep) { retained_ = std::move(keep); }
+  Behaviour* behaviour() const { return behaviour_.get(); }
+
+  // Ordering key for timeline children; dynamic children sort after all placements.
+  int placementIndex = -1;
+
+ protected:
+  void changed();
+
+ private:
+  void markRemoved();
+
+  Stage* stage_;
+  NodeKind kind_;
+  std::string name_, symbol_, className_;
+  double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
+  bool visible_ = true;
+  bool removed_ = false;
+  Node* parent_ = nullptr;
+  std::shared_ptr<const void> retained_;  // before children_: outlives them
+  std::vector<std::unique_ptr<Node>> children_;
+  std::map<PointerEvent, std::vector<std::pair<std::string, Handler>>> listeners_;
+  std::unique_ptr<Behaviour> behaviour_;
+};
+
+// The C++ side of a symbol: made when its node is made, lives and dies with it.
+class Behaviour {
+ public:
+  virtual ~Behaviour() = default;
+};
+
+}  // namespace stage

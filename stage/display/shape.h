@@ -1,0 +1,47 @@
+#pragma once
+// Vector drawing: filled and stroked paths, drawn by the renderer.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "stage/core/color.h"
+#include "stage/display/node.h"
+
+namespace stage {
+
+struct PathOp {
+  enum Kind { Move, Line, Curve, Close } kind = Move;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x = 0, y = 0;  // Curve: two controls then the end
+};
+
+struct Gradient {  // linear, from (x1,y1) in `from` to (x2,y2) in `to`
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  Color from, to;
+};
+
+struct ShapePath {
+  std::vector<PathOp> ops;
+  std::optional<Color> fill;
+  std::optional<Gradient> gradient;  // instead of a plain fill
+  std::optional<Color> stroke;
+  double strokeWidth = 1;
+  Rect bounds() const;
+};
+
+struct ShapeData {
+  std::vector<ShapePath> paths;
+  Rect bounds;  // includes half the stroke width
+};
+
+class Shape : public Node {
+ public:
+  Shape(Stage& stage, std::shared_ptr<const ShapeData> data)
+      : Node(stage, NodeKind::Shape), data_(std::move(data)) {}
+  const ShapeData& data() const { return *data_; }
+  Rect contentBounds() const override { return data_->bounds; }
+
+ private:
+  std::shared_ptr<const ShapeData> data_;
+};
+
+}  // namespace stage

@@ -1,0 +1,46 @@
+#include "stage/display/text_block.h"
+
+#include "stage/stage.h"
+
+namespace stage {
+
+TextBlock::TextBlock(Stage& stage, std::string text, TextStyle style, double width, double height,
+                     bool wrap)
+    : Node(stage, NodeKind::Text),
+      text_(std::move(text)),
+      style_(std::move(style)),
+      width_(width),
+      height_(height),
+      wrap_(wrap) {}
+
+void TextBlock::setText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  ++revision_;
+  changed();
+}
+
+void TextBlock::setStyle(TextStyle s) {
+  if (s == style_) return;
+  style_ = std::move(s);
+  ++revision_;
+  changed();
+}
+
+void TextBlock::setBoxWidth(double w) {
+  if (w == width_) return;
+  width_ = w;
+  ++revision_;
+  changed();
+}
+
+double TextBlock::boxHeight() const {
+  if (height_ > 0) return height_;
+  if (TextMeasurer* m = stage().textMeasurer()) return m->height(*this);
+  // Without a text engine (plain runtime tests): one line box per line of text.
+  size_t lines = 1;
+  for (char c : text_) lines += c == '\n';
+  return static_cast<double>(lines) * style_.size * 1.25;
+}
+
+}  // namespace stage

@@ -1,0 +1,45 @@
+#pragma once
+// A read-only block of text laid out by the text engine; the box's top-left is the node's origin.
+#include <string>
+
+#include "stage/core/color.h"
+#include "stage/display/node.h"
+
+namespace stage {
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+  std::string face = "Arial";
+  double size = 12;  // stage units
+  bool bold = false;
+  Color color{0, 0, 0, 255};
+  TextAlign align = TextAlign::Left;
+  bool operator==(const TextStyle&) const = default;
+};
+
+class TextBlock : public Node {
+ public:
+  TextBlock(Stage& stage, std::string text, TextStyle style, double width, double height, bool wrap);
+
+  const std::string& text() const { return text_; }
+  void setText(std::string text);
+  const TextStyle& style() const { return style_; }
+  void setStyle(TextStyle s);
+  double boxWidth() const { return width_; }
+  void setBoxWidth(double w);
+  double boxHeight() const;  // the given height, else the laid-out height
+  bool wraps() const { return wrap_; }
+  uint64_t revision() const { return revision_; }  // bumps whenever what it shows changes
+
+  Rect contentBounds() const override { return {0, 0, width_, boxHeight()}; }
+
+ private:
+  std::string text_;
+  TextStyle style_;
+  double width_, height_;
+  bool wrap_;
+  uint64_t revision_ = 1;
+};
+
+}  // namespace stage

@@ -1,0 +1,188 @@
+#include "stage/driver/driver.h"
+
+#include <sstream>
+
+#include "stage/display/button.h"
+#include "stage/display/clip.h"
+#include "stage/display/text_block.h"
+#include "stage/driver/json.h"
+#include "stage/driver/paths.h"
+#include "stage/platform/platform.h"
+
+namespace stage {
+
+namespace {
+
+std::string failure(const std::string& why) {
+  return Json::object().boolean("ok", false).str("error", why).done();
+}
+
+std::string bounds(const Rect& r) {
+  return Json::array()
+      .item(Json::number(r.x))
+      .item(Json::number(r.y))
+      .item(Json::number(r.w))
+      .item(Json::number(r.h))
+      .done();
+}
+
+bool readNumber(std::istream& in, double& v) { return static_cast<bool>(in >> v); }
+
+}  // namespace
+
+Point Driver::visibleCentre(Node& n) const {
+  const auto& cfg = player_.stage().config();
+  Rect b = n.stageBounds();
+  Rect visiblePart = b.intersected({0, 0, cfg.width, cfg.height});
+  return visiblePart.empty() ? b.centre() : visiblePart.centre();
+}
+
+std::string Driver::describe(Node& n, bool withChildren) {
+  Stage& st = player_.stage();
+  const auto& cfg = st.config();
+  Rect b = n.stageBounds();
+  bool onStage = n.shownOnStage() && !b.intersected({0, 0, cfg.width, cfg.height}).empty();
+  Node* hit = onStage ? st.hitTest(visibleCentre(n)) : nullptr;
+  bool reachable = hit && (hit == &n || hit->isAncestorOf(&n) || n.isAncestorOf(hit));
+  Json j = Json::object();
+  j.str("path", pathOf(n)).str("name", n.name()).str("symbol", n.symbol());
+  if (n.className().empty()) {
+    j.null("class");
+  } else {
+    j.str("class", n.className());
+  }
+  if (auto* c = dynamic_cast<Clip*>(&n)) {
+    j.num("frame", c->currentFrame()).num("totalFrames", c->totalFrames()).boolean("playing", c->playing());
+  } else {
+    j.null("frame").null("totalFrames").boolean("playing", false);
+  }
+  j.num("x", n.x()).num("y", n.y()).num("scaleX", n.scaleX()).num("scaleY", n.scaleY());
+  j.num("rotation", n.rotation()).num("alpha", n.alpha()).boolean("visible", n.visible());
+  j.boolean("onStage", onStage).boolean("reachable", reachable);
+  if (auto* t = dynamic_cast<TextBlock*>(&n)) {
+    j.str("text", t->text());
+  } else {
+    j.null("text");
+  }
+  j.raw("bounds", bounds(b));
+  if (withChildren) {
+    Json kids = Json::array();
+    for (auto& c : n.children()) kids.item(describe(*c, true));
+    j.raw("children", kids.done());
+  }
+  return j.done();
+}
+
+std::string Driver::pointerAt(const std::string& verb, Node* target, Point p) {
+  Stage& st = player_.stage();
+  (void)target;
+  Node* hit = nullptr;
+  if (verb == "press" || verb == "down") {
+    hit = st.pointerDown(p);
+  } else if (verb == "release" || verb == "up") {
+    hit = st.pointerUp(p);
+  } else if (verb == "move") {
+    st.pointerMove(p);
+    hit = st.hitTest(p);
+  } else {  // click
+    hit = st.pointerDown(p);
+    if (hit && hit->removed()) hit = nullptr;
+    Node* up = st.pointerUp(p);
+    if (!hit) hit = up;
+  }
+  std::string hitPath = hit && !hit->removed() ? Json::quote(pathOf(*hit)) : "null";
+  return Json::object()
+      .boolean("ok", true)
+      .raw("hit", hitPath)
+      .raw("at", Json::array().item(Json::number(p.x)).item(Json::number(p.y)).done())
+      .done();
+}
+
+std::string Driver::handle(const std::string& line) {
+  std::istringstream in(line);
+  std::string cmd;
+  in >> cmd;
+  std::string rest;
+  std::getline(in >> std::ws, rest);
+  while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ')) rest.pop_back();
+  Stage& st = player_.stage();
+  std::istringstream args(rest);
+
+  if (cmd == "click" || cmd == "press" || cmd == "release") {
+    if (rest.empty()) return failure(cmd + " needs a PATH");
+    Node* n = st.root() ? findPath(*st.root(), rest) : nullptr;
+    if (!n) return failure("no object at path \"" + rest + "\"");
+    return pointerAt(cmd, n, visibleCentre(*n));
+  }
+  if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "click-at") {
+    double x, y;
+    if (!readNumber(args, x) || !readNumber(args, y)) return failure(cmd + " needs X Y");
+    return pointerAt(cmd == "click-at" ? "click" : cmd, nullptr, {x, y});
+  }
+  if (cmd == "key") {
+    if (rest.empty()) return failure("key needs a NAME");
+    player_.key(rest);
+    return Json::object().boolean("ok", true).done();
+  }
+  if (cmd == "advance" || cmd == "wait") {
+    double n;
+    if (!readNumber(args, n) || n < 0) return failure(cmd + " needs a number that is not negative");
+    if (cmd == "advance") {
+      st.advanceFrames(static_cast<int>(n));
+    } else {
+      st.advanceTime(n);
+    }
+    auto* root = dynamic_cast<Clip*>(st.root());
+    return Json::object().boolean("ok", true).num("frame", root ? root->currentFrame() : 0).done();
+  }
+  if (cmd == "find" || cmd == "tree") {
+    if (cmd == "find" && rest.empty()) return failure("find needs a PATH");
+    Node* n = st.root() ? findPath(*st.root(), rest) : nullptr;
+    if (!n) return failure("no object at path \"" + rest + "\"");
+    std::string obj = describe(*n, cmd == "tree");
+    return "{\"ok\":true," + obj.substr(1);
+  }
+  if (cmd == "sounds") {
+    Json playing = Json::array();
+    for (auto& name : st.audio().playing()) playing.item(Json::quote(name));
+    Json log = Json::array();
+    if (probes_.soundLog) {
+      for (auto& e : probes_.soundLog()) {
+        Json entry = Json::object();
+        entry.num("t", e.t).str("event", e.event);
+        if (e.event == "play") entry.str("sound", e.sound);
+        log.item(entry.done());
+      }
+    }
+    return Json::object().boolean("ok", true).raw("playing", playing.done()).raw("log", log.done()).done();
+  }
+  if (cmd == "state") {
+    auto list = [](const std::function<std::vector<std::string>()>& f) {
+      Json a = Json::array();
+      if (f) {
+        for (auto& s : f()) a.item(Json::quote(s));
+      }
+      return a.done();
+    };
+    Platform& pf = st.platform();
+    return Json::object()
+        .boolean("ok", true)
+        .boolean("fullScreen", pf.fullScreen())
+        .boolean("exited", pf.exited())
+        .raw("hostCommands", list(probes_.hostCommands))
+        .raw("debugLines", list(probes_.debugLines))
+        .str("pointer", st.pointerShape() == PointerShape::Hand ? "hand" : "auto")
+        .done();
+  }
+  if (cmd == "snapshot") {
+    if (rest.empty()) return failure("snapshot needs a FILE");
+    if (!probes_.snapshot) return failure("snapshots are not available in this build");
+    Status s = probes_.snapshot(rest);
+    if (!s) return failure(s.error().describe());
+    return Json::object().boolean("ok", true).str("file", rest).done();
+  }
+  if (cmd.empty()) return failure("empty command");
+  return failure("unknown command \"" + cmd + "\"");
+}
+
+}  // namespace stage

@@ -1,0 +1,36 @@
+#pragma once
+// The scripted headless runner: one command a line in, one JSON object a line out. It adds no
+// logic of its own: it presses, waits and reads what the application shows.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "stage/audio/audio.h"
+#include "stage/core/result.h"
+#include "stage/player.h"
+
+namespace stage {
+
+// What the driver reads from the recording backends it runs with.
+struct DriverProbes {
+  std::function<std::vector<SoundEvent>()> soundLog;
+  std::function<std::vector<std::string>()> hostCommands;
+  std::function<std::vector<std::string>()> debugLines;
+  std::function<Status(const std::string& file)> snapshot;  // empty: not available
+};
+
+class Driver {
+ public:
+  Driver(Player& player, DriverProbes probes) : player_(player), probes_(std::move(probes)) {}
+  std::string handle(const std::string& line);  // the one-line JSON answer
+
+ private:
+  std::string describe(Node& n, bool withChildren);
+  std::string pointerAt(const std::string& verb, Node* target, Point p);
+  Point visibleCentre(Node& n) const;
+
+  Player& player_;
+  DriverProbes probes_;
+};
+
+}  // namespace stage

@@ -1,0 +1,27 @@
+#pragma once
+// Reads files of the application's folder through SDL_RWops, so that an Android package's assets
+// read the same way.
+#include <string>
+
+#include "stage/core/result.h"
+
+namespace stage {
+
+class Files {
+ public:
+  virtual ~Files() = default;
+  // `relativeName` must stay inside the folder; anything else is refused.
+  virtual Result<std::string> read(const std::string& relativeName) const = 0;
+};
+
+class AppFolder : public Files {
+ public:
+  explicit AppFolder(std::string dir);
+  Result<std::string> read(const std::string& relativeName) const override;
+  const std::string& dir() const { return dir_; }
+
+ private:
+  std::string dir_;  // ends with a separator, or empty for the working folder
+};
+
+}  // namespace stage

@@ -1,0 +1,50 @@
+#pragma once
+// Makes display nodes from a movie's symbols, binding behaviour classes by name.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "stage/movie/behaviours.h"
+#include "stage/movie/files.h"
+#include "stage/movie/movie.h"
+#include "stage/stage.h"
+
+namespace stage {
+
+class MovieMaker : public std::enable_shared_from_this<MovieMaker> {
+ public:
+  MovieMaker(std::shared_ptr<const Movie> movie, const BehaviourRegistry& behaviours);
+
+  const Movie& movie() const { return *movie_; }
+  // The movie's root, not started; it keeps this maker (and so the library) alive.
+  std::unique_ptr<Node> makeRoot(Stage& stage);
+  // A node of the symbol `key`, not started.
+  std::unique_ptr<Node> make(Stage& stage, const std::string& key);
+
+ private:
+  std::unique_ptr<Node> makePlaced(Stage& stage, const PlacementDef& p);
+  std::shared_ptr<const Timeline> timelineOf(const std::string& key, const ClipDef& def);
+
+  std::shared_ptr<const Movie> movie_;
+  const BehaviourRegistry& behaviours_;
+  std::map<std::string, std::shared_ptr<const Timeline>> timelines_;
+};
+
+// Applies an override to the descendant it targets; false when there is none.
+bool applyOverride(Node& instance, const Override& o);
+// The first descendant (breadth first) with this instance name.
+Node* findDescendant(Node& from, const std::string& name);
+
+// Opens movie files of the application's folder for loaders.
+class FolderMovies : public MovieSource {
+ public:
+  FolderMovies(const Files& files, const BehaviourRegistry& behaviours)
+      : files_(files), behaviours_(behaviours) {}
+  Result<std::unique_ptr<Node>> open(Stage& stage, const std::string& relativeName) override;
+
+ private:
+  const Files& files_;
+  const BehaviourRegistry& behaviours_;
+};
+
+}  // namespace stage

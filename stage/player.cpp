@@ -1,0 +1,32 @@
+#include "stage/player.h"
+
+#include "stage/movie/movie_reader.h"
+#include "stage/platform/platform.h"
+
+namespace stage {
+
+Player::Player(const Files& files, const BehaviourRegistry& behaviours, Services services)
+    : files_(files), behaviours_(behaviours), services_(services), movies_(files, behaviours) {
+  services_.movies = &movies_;
+}
+
+Status Player::open(const std::string& movieName) {
+  auto movie = readMovie(files_, movieName, behaviours_);
+  if (!movie) return movie.error();
+  maker_ = std::make_shared<MovieMaker>(movie.value(), behaviours_);
+  stage_ = std::make_unique<Stage>(StageConfig{movie.value()->width, movie.value()->height,
+                                               movie.value()->fps},
+                                   services_);
+  auto root = maker_->makeRoot(*stage_);
+  if (!root) return Error{movieName, 0, "the root symbol could not be made"};
+  stage_->setRoot(std::move(root));
+  return ok();
+}
+
+void Player::key(const std::string& name) {
+  // Escape gives the pupil a window back; the unit asks for full screen again on its own.
+  if (name == "Escape") stage_->platform().leaveFullScreen();
+  stage_->markChanged();
+}
+
+}  // namespace stage

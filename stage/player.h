@@ -1,0 +1,35 @@
+#pragma once
+// One running movie: the stage made from the movie file, and the keys every host handles alike.
+// The window and the headless driver both play through it.
+#include <memory>
+#include <string>
+
+#include "stage/core/result.h"
+#include "stage/movie/behaviours.h"
+#include "stage/movie/files.h"
+#include "stage/movie/instantiate.h"
+#include "stage/stage.h"
+
+namespace stage {
+
+class Player {
+ public:
+  // `services.movies` is filled in by the player (from `files`); the rest come from the host.
+  Player(const Files& files, const BehaviourRegistry& behaviours, Services services);
+
+  // Reads the movie and starts it on its first frame.
+  Status open(const std::string& movieName);
+  Stage& stage() { return *stage_; }
+  const Movie& movie() const { return maker_->movie(); }
+  void key(const std::string& name);
+
+ private:
+  const Files& files_;
+  const BehaviourRegistry& behaviours_;
+  Services services_;
+  FolderMovies movies_;
+  std::shared_ptr<MovieMaker> maker_;
+  std::unique_ptr<Stage> stage_;
+};
+
+}  // namespace stage

@@ -1,0 +1,127 @@
+#pragma once
+// The runtime: the display tree, its clock, pointer input and the services behaviours use.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stage/core/geometry.h"
+#include "stage/core/result.h"
+#include "stage/display/node.h"
+
+namespace stage {
+
+class Audio;
+class Platform;
+class Random;
+class TextBlock;
+
+// Reads and makes a movie by a name relative to the application's folder. The root it gives keeps
+// its own symbol library alive and is not started yet: whoever places it starts it.
+class MovieSource {
+ public:
+  virtual ~MovieSource() = default;
+  virtual Result<std::unique_ptr<Node>> open(Stage& stage, const std::string& relativeName) = 0;
+};
+
+// Lays out text blocks: a block's height when the movie gives none, and where a stretch of its
+// text stands (an item lays its blank over a run of spaces of its sentence).
+class TextMeasurer {
+ public:
+  virtual ~TextMeasurer() = default;
+  virtual double height(const TextBlock& block) = 0;
+  // The box, in block-local units, covering the bytes [begin, end) of the block's text as shown.
+  virtual std::optional<Rect> rangeBounds(const TextBlock& block, size_t begin, size_t end) = 0;
+};
+
+struct Services {
+  Audio* audio = nullptr;
+  Platform* platform = nullptr;
+  Random* random = nullptr;
+  MovieSource* movies = nullptr;
+  TextMeasurer* text = nullptr;
+};
+
+struct StageConfig {
+  double width = 1280, height = 800, fps = 24;
+};
+
+enum class PointerShape { Auto, Hand };
+
+// Something driven by wall time (a transition effect); returns false once it has finished.
+using Animation = std::function<bool(double nowMs)>;
+
+class Stage {
+ public:
+  Stage(StageConfig config, Services services);
+  ~Stage();
+
+  const StageConfig& config() const { return config_; }
+  Audio& audio() const;
+  Platform& platform() const;
+  Random& random() const;
+  MovieSource* movies() const { return services_.movies; }
+  TextMeasurer* textMeasurer() const { return services_.text; }
+
+  Node* root() const { return root_.get(); }
+  void setRoot(std::unique_ptr<Node> root);
+
+  // Time. The timeline moves at the frame rate; animations run on wall time.
+  double now() const { return nowMs_; }
+  void advanceTime(double ms);  // runs the frames and animations that fall due
+  void advanceFrames(int n);    // exactly n frames, the clock moving with them
+  void tickFrame();             // one frame of every playing clip, then posted work
+  void animate(Animation a);
+  size_t runningAnimations() const { return animations_.size(); }
+  void post(Handler task);  // runs on a later turn of the loop, on this thread
+  void runPosted();
+
+  // Pointer, in stage coordinates.
+  Node* hitTest(Point p) const;  // the deepest interactive node under the point, topmost first
+  Node* pointerDown(Point p);    // returns the node that took the press, if any
+  Node* pointerUp(Point p);
+  void pointerMove(Point p);
+  Point pointer() const { return pointer_; }
+  void startDrag(Node& node);
+  void stopDrag();
+  Node* dragged() const { return dragged_; }
+  void setPointerShape(PointerShape s) { pointerShape_ = s; }
+  PointerShape pointerShape() const { return pointerShape_; }
+
+  // Discarded nodes wait here until the current event has finished.
+  void trash(std::unique_ptr<Node> node);
+  void flushTrash();
+  void forget(const Node* node);  // a node leaving the tree: drop every reference to it
+
+  // Bumped by every change the renderer must show.
+  void markChanged() { ++changes_; }
+  uint64_t changes() const { return changes_; }
+
+ private:
+  Node* hitIn(Node& node, Point p) const;
+  void updateHover(Node* hit);
+  void bubble(Node* target, PointerEvent e);
+  void followDrag();
+  void runAnimations();
+
+  StageConfig config_;
+  Services services_;
+  std::unique_ptr<Audio> nullAudio_;
+  std::unique_ptr<Platform> nullPlatform_;
+  std::unique_ptr<Random> defaultRandom_;
+  std::unique_ptr<Node> root_;
+  std::vector<std::unique_ptr<Node>> trash_;
+  std::vector<Handler> posted_;
+  std::vector<Animation> animations_;
+  double nowMs_ = 0, lastFrameMs_ = 0;
+  Point pointer_;
+  Node* hovered_ = nullptr;
+  Node* pressed_ = nullptr;
+  Node* dragged_ = nullptr;
+  Point dragOffset_;
+  PointerShape pointerShape_ = PointerShape::Auto;
+  uint64_t changes_ = 0;
+};
+
+}  // namespace stage

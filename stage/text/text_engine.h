@@ -1,0 +1,50 @@
+#pragma once
+// Text blocks laid out with libraqm (HarfBuzz, FriBidi, FreeType), paragraphs left to right,
+// in the embedded faces of the font map, drawn with Cairo.
+#include <cairo.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stage/core/result.h"
+#include "stage/display/text_block.h"
+#include "stage/stage.h"
+
+namespace stage {
+
+struct TextCluster {
+  size_t byteOffset = 0;  // where the cluster starts in the block's text
+  double x = 0;           // left edge in block-local units
+  double advance = 0;
+  std::string fontFile;   // file name of the face that drew it
+};
+
+struct TextLine {
+  double top = 0, baseline = 0, height = 0;
+  double left = 0, width = 0;        // ink extent after alignment
+  std::vector<TextCluster> clusters;  // in visual order, left to right
+};
+
+class TextEngine : public TextMeasurer {
+ public:
+  // Reads fonts/fontmap.xml in the application's folder and every font file it names; a face or
+  // a file missing is an error that names it.
+  static Result<std::unique_ptr<TextEngine>> open(const std::string& appDir);
+  ~TextEngine() override;
+
+  double height(const TextBlock& block) override;
+  std::optional<Rect> rangeBounds(const TextBlock& block, size_t begin, size_t end) override;
+  const std::vector<TextLine>& lines(const TextBlock& block);
+  // Draws the block's text in block-local units; the caller has set the transform and clip.
+  void draw(cairo_t* cr, const TextBlock& block);
+
+  struct Impl;
+
+ private:
+  explicit TextEngine(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace stage
