@@ -1,1 +1,92 @@
-int main() { return 0; }
+// courseware-driver: the application headless, one command a line on standard input, one JSON
+// answer a line on standard output.
+#include <SDL.h>
+
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/unit_behaviours.h"
+#include "app/unit_files.h"
+#include "stage/audio/recording_audio.h"
+#include "stage/driver/driver.h"
+#include "stage/platform/recording_platform.h"
+#include "stage/platform/seeded_random.h"
+#include "stage/render/snapshot.h"
+#include "stage/text/text_engine.h"
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: courseware-driver [--app-dir DIR] [--os NAME] [--seed N] [--movie NAME]\n";
+  return 2;
+}
+
+std::string builtAppDir() {
+  char* base = SDL_GetBasePath();
+  std::string dir = base ? base : "./";
+  SDL_free(base);
+  return dir;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string appDir, os = "Linux", movie = unit::kUnitMovie;
+  std::optional<uint64_t> seed;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (i + 1 >= argc) return usage();
+    std::string v = argv[++i];
+    if (a == "--app-dir") {
+      appDir = v;
+    } else if (a == "--os") {
+      os = v;
+    } else if (a == "--seed") {
+      seed = std::stoull(v);
+    } else if (a == "--movie") {
+      movie = v;
+    } else {
+      return usage();
+    }
+  }
+  if (appDir.empty()) appDir = builtAppDir();
+
+  auto text = stage::TextEngine::open(appDir);
+  if (!text) {
+    std::cerr << "courseware-driver: " << text.error().describe() << "\n";
+    return 2;
+  }
+  stage::AppFolder files(appDir);
+  stage::Player* playerRef = nullptr;
+  stage::RecordingAudio audio([&] { return playerRef ? playerRef->stage().now() : 0.0; }, appDir);
+  stage::RecordingPlatform platform(os);
+  stage::SeededRandom random = seed ? stage::SeededRandom(*seed) : stage::SeededRandom();
+  stage::BehaviourRegistry registry;
+  unit::registerBehaviours(registry);
+  stage::Services services;
+  services.audio = &audio;
+  services.platform = &platform;
+  services.random = &random;
+  services.text = text.value().get();
+  stage::Player player(files, registry, services);
+  playerRef = &player;
+  if (auto s = player.open(movie); !s) {
+    std::cerr << "courseware-driver: " << s.error().describe() << "\n";
+    return 2;
+  }
+  stage::DriverProbes probes;
+  probes.soundLog = [&] { return audio.log(); };
+  probes.hostCommands = [&] { return platform.hostCommands(); };
+  probes.debugLines = [&] { return platform.debugLines(); };
+  probes.snapshot = [&](const std::string& file) {
+    return stage::writeSnapshot(player.stage(), *text.value(), file);
+  };
+  stage::Driver driver(player, probes);
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    std::cout << driver.handle(line) << std::endl;
+  }
+  return 0;
+}

@@ -1,0 +1,7 @@
+#include "questions/register.h"
+
+namespace unit::questions {
+
+void registerBehaviours(stage::BehaviourRegistry& registry) { (void)registry; }
+
+}  // namespace unit::questions

@@ -1,0 +1,135 @@
+#include "tests/driver_session.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+DriverSession::DriverSession(std::vector<std::string> args) {
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    close(in[1]);
+    close(out[0]);
+    std::vector<char*> argv;
+    std::string path = DRIVER_PATH;
+    argv.push_back(path.data());
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  toChild_ = in[1];
+  fromChild_ = out[0];
+}
+
+DriverSession::~DriverSession() {
+  if (toChild_ >= 0) close(toChild_);
+  if (fromChild_ >= 0) close(fromChild_);
+  if (pid_ > 0) {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+}
+
+json DriverSession::send(const std::string& command) {
+  std::string line = command + "\n";
+  if (write(toChild_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+    return json{{"ok", false}, {"error", "driver is gone"}};
+  while (true) {
+    size_t nl = buffer_.find('\n');
+    if (nl != std::string::npos) {
+      std::string answer = buffer_.substr(0, nl);
+      buffer_.erase(0, nl + 1);
+      auto parsed = json::parse(answer, nullptr, false);
+      if (parsed.is_discarded()) return json{{"ok", false}, {"error", "not JSON: " + answer}};
+      return parsed;
+    }
+    char chunk[65536];
+    ssize_t n = read(fromChild_, chunk, sizeof chunk);
+    if (n <= 0) return json{{"ok", false}, {"error", "driver closed its output"}};
+    buffer_.append(chunk, static_cast<size_t>(n));
+  }
+}
+
+namespace {
+
+json checked(DriverSession& d, const std::string& command) {
+  json j = d.send(command);
+  EXPECT_TRUE(j.value("ok", false)) << command << " -> " << j.dump();
+  return j;
+}
+
+}  // namespace
+
+json DriverSession::click(const std::string& path) { return checked(*this, "click " + path); }
+json DriverSession::find(const std::string& path) { return checked(*this, "find " + path); }
+void DriverSession::advance(int frames) { checked(*this, "advance " + std::to_string(frames)); }
+void DriverSession::wait(double ms) { checked(*this, "wait " + std::to_string(ms)); }
+int DriverSession::frame(const std::string& path) { return find(path).value("frame", -1); }
+std::string DriverSession::text(const std::string& path) {
+  json j = find(path);
+  return j.contains("text") && j["text"].is_string() ? j["text"].get<std::string>() : "";
+}
+bool DriverSession::exists(const std::string& path) {
+  return send("find " + path).value("ok", false);
+}
+json DriverSession::sounds() { return checked(*this, "sounds"); }
+json DriverSession::state() { return checked(*this, "state"); }
+
+namespace {
+
+// Links `src` into `dst`, entry by entry, making real folders only where a file is replaced.
+void mirror(const fs::path& src, const fs::path& dst, const std::string& prefix,
+            const std::vector<std::pair<std::string, std::string>>& files,
+            const std::vector<std::string>& omit) {
+  for (auto& entry : fs::directory_iterator(src)) {
+    std::string rel = prefix + entry.path().filename().string();
+    bool skip = false, descend = false;
+    for (auto& o : omit) skip |= (o == rel);
+    for (auto& [f, _] : files) {
+      skip |= (f == rel);
+      descend |= f.rfind(rel + "/", 0) == 0;
+    }
+    if (skip) continue;
+    if (descend && entry.is_directory()) {
+      fs::create_directories(dst / entry.path().filename());
+      mirror(entry.path(), dst / entry.path().filename(), rel + "/", files, omit);
+    } else {
+      fs::create_symlink(entry.path(), dst / entry.path().filename());
+    }
+  }
+}
+
+}  // namespace
+
+AppDirCopy::AppDirCopy(const std::vector<std::pair<std::string, std::string>>& files,
+                       const std::vector<std::string>& omit) {
+  char tmpl[] = "/tmp/courseware-app-XXXXXX";
+  dir_ = mkdtemp(tmpl);
+  mirror(DIST_DIR, dir_, "", files, omit);
+  for (auto& [name, contents] : files) {
+    fs::path p = fs::path(dir_) / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << contents;
+  }
+}
+
+AppDirCopy::~AppDirCopy() {
+  std::error_code ec;
+  fs::remove_all(dir_, ec);
+}
+
+}  // namespace testing_support
