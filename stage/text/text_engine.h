@@ -18,12 +18,12 @@ struct TextCluster {
   size_t byteOffset = 0;  // where the cluster starts in the block's text
   double x = 0;           // left edge in block-local units
   double advance = 0;
-  std::string fontFile;   // file name of the face that drew it
+  std::string fontFile;  // file name of the face that drew it
 };
 
 struct TextLine {
   double top = 0, baseline = 0, height = 0;
-  double left = 0, width = 0;        // ink extent after alignment
+  double left = 0, width = 0;         // ink extent after alignment
   std::vector<TextCluster> clusters;  // in visual order, left to right
 };
 
@@ -34,8 +34,12 @@ class TextEngine : public TextMeasurer {
   static Result<std::unique_ptr<TextEngine>> open(const std::string& appDir);
   ~TextEngine() override;
 
+  // Whether the map has the face; a block naming a face it lacks is drawn in the default face.
+  bool hasFace(const std::string& face) const;
+
   double height(const TextBlock& block) override;
   std::optional<Rect> rangeBounds(const TextBlock& block, size_t begin, size_t end) override;
+  // Valid until the next call to the engine.
   const std::vector<TextLine>& lines(const TextBlock& block);
   // Draws the block's text in block-local units; the caller has set the transform and clip.
   void draw(cairo_t* cr, const TextBlock& block);

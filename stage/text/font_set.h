@@ -1,0 +1,67 @@
+#pragma once
+// The font files of the map, read into memory through the application's folder and opened with
+// FreeType, and the chain of fonts each face draws with.
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "stage/core/result.h"
+#include "stage/movie/files.h"
+#include "stage/text/font_map.h"
+
+namespace stage {
+
+struct FtFaceDeleter {
+  void operator()(FT_Face f) const { FT_Done_Face(f); }
+};
+struct FtLibraryDeleter {
+  void operator()(FT_Library l) const { FT_Done_FreeType(l); }
+};
+struct CairoFontFaceDeleter {
+  void operator()(cairo_font_face_t* f) const { cairo_font_face_destroy(f); }
+};
+using FtFace = std::unique_ptr<FT_FaceRec_, FtFaceDeleter>;
+
+struct Font {
+  // Text is laid out at this many pixels to the em whatever its size, so that no size is hinted or
+  // rounded differently from another; the layout scales the result.
+  static constexpr int kLayoutEm = 1024;
+
+  std::string file;                          // name in the application's fonts folder
+  std::shared_ptr<const std::string> bytes;  // FreeType reads the faces from these
+  FtFace layoutFace;                         // sized at kLayoutEm
+  // Drawing uses a face of its own: cairo sets the size of the faces it draws with.
+  std::unique_ptr<cairo_font_face_t, CairoFontFaceDeleter> drawingFace;
+
+  bool has(char32_t c) const { return FT_Get_Char_Index(layoutFace.get(), c) != 0; }
+};
+
+using FontChain = std::vector<const Font*>;  // the face's own font first, then its fallbacks'
+
+class FontSet {
+ public:
+  // Reads each file of the map as fonts/<name> of `folder`; a file missing or not a font is an
+  // error that names it.
+  static Result<std::unique_ptr<FontSet>> open(const FontMap& map, const Files& folder);
+  ~FontSet();
+
+  const FontChain* chain(const std::string& face, bool bold) const;  // nothing if not in the map
+
+ private:
+  FontSet();
+  Status load(const std::string& file, const Files& folder);
+
+  std::unique_ptr<FT_LibraryRec_, FtLibraryDeleter> layoutLibrary_;
+  // Cairo may keep a drawing face past this set; each face keeps the library alive until then.
+  std::shared_ptr<FT_LibraryRec_> drawingLibrary_;
+  std::map<std::string, std::unique_ptr<Font>> fonts_;
+  std::map<std::pair<std::string, bool>, FontChain> chains_;
+};
+
+}  // namespace stage

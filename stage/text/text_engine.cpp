@@ -1,0 +1,105 @@
+#include "stage/text/text_engine.h"
+
+#include "stage/movie/files.h"
+#include "stage/text/font_map.h"
+#include "stage/text/font_set.h"
+#include "stage/text/layout_cache.h"
+#include "stage/text/text_layout.h"
+
+namespace stage {
+
+namespace {
+
+const char* const kMapName = "fonts/fontmap.xml";
+
+void drawGlyphs(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, double size) {
+  std::vector<cairo_glyph_t> run;
+  for (size_t i = 0; i < glyphs.size();) {
+    const Font* font = glyphs[i].font;
+    run.clear();
+    for (; i < glyphs.size() && glyphs[i].font == font; ++i)
+      run.push_back({glyphs[i].index, glyphs[i].x, glyphs[i].y});
+    cairo_set_font_face(cr, font->drawingFace.get());
+    cairo_set_font_size(cr, size);
+    cairo_show_glyphs(cr, run.data(), static_cast<int>(run.size()));
+  }
+}
+
+}  // namespace
+
+struct TextEngine::Impl {
+  std::unique_ptr<FontSet> fonts;
+  LayoutCache cache;
+  std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> fontOptions{
+      cairo_font_options_create(), &cairo_font_options_destroy};
+
+  const Layout& layout(const TextBlock& block) {
+    if (const Layout* cached = cache.find(block)) return *cached;
+    const TextStyle& style = block.style();
+    const FontChain* chain = fonts->chain(style.face, style.bold);
+    if (!chain) chain = fonts->chain(TextStyle{}.face, style.bold);
+    LayoutRequest request{block.text(), style.size, block.boxWidth(), block.wraps(), style.align};
+    return cache.insert(block, layOut(*chain, request));
+  }
+};
+
+Result<std::unique_ptr<TextEngine>> TextEngine::open(const std::string& appDir) {
+  AppFolder folder(appDir);
+  Result<std::string> xml = folder.read(kMapName);
+  if (!xml) return xml.error();
+  Result<FontMap> map = parseFontMap(*xml, kMapName);
+  if (!map) return map.error();
+  // A block naming no face, or one the map lacks, is drawn in the default face.
+  const std::string defaultFace = TextStyle{}.face;
+  if (!map->faces.count(defaultFace))
+    return Error{kMapName, 0, "the default face \"" + defaultFace + "\" is not in the font map"};
+  Result<std::unique_ptr<FontSet>> fonts = FontSet::open(*map, folder);
+  if (!fonts) return fonts.error();
+
+  auto impl = std::make_unique<Impl>();
+  impl->fonts = std::move(*fonts);
+  // Unhinted, so that text looks the same at every scale the renderer draws at.
+  cairo_font_options_set_hint_style(impl->fontOptions.get(), CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(impl->fontOptions.get(), CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_antialias(impl->fontOptions.get(), CAIRO_ANTIALIAS_GRAY);
+  return std::unique_ptr<TextEngine>(new TextEngine(std::move(impl)));
+}
+
+TextEngine::TextEngine(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+TextEngine::~TextEngine() = default;
+
+bool TextEngine::hasFace(const std::string& face) const {
+  return impl_->fonts->chain(face, false) != nullptr;
+}
+
+double TextEngine::height(const TextBlock& block) {
+  return impl_->layout(block).height;
+}
+
+const std::vector<TextLine>& TextEngine::lines(const TextBlock& block) {
+  return impl_->layout(block).lines;
+}
+
+std::optional<Rect> TextEngine::rangeBounds(const TextBlock& block, size_t begin, size_t end) {
+  std::optional<Rect> box;
+  for (const TextLine& line : impl_->layout(block).lines) {
+    for (const TextCluster& c : line.clusters) {
+      if (c.byteOffset < begin || c.byteOffset >= end) continue;
+      Rect r{c.x, line.top, c.advance, line.height};
+      box = box ? Rect{box->united(r)} : r;
+    }
+  }
+  return box;
+}
+
+void TextEngine::draw(cairo_t* cr, const TextBlock& block) {
+  const Layout& layout = impl_->layout(block);
+  const Color& c = block.style().color;
+  cairo_save(cr);
+  cairo_set_font_options(cr, impl_->fontOptions.get());
+  cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+  drawGlyphs(cr, layout.glyphs, block.style().size);
+  cairo_restore(cr);
+}
+
+}  // namespace stage

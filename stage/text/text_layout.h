@@ -1,0 +1,35 @@
+#pragma once
+// Breaks a block's text into lines and places every glyph in block-local units.
+#include <string_view>
+#include <vector>
+
+#include "stage/display/text_block.h"
+#include "stage/text/font_set.h"
+#include "stage/text/text_engine.h"
+
+namespace stage {
+
+struct PlacedGlyph {
+  unsigned index = 0;
+  double x = 0, y = 0;  // on the baseline, block-local
+  const Font* font = nullptr;
+};
+
+struct Layout {
+  std::vector<TextLine> lines;
+  std::vector<PlacedGlyph> glyphs;  // every line's, line after line
+  double height = 0;
+};
+
+struct LayoutRequest {
+  std::string_view text;
+  double size = 12, width = 0;
+  bool wrap = false;
+  TextAlign align = TextAlign::Left;
+};
+
+// Lines break at "\n" and, when wrapping, before a word that would not fit the width; every line
+// is its own left-to-right paragraph. Spaces at a wrapping break hang past the line's width.
+Layout layOut(const FontChain& chain, const LayoutRequest& request);
+
+}  // namespace stage
