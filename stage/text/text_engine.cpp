@@ -93,6 +93,8 @@ std::optional<Rect> TextEngine::rangeBounds(const TextBlock& block, size_t begin
 }
 
 void TextEngine::draw(cairo_t* cr, const TextBlock& block) {
+  // A font size of 0 would leave the context in an error state for the rest of the frame.
+  if (!(block.style().size > 0)) return;
   const Layout& layout = impl_->layout(block);
   const Color& c = block.style().color;
   cairo_save(cr);
