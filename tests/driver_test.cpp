@@ -1,0 +1,119 @@
+// The driver's grammar on a small fixture movie.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/driver_session.h"
+
+namespace {
+
+using testing_support::AppDirCopy;
+using testing_support::DriverSession;
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(FIXTURES_DIR) + "/" + name);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class DriverGrammar : public ::testing::Test {
+ protected:
+  AppDirCopy app{{{"unit.movie", fixture("driver/unit.movie")}}};
+  DriverSession d{{"--app-dir", app.dir(), "--os", "Linux"}};
+};
+
+TEST_F(DriverGrammar, FindReportsTheObject) {
+  auto j = d.find("ext");
+  EXPECT_EQ(j["path"], "ext");
+  EXPECT_EQ(j["symbol"], "Box");
+  EXPECT_EQ(j["x"], 200);
+  EXPECT_EQ(j["visible"], true);
+  EXPECT_EQ(j["onStage"], true);
+  EXPECT_EQ(j["reachable"], true);
+  EXPECT_EQ(j["bounds"], testing_support::json::parse("[200,10,100,40]"));
+  EXPECT_TRUE(j["text"].is_null());
+
+  auto root = d.find("");
+  EXPECT_EQ(root["class"], "UnitMain");
+  EXPECT_EQ(root["frame"], 1);
+  EXPECT_EQ(root["totalFrames"], 3);
+  EXPECT_EQ(root["playing"], false);
+
+  EXPECT_EQ(d.text("caption"), " ص 21");
+  EXPECT_EQ(d.find("button_1")["reachable"], false);
+  EXPECT_EQ(d.find("button_1")["onStage"], false);
+}
+
+TEST_F(DriverGrammar, PathsMatchWildcardsSymbolsAndIndexes) {
+  EXPECT_EQ(d.find("**/dot")["path"], "spin/dot");
+  EXPECT_EQ(d.find("*/dot")["path"], "spin/dot");
+  EXPECT_EQ(d.find("@Spinner")["path"], "spin");
+  EXPECT_EQ(d.find("**/@Spinner/dot")["path"], "spin/dot");
+  EXPECT_EQ(d.find("#4")["path"], "#4");  // the unnamed shape
+  EXPECT_EQ(d.find("spin/**/dot")["path"], "spin/dot");  // ** includes none
+  auto missing = d.send("find spin/nothing");
+  EXPECT_EQ(missing["ok"], false);
+  EXPECT_NE(missing["error"].get<std::string>().find("spin/nothing"), std::string::npos);
+}
+
+TEST_F(DriverGrammar, ClicksGoThroughHitTesting) {
+  EXPECT_EQ(d.click("button_1")["hit"], nullptr);  // at x = -800: out of reach
+  EXPECT_EQ(d.send("click-at 175 175")["hit"], nullptr);  // a plain drawing takes no press
+  EXPECT_EQ(d.state()["exited"], false);
+  EXPECT_EQ(d.click("ext")["hit"], "ext");
+  EXPECT_EQ(d.state()["exited"], true);
+}
+
+TEST_F(DriverGrammar, HoverChangesTheButtonDrawing) {
+  EXPECT_EQ(d.find("ext/#0")["visible"], true);  // up
+  d.send("move 250 30");
+  EXPECT_EQ(d.find("ext/#0")["visible"], false);
+  EXPECT_EQ(d.find("ext/#1")["visible"], true);  // over
+  d.send("move 5 500");
+  EXPECT_EQ(d.find("ext/#0")["visible"], true);
+}
+
+TEST_F(DriverGrammar, TimeMovesPlayingClipsAndPlacements) {
+  EXPECT_EQ(d.frame("spin"), 1);
+  d.advance(2);
+  EXPECT_EQ(d.frame("spin"), 3);
+  EXPECT_EQ(d.frame(""), 1);  // the root stopped on frame 1
+  auto w = d.send("wait 100");  // two frames at 20 per second
+  EXPECT_EQ(w["frame"], 1);
+  EXPECT_EQ(d.frame("spin"), 1);  // 4 frames wrap while playing
+}
+
+TEST_F(DriverGrammar, StateSoundsTreeAndErrors) {
+  auto s = d.state();
+  EXPECT_EQ(s["fullScreen"], true);  // the unit asks for it on frame 1
+  EXPECT_EQ(s["pointer"], "auto");
+  EXPECT_TRUE(s["hostCommands"].empty());
+  d.send("key Escape");
+  EXPECT_EQ(d.state()["fullScreen"], false);
+  auto sounds = d.sounds();
+  EXPECT_TRUE(sounds["playing"].empty());
+  EXPECT_TRUE(sounds["log"].empty());
+  auto tree = d.send("tree spin");
+  ASSERT_EQ(tree["children"].size(), 1u);
+  EXPECT_EQ(tree["children"][0]["path"], "spin/dot");
+  EXPECT_EQ(d.send("dance")["ok"], false);
+  EXPECT_EQ(d.send("advance -3")["ok"], false);
+  EXPECT_EQ(d.send("down 1")["ok"], false);
+}
+
+TEST(DriverStart, RefusesABrokenMovieNamingFileAndLine) {
+  AppDirCopy app{{{"unit.movie", "<movie width=\"800\" height=\"600\" fps=\"20\" root=\"R\">\n<clip/>\n</movie>"}}};
+  std::string cmd = std::string(DRIVER_PATH) + " --app-dir " + app.dir() + " </dev/null 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  int status = pclose(p);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find("unit.movie:2"), std::string::npos) << out;
+}
+
+}  // namespace
