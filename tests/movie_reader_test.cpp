@@ -1,4 +1,5 @@
 // A broken movie file is refused whole, with the file, the line and what is wrong.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "stage/display/loader.h"
