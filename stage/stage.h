@@ -97,6 +97,7 @@ class Stage {
   // Bumped by every change the renderer must show.
   void markChanged() { ++changes_; }
   uint64_t changes() const { return changes_; }
+  uint64_t nextNodeId() { return ++nodeIds_; }
 
  private:
   Node* hitIn(Node& node, Point p) const;
@@ -122,6 +123,7 @@ class Stage {
   Point dragOffset_;
   PointerShape pointerShape_ = PointerShape::Auto;
   uint64_t changes_ = 0;
+  uint64_t nodeIds_ = 0;
 };
 
 }  // namespace stage

@@ -6,7 +6,8 @@
 
 namespace stage {
 
-Node::Node(Stage& stage, NodeKind kind) : stage_(&stage), kind_(kind) {}
+Node::Node(Stage& stage, NodeKind kind)
+    : stage_(&stage), id_(stage.nextNodeId()), kind_(kind) {}
 
 Node::~Node() = default;
 

@@ -27,6 +27,8 @@ class Node {
 
   NodeKind kind() const { return kind_; }
   Stage& stage() const { return *stage_; }
+  // Unique on its stage for the stage's lifetime, unlike the address, which a new node may reuse.
+  uint64_t id() const { return id_; }
 
   // Identity: instance name, the symbol it was made from, its behaviour class.
   const std::string& name() const { return name_; }
@@ -97,6 +99,7 @@ class Node {
   void markRemoved();
 
   Stage* stage_;
+  uint64_t id_;
   NodeKind kind_;
   std::string name_, symbol_, className_;
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;

@@ -1,0 +1,77 @@
+#pragma once
+// Textures of rasterized leaves, one per node, kept while the node stays in the tree.
+// A leaf whose device scale moves (a zoom) is shown with its old texture, resampled, until the
+// scale has stayed put for kRestMs; then it is rasterized afresh at the new scale.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "stage/core/geometry.h"
+#include "stage/display/node.h"
+
+namespace stage {
+
+class TextEngine;
+
+struct SdlTextureFree {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+struct LeafTexture {
+  std::unique_ptr<SDL_Texture, SdlTextureFree> texture;
+  int width = 0, height = 0;  // pixels
+  Point origin;               // local units of pixel (0,0)
+  double scale = 1;           // pixels per local unit
+};
+
+class LeafCache {
+ public:
+  static constexpr double kRestMs = 150;
+
+  LeafCache(SDL_Renderer* renderer, TextEngine& text);
+
+  struct Lookup {
+    const LeafTexture* texture = nullptr;  // nothing: the leaf draws nothing
+    bool exact = false;                    // rasterized at the scale asked for
+  };
+  // Marks the leaf as seen in `frame` and gives its texture for `scale`.
+  Lookup get(const Node& leaf, double scale, double nowMs, uint64_t frame);
+  // Marks the leaf as still in the tree without drawing it.
+  void keep(const Node& leaf, uint64_t frame);
+  // Drops the textures of leaves not seen in `frame`: they have left the tree.
+  void sweep(uint64_t frame);
+  // When the earliest pending re-rasterization falls due, if any is pending.
+  std::optional<double> restDue() const;
+
+  size_t size() const { return entries_.size(); }
+  uint64_t rasterizations() const { return rasterizations_; }
+
+ private:
+  struct ContentKey {
+    const void* data = nullptr;
+    uint64_t revision = 0;
+    bool operator==(const ContentKey&) const = default;
+  };
+  struct Entry {
+    ContentKey content;
+    std::optional<LeafTexture> texture;  // empty: draws nothing at this scale
+    double scale = 0;                    // asked for when rasterized
+    double pendingScale = 0, pendingSince = 0;
+    bool pending = false;
+    uint64_t seen = 0;
+  };
+
+  static ContentKey contentOf(const Node& leaf);
+  void rasterize(Entry& e, const Node& leaf, double scale);
+
+  SDL_Renderer* renderer_;
+  TextEngine& text_;
+  int maxSide_;
+  std::unordered_map<uint64_t, Entry> entries_;
+  uint64_t rasterizations_ = 0;
+};
+
+}  // namespace stage

@@ -1,0 +1,147 @@
+#include "stage/render/leaf_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "stage/display/picture.h"
+#include "stage/display/shape.h"
+#include "stage/display/text_block.h"
+#include "stage/text/text_engine.h"
+
+namespace stage {
+
+namespace {
+
+struct CairoFree {
+  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+struct PatternFree {
+  void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
+};
+
+void setColor(cairo_t* cr, Color c) {
+  cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+}
+
+void addPath(cairo_t* cr, const std::vector<PathOp>& ops) {
+  cairo_new_path(cr);
+  for (const PathOp& op : ops) {
+    switch (op.kind) {
+      case PathOp::Move:
+        cairo_move_to(cr, op.x, op.y);
+        break;
+      case PathOp::Line:
+        cairo_line_to(cr, op.x, op.y);
+        break;
+      case PathOp::Curve:
+        cairo_curve_to(cr, op.x1, op.y1, op.x2, op.y2, op.x, op.y);
+        break;
+      case PathOp::Close:
+        cairo_close_path(cr);
+        break;
+    }
+  }
+}
+
+void drawShape(cairo_t* cr, const ShapeData& data) {
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (const ShapePath& path : data.paths) {
+    addPath(cr, path.ops);
+    if (path.gradient) {
+      const Gradient& g = *path.gradient;
+      std::unique_ptr<cairo_pattern_t, PatternFree> p(
+          cairo_pattern_create_linear(g.x1, g.y1, g.x2, g.y2));
+      cairo_pattern_add_color_stop_rgba(p.get(), 0, g.from.r / 255.0, g.from.g / 255.0,
+                                        g.from.b / 255.0, g.from.a / 255.0);
+      cairo_pattern_add_color_stop_rgba(p.get(), 1, g.to.r / 255.0, g.to.g / 255.0, g.to.b / 255.0,
+                                        g.to.a / 255.0);
+      cairo_set_source(cr, p.get());
+      cairo_fill_preserve(cr);
+    } else if (path.fill) {
+      setColor(cr, *path.fill);
+      cairo_fill_preserve(cr);
+    }
+    if (path.stroke && path.strokeWidth > 0) {
+      setColor(cr, *path.stroke);
+      cairo_set_line_width(cr, path.strokeWidth);
+      cairo_stroke_preserve(cr);
+    }
+    cairo_new_path(cr);
+  }
+}
+
+struct PngReader {
+  const std::vector<unsigned char>& bytes;
+  size_t at = 0;
+  static cairo_status_t read(void* self, unsigned char* out, unsigned int length) {
+    auto* r = static_cast<PngReader*>(self);
+    if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, r->bytes.data() + r->at, length);
+    r->at += length;
+    return CAIRO_STATUS_SUCCESS;
+  }
+};
+
+void drawPicture(cairo_t* cr, const Picture& picture) {
+  PngReader reader{picture.png()};
+  CairoSurface image(cairo_image_surface_create_from_png_stream(&PngReader::read, &reader));
+  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return;  // not a PNG: nothing
+  int w = cairo_image_surface_get_width(image.get());
+  int h = cairo_image_surface_get_height(image.get());
+  Rect box = picture.contentBounds();
+  if (w <= 0 || h <= 0 || box.empty()) return;
+  cairo_scale(cr, box.w / w, box.h / h);
+  cairo_set_source_surface(cr, image.get(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+}
+
+}  // namespace
+
+Rect drawnBounds(const Node& leaf) {
+  Rect b = leaf.contentBounds();
+  if (leaf.kind() == NodeKind::Text && !b.empty()) {
+    // Arabic marks and descenders may stand a little outside the laid-out box.
+    double pad = static_cast<const TextBlock&>(leaf).style().size * 0.5;
+    b = {b.x - pad, b.y - pad, b.w + 2 * pad, b.h + 2 * pad};
+  }
+  return b;
+}
+
+std::optional<LeafRaster> rasterizeLeaf(const Node& leaf, double scale, int maxSide,
+                                        TextEngine& text) {
+  Rect b = drawnBounds(leaf);
+  if (b.empty() || scale <= 0) return std::nullopt;
+  scale = std::min(scale, maxSide / std::max(b.w, b.h));
+  // Whole pixels, with the leaf's own origin on a pixel corner so that at rest it lands 1:1.
+  double left = std::floor(b.x * scale), top = std::floor(b.y * scale);
+  int w = static_cast<int>(std::ceil((b.x + b.w) * scale) - left);
+  int h = static_cast<int>(std::ceil((b.y + b.h) * scale) - top);
+  if (w <= 0 || h <= 0) return std::nullopt;
+  CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  {
+    std::unique_ptr<cairo_t, CairoFree> cr(cairo_create(surface.get()));
+    cairo_translate(cr.get(), -left, -top);
+    cairo_scale(cr.get(), scale, scale);
+    switch (leaf.kind()) {
+      case NodeKind::Shape:
+        drawShape(cr.get(), static_cast<const Shape&>(leaf).data());
+        break;
+      case NodeKind::Text:
+        text.draw(cr.get(), static_cast<const TextBlock&>(leaf));
+        break;
+      case NodeKind::Picture:
+        drawPicture(cr.get(), static_cast<const Picture&>(leaf));
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  cairo_surface_flush(surface.get());
+  return LeafRaster{std::move(surface), {left / scale, top / scale}, scale};
+}
+
+}  // namespace stage

@@ -1,0 +1,34 @@
+#pragma once
+// Rasterizes one leaf (shape, text block, picture) with Cairo at a device scale.
+#include <cairo.h>
+
+#include <memory>
+#include <optional>
+
+#include "stage/core/geometry.h"
+#include "stage/display/node.h"
+
+namespace stage {
+
+class TextEngine;
+
+struct CairoSurfaceFree {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using CairoSurface = std::unique_ptr<cairo_surface_t, CairoSurfaceFree>;
+
+struct LeafRaster {
+  CairoSurface surface;  // ARGB32, premultiplied, pixel (0,0) at `origin`
+  Point origin;          // in the leaf's local units
+  double scale = 1;      // pixels per local unit
+};
+
+// The local area a leaf draws into; text gets room for marks that reach outside its box.
+Rect drawnBounds(const Node& leaf);
+
+// Nothing for a node that draws nothing (or an empty area); `scale` is clamped so that no side
+// exceeds `maxSide` pixels.
+std::optional<LeafRaster> rasterizeLeaf(const Node& leaf, double scale, int maxSide,
+                                        TextEngine& text);
+
+}  // namespace stage
