@@ -136,7 +136,7 @@ std::string Driver::handle(const std::string& line) {
     return Json::object().boolean("ok", true).num("frame", root ? root->currentFrame() : 0).done();
   }
   if (cmd == "find" || cmd == "tree") {
-    if (cmd == "find" && rest.empty()) return failure("find needs a PATH");
+    // An empty PATH, or "/", is the root.
     Node* n = st.root() ? findPath(*st.root(), rest) : nullptr;
     if (!n) return failure("no object at path \"" + rest + "\"");
     std::string obj = describe(*n, cmd == "tree");
