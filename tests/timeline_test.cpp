@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "stage/display/button.h"
+#include "stage/display/loader.h"
+#include "stage/display/shape.h"
 #include "stage/display/clip.h"
 #include "stage/driver/paths.h"
 #include "stage/player.h"
@@ -148,6 +150,48 @@ TEST_F(TimelineTest, PathsNameObjectsAndMatchWildcards) {
   EXPECT_EQ(find("@Child"), root().children().front().get());
   EXPECT_EQ(find("#1"), root().children()[1].get());
   EXPECT_EQ(find("kid/nothing"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Button, ArmingTwiceWithTheSameActionKeepsOneActionPerPress) {
+  stage::Stage st({800, 600, 24}, stage::Services{});
+  auto root = std::make_unique<stage::Node>(st);
+  auto button = std::make_unique<stage::Button>(st);
+  auto up = std::make_unique<stage::Node>(st);
+  auto box = std::make_shared<stage::ShapeData>();
+  box->bounds = {0, 0, 100, 40};
+  up->addChild(std::make_unique<stage::Shape>(st, box));
+  button->setStates(std::move(up), std::make_unique<stage::Node>(st), std::make_unique<stage::Node>(st),
+                    nullptr);
+  auto* b = static_cast<stage::Button*>(root->addChild(std::move(button)));
+  st.setRoot(std::move(root));
+  int presses = 0, others = 0;
+  b->arm("next", [&] { ++presses; });
+  b->arm("next", [&] { ++presses; });
+  b->arm("other", [&] { ++others; });
+  st.pointerDown({50, 20});
+  st.pointerUp({50, 20});
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(others, 1);
+  // Moved far to the left, it is out of reach of any pointer on the stage.
+  b->setX(-800);
+  EXPECT_EQ(st.hitTest({50, 20}), nullptr);
+  st.pointerDown({-750, 20});
+  st.pointerUp({-750, 20});
+  EXPECT_EQ(presses, 1);
+}
+
+TEST(Loader, RefusesAPathOutsideTheFolderAndStaysEmpty) {
+  stage::Stage st({800, 600, 24}, stage::Services{});
+  stage::Loader loader(st);
+  auto s = loader.load("../book_u2_all.movie");
+  ASSERT_FALSE(s.ok());
+  EXPECT_NE(s.error().message.find("not a name inside"), std::string::npos);
+  EXPECT_EQ(loader.state(), stage::LoadState::Failed);
+  EXPECT_TRUE(loader.children().empty());
 }
 
 }  // namespace
