@@ -193,8 +193,11 @@ class Reader {
       return s;
     };
     if (tag == "clip") {
-      if (auto s = checkAttrs(src, n, allow({"frames", "class", "extends"})); !s) return s.error();
-      auto def = readClip(src, n);
+      // Written in place, `frames` is the span it stands on, as for every placed child; its own
+      // length is then `length`.
+      if (auto s = checkAttrs(src, n, allow({inPlace ? "length" : "frames", "class", "extends"})); !s)
+        return s.error();
+      auto def = readClip(src, n, inPlace ? "length" : "frames");
       if (!def) return def.error();
       sym.def = std::move(def.value());
     } else if (tag == "button") {
@@ -228,12 +231,12 @@ class Reader {
     return key;
   }
 
-  Result<ClipDef> readClip(const Source& src, const pugi::xml_node& n) {
+  Result<ClipDef> readClip(const Source& src, const pugi::xml_node& n, const char* lengthAttr) {
     ClipDef def;
-    auto frames = number(src, n, "frames", false, 1);
+    auto frames = number(src, n, lengthAttr, false, 1);
     if (!frames) return frames.error();
     if (*frames < 1 || *frames != static_cast<int>(*frames))
-      return err(src, n, "frames must be a whole number from 1");
+      return err(src, n, std::string(lengthAttr) + " must be a whole number from 1");
     def.frames = static_cast<int>(*frames);
     def.className = n.attribute("class").value();
     def.extends = n.attribute("extends").value();
