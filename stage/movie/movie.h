@@ -26,8 +26,8 @@ struct Override {
 };
 
 struct PlacementDef {
-  std::string symbol;  // key in the library
-  std::string name;    // instance name, may be empty
+  std::string symbol;       // key in the library
+  std::string name;         // instance name, may be empty
   int first = 1, last = 0;  // last 0: to the end of the parent's timeline
   double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
   bool visible = true;

@@ -92,8 +92,8 @@ Result<std::vector<PathOp>> parsePathData(const std::string& d) {
         break;
       case 'C':
         if (!read(6)) return fail("six numbers expected");
-        ops.push_back({PathOp::Curve, ox + v[0], oy + v[1], ox + v[2], oy + v[3], ox + v[4],
-                       oy + v[5]});
+        ops.push_back(
+            {PathOp::Curve, ox + v[0], oy + v[1], ox + v[2], oy + v[3], ox + v[4], oy + v[5]});
         cx = ox + v[4], cy = oy + v[5];
         break;
       case 'Q': {
