@@ -1,1 +1,74 @@
-int main() { return 0; }
+// courseware: the unit in a real window, with real sound.
+#include <SDL.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/unit_behaviours.h"
+#include "app/unit_files.h"
+#include "stage/audio/mixer_audio.h"
+#include "stage/platform/sdl_platform.h"
+#include "stage/platform/seeded_random.h"
+#include "stage/player.h"
+#include "stage/text/text_engine.h"
+#include "stage/window/window_host.h"
+
+namespace {
+
+constexpr const char* kTitle = "courseware";
+
+int fail(const std::string& message) {
+  std::cerr << kTitle << ": " << message << "\n";
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, message.c_str(), nullptr);
+  return 1;
+}
+
+std::string appDir() {
+  char* base = SDL_GetBasePath();
+  std::string dir = base ? base : "./";
+  SDL_free(base);
+  return dir;
+}
+
+int runUnit() {
+  std::string dir = appDir();
+  auto text = stage::TextEngine::open(dir);
+  if (!text) return fail(text.error().describe());
+
+  std::unique_ptr<stage::Audio> audio;
+  if (auto mixer = stage::MixerAudio::open(dir)) {
+    audio = std::move(mixer.value());
+  } else {
+    std::cerr << kTitle << ": " << mixer.error().describe() << "; continuing without sound\n";
+  }
+  stage::SdlPlatform platform;
+  stage::SeededRandom random;
+  stage::BehaviourRegistry registry;
+  unit::registerBehaviours(registry);
+  stage::AppFolder files(dir);
+  stage::Services services;
+  services.audio = audio.get();  // none: the stage plays nothing
+  services.platform = &platform;
+  services.random = &random;
+  services.text = text.value().get();
+  stage::Player player(files, registry, services);
+  if (auto opened = player.open(unit::kUnitMovie); !opened) {
+    return fail(opened.error().describe());
+  }
+  auto host = stage::WindowHost::open(player, *text.value(), platform, {kTitle, true});
+  if (!host) return fail(host.error().describe());
+  host.value()->run();
+  return 0;
+}
+
+}  // namespace
+
+int main(int, char**) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    return fail(std::string("cannot start SDL: ") + SDL_GetError());
+  }
+  int status = runUnit();  // everything made there is gone before SDL stops
+  SDL_Quit();
+  return status;
+}

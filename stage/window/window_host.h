@@ -1,0 +1,41 @@
+#pragma once
+// The real window: shows a player's stage letterboxed at the display's pixel density, feeds it
+// mouse, touch, keys and wall time, and presents only when something changed.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "stage/core/result.h"
+#include "stage/platform/sdl_platform.h"
+#include "stage/player.h"
+#include "stage/text/text_engine.h"
+
+namespace stage {
+
+struct WindowOptions {
+  std::string title;
+  bool fullScreen = true;  // desktop full screen; Escape gives a window back
+};
+
+class WindowHost {
+ public:
+  // SDL's video subsystem must be started. The platform is given the window.
+  static Result<std::unique_ptr<WindowHost>> open(Player& player, TextEngine& text,
+                                                  SdlPlatform& platform,
+                                                  const WindowOptions& options);
+  ~WindowHost();
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // Until the window is closed or the unit quits.
+  void run();
+
+  struct Impl;
+
+ private:
+  explicit WindowHost(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace stage

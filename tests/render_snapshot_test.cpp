@@ -1,0 +1,63 @@
+// Snapshots of a small movie through the real driver, against stored references: every kind of
+// leaf, Arabic shaping, a turned, scaled and half-transparent child, and a button's states.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/driver_session.h"
+#include "tests/render_images.h"
+
+namespace {
+
+using testing_support::AppDirCopy;
+using testing_support::DriverSession;
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(FIXTURES_DIR) + "/render/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct SnapshotCase {
+  const char* reference;
+  std::vector<std::string> before;  // driver commands run first
+};
+
+void PrintTo(const SnapshotCase& c, std::ostream* os) {
+  *os << c.reference;
+}
+
+class RenderSnapshot : public ::testing::TestWithParam<SnapshotCase> {};
+
+TEST_P(RenderSnapshot, MatchesReference) {
+  AppDirCopy app({{"scene.movie", fixture("scene.movie")}});
+  DriverSession driver({"--app-dir", app.dir(), "--movie", "scene.movie"});
+  ASSERT_TRUE(driver.started());
+  for (auto& command : GetParam().before) {
+    ASSERT_TRUE(driver.send(command).value("ok", false)) << command;
+  }
+  std::string file = app.dir() + "/" + GetParam().reference + ".png";
+  auto answer = driver.send("snapshot " + file);
+  ASSERT_TRUE(answer.value("ok", false)) << answer.dump();
+  EXPECT_EQ(testing_support::mismatchWithReference(file, GetParam().reference), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scene, RenderSnapshot,
+    ::testing::Values(SnapshotCase{"scene", {}},
+                      // Hovering shows the over drawing alone; the hit drawing stays hidden.
+                      SnapshotCase{"scene_over", {"move 540 340"}}),
+    [](const auto& info) { return std::string(info.param.reference); });
+
+TEST(RenderSnapshotFile, UnwritablePathIsAnErrorNamingIt) {
+  AppDirCopy app({{"scene.movie", fixture("scene.movie")}});
+  DriverSession driver({"--app-dir", app.dir(), "--movie", "scene.movie"});
+  auto answer = driver.send("snapshot /nonexistent-folder/x.png");
+  EXPECT_FALSE(answer.value("ok", true));
+  EXPECT_NE(answer.dump().find("/nonexistent-folder/x.png"), std::string::npos) << answer.dump();
+}
+
+}  // namespace
