@@ -1,0 +1,223 @@
+// The real courseware executable in a real X window (Xvfb with a small window manager): it opens
+// full screen, letterboxes the stage to the screen, follows the mouse, and quits when told to.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "tests/driver_session.h"
+#include "tests/render_images.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing_support::Image;
+
+constexpr int kScreenW = 1600, kScreenH = 900;
+
+bool onPath(const std::string& tool) {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+    if (access((std::string(dir) + "/" + tool).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+// A child process with a fixed argument list (no shell), ended by its pid when done with.
+class Child {
+ public:
+  Child(std::vector<std::string> argv, std::vector<std::string> env, bool quiet = true) {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    for (auto& e : env) putenv(e.data());
+    if (quiet) {
+      freopen("/dev/null", "w", stdout);
+      freopen("/dev/null", "w", stderr);
+    }
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  ~Child() { stop(SIGKILL); }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == 0) return true;
+    pid_ = -1;
+    status_ = status;
+    return false;
+  }
+  // Sends the signal and waits for the end; the wait status, or nothing if it did not end.
+  std::optional<int> stop(int sig, std::chrono::milliseconds patience = 5000ms) {
+    if (!running()) return status_;
+    kill(pid_, sig);
+    for (auto until = std::chrono::steady_clock::now() + patience;
+         std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(20ms)) {
+      if (!running()) return status_;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// Standard output of a short command run to its end.
+std::string output(std::vector<std::string> argv, const std::string& display) {
+  int out[2];
+  if (pipe(out) != 0) return "";
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    freopen("/dev/null", "w", stderr);
+    setenv("DISPLAY", display.c_str(), 1);
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+  close(out[0]);
+  waitpid(pid, nullptr, 0);
+  return text;
+}
+
+bool eventually(const std::function<bool()>& check, std::chrono::milliseconds patience = 20000ms) {
+  for (auto until = std::chrono::steady_clock::now() + patience;
+       std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms)) {
+    if (check()) return true;
+  }
+  return check();
+}
+
+int freeDisplay() {
+  for (int n = 90; n < 200; ++n) {
+    std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+    std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    if (!fs::exists(lock) && !fs::exists(socket)) return n;
+  }
+  return -1;
+}
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(FIXTURES_DIR) + "/render/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+uint32_t rgb(const Image& img, int x, int y) {
+  return img.at(x, y) & 0xffffff;
+}
+
+class WindowEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(onPath("matchbox-window-manager"))
+        << "full screen needs a window manager: install matchbox-window-manager";
+    ASSERT_TRUE(onPath("xdotool") && onPath("import")) << "install xdotool and imagemagick";
+    int n = freeDisplay();
+    ASSERT_GE(n, 0);
+    display = ":" + std::to_string(n);
+    xvfb = std::make_unique<Child>(
+        std::vector<std::string>{"Xvfb", display, "-screen", "0",
+                                 std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24",
+                                 "-nolisten", "tcp"},
+        std::vector<std::string>{});
+    ASSERT_TRUE(eventually([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); }))
+        << "Xvfb did not start on " << display;
+    wm = std::make_unique<Child>(
+        std::vector<std::string>{"matchbox-window-manager", "-use_titlebar", "no"},
+        std::vector<std::string>{"DISPLAY=" + display});
+  }
+
+  // The executable is copied so that its own folder (SDL_GetBasePath) holds the fixture movie.
+  std::unique_ptr<Child> startCourseware(const testing_support::AppDirCopy& app) {
+    fs::copy_file(APP_PATH, fs::path(app.dir()) / "courseware");
+    return std::make_unique<Child>(
+        std::vector<std::string>{app.dir() + "/courseware"},
+        // Leak checking stays with the in-process tests: the X and GL client libraries keep
+        // allocations until exit that are not ours.
+        std::vector<std::string>{"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+                                 "ASAN_OPTIONS=detect_leaks=0"},
+        false);
+  }
+
+  std::optional<Image> screenshot() {
+    std::string file = shotDir + "/screen.png";
+    output({"import", "-window", "root", file}, display);
+    return testing_support::readPng(file);
+  }
+
+  std::string display;
+  std::string shotDir = fs::temp_directory_path().string();
+  std::unique_ptr<Child> xvfb, wm;
+};
+
+TEST_F(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
+  testing_support::AppDirCopy app({{"unit.movie", fixture("window.movie")}}, {"courseware"});
+  shotDir = app.dir();
+  output({"xdotool", "mousemove", "5", "5"}, display);  // off the button, which is mid-screen
+  auto courseware = startCourseware(app);
+
+  std::string window;
+  ASSERT_TRUE(eventually([&] {
+    window = output({"xdotool", "search", "--onlyvisible", "--class", "courseware"}, display);
+    return !window.empty() && courseware->running();
+  })) << "no courseware window";
+  window = window.substr(0, window.find('\n'));
+  EXPECT_TRUE(eventually([&] {
+    std::string g = output({"xdotool", "getwindowgeometry", window}, display);
+    return g.find("Geometry: 1600x900") != std::string::npos;
+  })) << output({"xdotool", "getwindowgeometry", window}, display);
+
+  // 1280x800 on 1600x900: scale 1.125, 1440 wide, bars of 80 at the left and the right.
+  const uint32_t background = 0x2a6fb0, bar = 0x000000;
+  std::optional<Image> shot;
+  ASSERT_TRUE(eventually([&] {
+    shot = screenshot();
+    return shot && rgb(*shot, 80, 0) == background && rgb(*shot, 1519, 899) == background;
+  })) << "the stage does not fill the screen's height between the bars";
+  ASSERT_EQ(shot->width, kScreenW);
+  for (int y : {0, 450, 899}) {
+    EXPECT_EQ(rgb(*shot, 79, y), bar) << y;
+    EXPECT_EQ(rgb(*shot, 1520, y), bar) << y;
+    EXPECT_EQ(rgb(*shot, 80, y), background) << y;
+    EXPECT_EQ(rgb(*shot, 1519, y), background) << y;
+  }
+  fs::copy_file(shotDir + "/screen.png", fs::temp_directory_path() / "courseware-e2e.png",
+                fs::copy_options::overwrite_existing);
+
+  // The button's centre, stage (640, 450), lands at (800, 506) on the screen.
+  EXPECT_EQ(rgb(*shot, 800, 506), 0xddddddu);
+  output({"xdotool", "mousemove", "800", "506"}, display);
+  EXPECT_TRUE(eventually([&] {
+    shot = screenshot();
+    return shot && rgb(*shot, 800, 506) == 0xff9900;
+  })) << "hovering the button through the window did not show its over drawing";
+
+  auto status = courseware->stop(SIGTERM);
+  ASSERT_TRUE(status.has_value()) << "courseware did not quit";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
+}  // namespace
