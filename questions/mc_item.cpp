@@ -1,0 +1,101 @@
+#include "questions/mc_item.h"
+
+#include "questions/text_range.h"
+#include "stage/audio/audio.h"
+#include "stage/display/button.h"
+#include "stage/movie/instantiate.h"
+#include "stage/stage.h"
+
+namespace unit::questions {
+
+namespace {
+
+constexpr double kAway = -800;
+constexpr double kSpent = 0.5;
+constexpr int32_t kAnswered = 2;
+
+}  // namespace
+
+McItem::McItem(stage::Clip& self) : self_(self) {
+  self.setFrameAction(1, [this] { setUp(); });
+}
+
+void McItem::setUp() {
+  aa_ = 0;
+  self_.stop();
+  auto arm = [this](const char* name, const char* handlerName, stage::Handler h) {
+    if (auto* b = dynamic_cast<stage::Button*>(part(name))) b->arm(handlerName, std::move(h));
+  };
+  arm("q1a", "fl_ClickToPosition", [this] { fl_ClickToPosition(); });
+  arm("q1b", "flr_ClickToPositionb", [this] { flr_ClickToPositionb(); });
+  arm("q1c", "flr_ClickToPositionc", [this] { flr_ClickToPositionc(); });
+  layBlankOverStem();
+}
+
+// The blank is where the text engine shows the stem's run of spaces, so the dots and the answer
+// stand in it whatever the wording, the face or the alignment of the stem.
+void McItem::layBlankOverStem() {
+  auto* stem = dynamic_cast<stage::TextBlock*>(part("stem"));
+  if (!stem) return;
+  std::optional<ByteRange> blank = longestSpaceRun(stem->text());
+  if (!blank) return;
+  for (const char* name : {"dot", "yyy"}) {
+    if (stage::Node* n = part(name)) centreOnRange(*n, *stem, *blank);
+  }
+}
+
+void McItem::fl_ClickToPosition() {
+  if (aa_ != 0) return;
+  for (const char* name : {"q1a", "q1b", "q1c", "dot"}) takeAway(name);
+  aa_ = kAnswered;
+  setAlpha("yyy", 1);
+  showMessage("praise");
+  setAlpha("t2", kSpent);
+  setAlpha("t3", kSpent);
+  self_.stage().audio().play("true1");
+}
+
+void McItem::flr_ClickToPositionb() {
+  spendWrongOption("q1b", "t2");
+}
+
+void McItem::flr_ClickToPositionc() {
+  spendWrongOption("q1c", "t3");
+}
+
+void McItem::spendWrongOption(const char* button, const char* option) {
+  self_.stage().audio().play("wrong");
+  setAlpha(option, kSpent);
+  if (stage::Node* b = part(button)) b->setX(kAway);  // its y stays
+  kkk();
+  showMessage("retry");
+}
+
+void McItem::kkk() {
+  stage::Node* t2 = part("t2");
+  stage::Node* t3 = part("t3");
+  if (!t2 || !t3 || t2->alpha() != kSpent || t3->alpha() != kSpent) return;
+  setAlpha("yyy", 1);
+  takeAway("q1a");
+  takeAway("dot");
+}
+
+stage::Node* McItem::part(const char* name) const {
+  return stage::findDescendant(self_, name);
+}
+
+void McItem::setAlpha(const char* name, double alpha) {
+  if (stage::Node* n = part(name)) n->setAlpha(alpha);
+}
+
+void McItem::takeAway(const char* name) {
+  if (stage::Node* n = part(name)) n->setPosition(kAway, kAway);
+}
+
+void McItem::showMessage(const char* source) {
+  auto* from = dynamic_cast<stage::TextBlock*>(part(source));
+  auto* txt = dynamic_cast<stage::TextBlock*>(part("txt"));
+  if (from && txt) txt->setText(from->text());
+}
+
+}  // namespace unit::questions

@@ -1,0 +1,58 @@
+#include "questions/question_pager.h"
+
+#include "questions/text_range.h"
+#include "stage/display/button.h"
+#include "stage/movie/instantiate.h"
+
+namespace unit::questions {
+
+namespace {
+
+constexpr const char* kNext = "button_22";
+constexpr const char* kPrevious = "button_23";
+constexpr const char* kHeading = "tfHeading1";
+// The heading's gaps, in the order of its text, and the mark that stands in each.
+constexpr const char* kGapMarks[] = {"headingTick", "headingCross"};
+// A turn that has no page to go to is drawn faint, so the pupil sees it does nothing there.
+constexpr double kSpentTurnAlpha = 0.35;
+
+}  // namespace
+
+QuestionPager::QuestionPager(stage::Clip& self) : self_(self) {
+  for (int page = 1; page <= self.totalFrames(); ++page)
+    self.setFrameAction(page, [this] { showPage(); });
+}
+
+void QuestionPager::showPage() {
+  self_.stop();
+  int page = self_.currentFrame();
+  if (auto* next = dynamic_cast<stage::Button*>(stage::findDescendant(self_, kNext))) {
+    next->arm("nextPage", [this] { nextPage(); });
+    next->setAlpha(page < self_.totalFrames() ? 1 : kSpentTurnAlpha);
+  }
+  if (auto* previous = dynamic_cast<stage::Button*>(stage::findDescendant(self_, kPrevious))) {
+    previous->arm("previousPage", [this] { previousPage(); });
+    previous->setAlpha(page > 1 ? 1 : kSpentTurnAlpha);
+  }
+  setMarksInHeadingGaps();
+}
+
+void QuestionPager::nextPage() {
+  self_.nextFrame();
+}
+
+void QuestionPager::previousPage() {
+  self_.prevFrame();
+}
+
+void QuestionPager::setMarksInHeadingGaps() {
+  auto* heading = dynamic_cast<stage::TextBlock*>(stage::findDescendant(self_, kHeading));
+  if (!heading) return;  // a multiple-choice page
+  std::vector<ByteRange> gaps = spacesInParentheses(heading->text());
+  for (size_t i = 0; i < gaps.size() && i < std::size(kGapMarks); ++i) {
+    if (stage::Node* mark = stage::findDescendant(self_, kGapMarks[i]))
+      centreOnRange(*mark, *heading, gaps[i]);
+  }
+}
+
+}  // namespace unit::questions

@@ -1,0 +1,49 @@
+#include "questions/text_range.h"
+
+#include "stage/stage.h"
+
+namespace unit::questions {
+
+std::optional<ByteRange> longestSpaceRun(const std::string& text) {
+  std::optional<ByteRange> best;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] != ' ') {
+      ++i;
+      continue;
+    }
+    size_t end = text.find_first_not_of(' ', i);
+    if (end == std::string::npos) end = text.size();
+    if (!best || end - i > best->end - best->begin) best = ByteRange{i, end};
+    i = end;
+  }
+  return best;
+}
+
+std::vector<ByteRange> spacesInParentheses(const std::string& text) {
+  std::vector<ByteRange> runs;
+  for (size_t open = text.find('('); open != std::string::npos; open = text.find('(', open + 1)) {
+    size_t end = text.find_first_not_of(' ', open + 1);
+    if (end != std::string::npos && end > open + 1 && text[end] == ')')
+      runs.push_back({open + 1, end});
+  }
+  return runs;
+}
+
+bool centreOnRange(stage::Node& node, const stage::TextBlock& block, ByteRange range) {
+  stage::TextMeasurer* measurer = block.stage().textMeasurer();
+  if (!measurer) return false;
+  std::optional<stage::Rect> box = measurer->rangeBounds(block, range.begin, range.end);
+  stage::Rect own = node.stageBounds();
+  if (!box || own.empty()) return false;
+  stage::Point target = block.stageMatrix().map(*box).centre();
+  stage::Point now = own.centre();
+  // The offset is found on the stage and applied in the units of the node's parent.
+  stage::Matrix toParent =
+      node.parent() ? node.parent()->stageMatrix().inverted() : stage::Matrix{};
+  stage::Point from = toParent.apply(now), to = toParent.apply(target);
+  node.setPosition(node.x() + to.x - from.x, node.y() + to.y - from.y);
+  return true;
+}
+
+}  // namespace unit::questions
