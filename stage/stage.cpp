@@ -208,6 +208,7 @@ Node* Stage::pointerDown(Point p) {
   pressed_ = target;
   if (auto* b = dynamic_cast<Button*>(target)) b->setState(ButtonState::Down);
   bubble(target, PointerEvent::Press);
+  if (target && target->removed()) target = nullptr;  // freed by the flush
   flushTrash();
   return target;
 }
@@ -221,6 +222,7 @@ Node* Stage::pointerUp(Point p) {
     b->setState(pressed == target ? ButtonState::Over : ButtonState::Up);
   bubble(target, PointerEvent::Release);
   if (target && target == pressed && !target->removed()) bubble(target, PointerEvent::Click);
+  if (target && target->removed()) target = nullptr;  // freed by the flush
   flushTrash();
   return target;
 }

@@ -76,21 +76,21 @@ std::string Driver::describe(Node& n, bool withChildren) {
 std::string Driver::pointerAt(const std::string& verb, Node* target, Point p) {
   Stage& st = player_.stage();
   (void)target;
-  Node* hit = nullptr;
+  auto named = [this](Node* n) { return n ? Json::quote(pathOf(*n)) : std::string("null"); };
+  std::string hitPath;
   if (verb == "press" || verb == "down") {
-    hit = st.pointerDown(p);
+    hitPath = named(st.pointerDown(p));
   } else if (verb == "release" || verb == "up") {
-    hit = st.pointerUp(p);
+    hitPath = named(st.pointerUp(p));
   } else if (verb == "move") {
     st.pointerMove(p);
-    hit = st.hitTest(p);
+    hitPath = named(st.hitTest(p));
   } else {  // click
-    hit = st.pointerDown(p);
-    if (hit && hit->removed()) hit = nullptr;
-    Node* up = st.pointerUp(p);
-    if (!hit) hit = up;
+    // Named before the release: the press's control may be discarded and freed by it.
+    hitPath = named(st.pointerDown(p));
+    std::string up = named(st.pointerUp(p));
+    if (hitPath == "null") hitPath = up;
   }
-  std::string hitPath = hit && !hit->removed() ? Json::quote(pathOf(*hit)) : "null";
   return Json::object()
       .boolean("ok", true)
       .raw("hit", hitPath)
