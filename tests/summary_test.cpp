@@ -1,0 +1,114 @@
+// The unit summary pager, driven as a pupil turns its pages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/driver_session.h"
+
+namespace {
+
+using testing_support::DriverSession;
+using testing_support::json;
+
+const std::string kPager = "**/@Symbol1_16";
+const std::string kNext = kPager + "/button_22";
+const std::string kPrevious = kPager + "/button_23";
+
+const std::string kLessonOne = "الدرس الأول";
+const std::string kLessonTwo = "الدرس الثانى";
+const std::string kLessonThree = "الدرس الثالث";
+
+int stopAllCount(const json& sounds) {
+  int n = 0;
+  for (const auto& e : sounds["log"]) n += e["event"] == "stopAll";
+  return n;
+}
+
+class SummaryPager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    d.click("button_1");
+    d.advance(2);
+  }
+  int page() { return d.frame(kPager); }
+
+  DriverSession d{{"--os", "Linux"}};
+};
+
+TEST_F(SummaryPager, OpensOnPageOneWithNoPageBefore) {
+  EXPECT_EQ(page(), 1);
+  EXPECT_EQ(d.find(kPager)["playing"], false);
+  EXPECT_EQ(d.text(kPager + "/unitLabel"), "الوحدة الثانية");
+  EXPECT_EQ(d.text(kPager + "/textField_21"), kLessonOne);
+  EXPECT_EQ(d.text(kPager + "/lessonTitle"), "\"نهر النيل\"");
+  EXPECT_FALSE(d.exists(kPrevious));
+  EXPECT_EQ(d.find(kNext)["reachable"], true);
+}
+
+TEST_F(SummaryPager, EachPressTurnsOnePageWithoutWrapping) {
+  struct Step {
+    std::string button;
+    int page;
+    std::string heading;
+  };
+  const std::vector<Step> steps = {
+      {kNext, 2, kLessonOne},     {kNext, 3, kLessonOne},       {kNext, 4, kLessonTwo},
+      {kNext, 5, kLessonTwo},     {kNext, 6, kLessonThree},     {kPrevious, 5, kLessonTwo},
+      {kNext, 6, kLessonThree},   {kNext, 7, kLessonThree},     {kNext, 8, kLessonThree},
+      {kNext, 8, kLessonThree},   {kPrevious, 7, kLessonThree}, {kPrevious, 6, kLessonThree},
+      {kPrevious, 5, kLessonTwo}, {kPrevious, 4, kLessonTwo},   {kPrevious, 3, kLessonOne},
+      {kPrevious, 2, kLessonOne}, {kPrevious, 1, kLessonOne},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& s = steps[i];
+    SCOPED_TRACE("step " + std::to_string(i + 1) + " to page " + std::to_string(s.page));
+    EXPECT_EQ(d.click(s.button)["hit"].is_string(), true);
+    d.advance(3);  // the pager rests on its page
+    EXPECT_EQ(page(), s.page);
+    EXPECT_EQ(d.find(kPager)["playing"], false);
+    EXPECT_EQ(d.text(kPager + "/textField_21"), s.heading);
+  }
+  EXPECT_FALSE(d.exists(kPrevious));  // back on page 1
+}
+
+TEST_F(SummaryPager, PageFourShowsLessonTwoWithItsFigureAndCaption) {
+  for (int i = 0; i < 3; ++i) d.click(kNext);
+  ASSERT_EQ(page(), 4);
+  EXPECT_EQ(d.text(kPager + "/textField_21"), kLessonTwo);
+  EXPECT_EQ(d.text(kPager + "/lessonTitle"), "\"المياه الجوفية والأمطار\"");
+  EXPECT_EQ(d.text(kPager + "/figure"), "55.5 ");
+  EXPECT_EQ(d.text(kPager + "/caption"), ".قطاع فى خزان الحجر الرملى النوبى تحت إحدى الواحات");
+  d.click(kNext);
+  EXPECT_FALSE(d.exists(kPager + "/figure"));
+  EXPECT_FALSE(d.exists(kPager + "/caption"));
+}
+
+TEST_F(SummaryPager, EveryTurnStopsAllSoundsFirst) {
+  const std::vector<std::string> presses = {kNext, kNext, kPrevious, kNext};
+  int before = stopAllCount(d.sounds());
+  for (size_t i = 0; i < presses.size(); ++i) {
+    d.click(presses[i]);
+    json s = d.sounds();
+    EXPECT_EQ(stopAllCount(s), before + static_cast<int>(i) + 1) << "press " << i + 1;
+    EXPECT_EQ(s["log"].back()["event"], "stopAll");
+    EXPECT_TRUE(s["playing"].empty());
+  }
+}
+
+TEST_F(SummaryPager, ComingBackToTheSectionShowsPageOne) {
+  for (int i = 0; i < 4; ++i) d.click(kNext);
+  ASSERT_EQ(page(), 5);
+  d.click("button_3");  // to the instructions
+  d.advance(20);
+  EXPECT_FALSE(d.exists(kPager));
+  // Back by the summary's back-link of the menu row, armed once it has played in.
+  const std::string backLink = "**/@Symbol16_74/button_9";
+  d.click(d.exists(backLink) ? backLink : "button_1");
+  d.advance(2);
+  EXPECT_EQ(page(), 1);
+  EXPECT_EQ(d.text(kPager + "/textField_21"), kLessonOne);
+  EXPECT_FALSE(d.exists(kPrevious));
+}
+
+}  // namespace
