@@ -62,24 +62,26 @@ void UnitMain::closeWindow() {
 
 void UnitMain::startHost() {
   arm("ret", "returnHome", [this] { returnHome(); });
-  auto* holder = stage::findDescendant(self_, "mbk");
-  if (!holder) return;
-  auto loader = std::make_unique<stage::Loader>(self_.stage());
-  loader->setName("myLoader");
-  myLoader_ = loader.get();
-  url_ = kTextbookMovie;
-  (void)myLoader_->load(url_);  // a file that is missing or unreadable leaves the holder empty
-  holder->addChild(std::move(loader));
-  myLoader_->setPosition(0, 30);
-  myLoader_->setScale(0.5);
+  if (auto* holder = stage::findDescendant(self_, "mbk")) {
+    auto loader = std::make_unique<stage::Loader>(self_.stage());
+    loader->setName("myLoader");
+    myLoader_ = loader.get();
+    url_ = kTextbookMovie;
+    (void)myLoader_->load(url_);  // a file that is missing or unreadable leaves the holder empty
+    holder->addChild(std::move(loader));
+    myLoader_->setPosition(0, 30);
+    myLoader_->setScale(0.5);
+  }
   self_.stage().platform().requestFullScreen();
 }
 
 void UnitMain::returnHome() {
+  // The loader to empty is the one still in the holder; find it before the move discards both.
+  stage::Node* shown = stage::findDescendant(self_, "myLoader");
+  stage::Loader* loader = shown == myLoader_ ? myLoader_ : nullptr;
   self_.gotoAndPlay(1);
-  // The holder left the stage with frame 1; its loader waits for the end of this press.
-  if (myLoader_) myLoader_->unload();
-  myLoader_ = nullptr;
+  // A load still on its way is dropped here, so the textbook never shows after a return.
+  if (loader) loader->unload();
 }
 
 }  // namespace unit

@@ -1,0 +1,21 @@
+#include "app/book_entry.h"
+
+#include "app/navigation.h"
+#include "stage/display/button.h"
+#include "stage/movie/instantiate.h"
+
+namespace unit {
+
+BookEntry::BookEntry(stage::Clip& self) : self_(self) {
+  self.setFrameAction(1, [this] {
+    if (auto* book = dynamic_cast<stage::Button*>(stage::findDescendant(self_, "book"))) {
+      book->arm("openTextbook", [this] { openTextbook(); });
+    }
+  });
+}
+
+void BookEntry::openTextbook() {
+  rootScreen(self_).gotoAndPlay(kHostFrame);
+}
+
+}  // namespace unit
