@@ -176,7 +176,6 @@ class WindowEndToEnd : public ::testing::Test {
 TEST_F(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
   testing_support::AppDirCopy app({{"unit.movie", fixture("window.movie")}}, {"courseware"});
   shotDir = app.dir();
-  output({"xdotool", "mousemove", "5", "5"}, display);  // off the button, which is mid-screen
   auto courseware = startCourseware(app);
 
   std::string window;
@@ -208,12 +207,16 @@ TEST_F(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
                 fs::copy_options::overwrite_existing);
 
   // The button's centre, stage (640, 450), lands at (800, 506) on the screen.
-  EXPECT_EQ(rgb(*shot, 800, 506), 0xddddddu);
+  auto buttonShows = [&](uint32_t colour) {
+    return eventually([&] {
+      shot = screenshot();
+      return shot && rgb(*shot, 800, 506) == colour;
+    });
+  };
+  output({"xdotool", "mousemove", "100", "100"}, display);
+  EXPECT_TRUE(buttonShows(0xdddddd)) << "the pointer off the button still shows it hovered";
   output({"xdotool", "mousemove", "800", "506"}, display);
-  EXPECT_TRUE(eventually([&] {
-    shot = screenshot();
-    return shot && rgb(*shot, 800, 506) == 0xff9900;
-  })) << "hovering the button through the window did not show its over drawing";
+  EXPECT_TRUE(buttonShows(0xff9900)) << "hovering the button through the window did not show it";
 
   auto status = courseware->stop(SIGTERM);
   ASSERT_TRUE(status.has_value()) << "courseware did not quit";

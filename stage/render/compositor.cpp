@@ -17,6 +17,22 @@ bool axisAligned(const Matrix& m) {
   return std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && m.a > 0 && m.d > 0;
 }
 
+struct Affine {
+  double radians = 0, scaleX = 1, scaleY = 1;
+  bool mirrored = false;  // the second axis points the other way: drawn flipped vertically
+};
+
+Affine decompose(const Matrix& m) {
+  Affine a;
+  a.radians = std::atan2(m.b, m.a);
+  a.scaleX = std::hypot(m.a, m.b);
+  // The second column seen in the first column's frame; its cross part would be a skew.
+  double along = -m.c * std::sin(a.radians) + m.d * std::cos(a.radians);
+  a.mirrored = along < 0;
+  a.scaleY = std::abs(along);
+  return a;
+}
+
 SDL_Rect pixelRect(const Viewport& v, const StageConfig& c) {
   int x0 = static_cast<int>(std::lround(v.offsetX));
   int y0 = static_cast<int>(std::lround(v.offsetY));
@@ -80,30 +96,26 @@ void Compositor::drawLeaf(const Node& leaf, const Matrix& m, double alpha, doubl
   LeafCache::Lookup found = cache_.get(leaf, m.scaleFactor(), nowMs, frame_);
   if (!found.texture) return;
   const LeafTexture& t = *found.texture;
-  float u[4] = {0, 1, 0, 1}, v[4] = {0, 0, 1, 1};
-  Point corner[4];
-  double localW = t.width / t.scale, localH = t.height / t.scale;
+  SDL_Texture* tex = t.texture.get();
+  SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
+  Point corner = m.apply(t.origin);
   if (found.exact && axisAligned(m) && std::abs(m.a - m.d) < 1e-9) {
     // At rest and upright: whole pixels, one texel to one pixel.
-    Point tl = m.apply(t.origin);
-    double x = std::round(tl.x), y = std::round(tl.y);
-    corner[0] = {x, y};
-    corner[1] = {x + t.width, y};
-    corner[2] = {x, y + t.height};
-    corner[3] = {x + t.width, y + t.height};
-  } else {
-    for (int i = 0; i < 4; ++i) {
-      corner[i] = m.apply({t.origin.x + u[i] * localW, t.origin.y + v[i] * localH});
-    }
+    SDL_Rect dst{int(std::lround(corner.x)), int(std::lround(corner.y)), t.width, t.height};
+    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+    return;
   }
-  SDL_Color tint{255, 255, 255, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255))};
-  SDL_Vertex vert[4];
-  for (int i = 0; i < 4; ++i) {
-    vert[i] = {
-        {static_cast<float>(corner[i].x), static_cast<float>(corner[i].y)}, tint, {u[i], v[i]}};
-  }
-  const int indices[6] = {0, 1, 2, 2, 1, 3};
-  SDL_RenderGeometry(renderer_, t.texture.get(), vert, 4, indices, 6);
+  // A rotation, a scale per axis and a mirror image; a skew (a turned child of a parent scaled
+  // unevenly) is drawn without it. Copies rather than triangles: SDL's software triangles fail
+  // on large quads.
+  Affine a = decompose(m);
+  double w = t.width / t.scale * a.scaleX, h = t.height / t.scale * a.scaleY;
+  double cs = std::cos(a.radians), sn = std::sin(a.radians);
+  if (a.mirrored) corner = {corner.x + sn * h, corner.y - cs * h};  // the top-left after the flip
+  SDL_FRect dst{float(corner.x), float(corner.y), float(w), float(h)};
+  SDL_FPoint pivot{0, 0};
+  SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, a.radians * 180 / M_PI, &pivot,
+                    a.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
 }  // namespace stage
