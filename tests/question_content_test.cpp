@@ -1,0 +1,171 @@
+// The question bank's content on the real movie and fonts: every page holds its item, every text
+// stays inside its box, and every blank is wide enough for its dots and its answer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/unit_behaviours.h"
+#include "app/unit_files.h"
+#include "questions/text_range.h"
+#include "stage/movie/instantiate.h"
+#include "stage/player.h"
+#include "stage/text/text_engine.h"
+
+namespace {
+
+using stage::Clip;
+using stage::Node;
+using stage::Rect;
+using stage::TextBlock;
+using unit::questions::ByteRange;
+
+constexpr int kTrueFalsePages = 21;
+constexpr int kPages = 43;
+constexpr double kSlack = 0.5;  // rounding of glyph advances
+
+std::string trimmed(const std::string& s) {
+  size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+  return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
+class QuestionContent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto opened = stage::TextEngine::open(DIST_DIR);
+    ASSERT_TRUE(opened.ok()) << opened.error().describe();
+    engine = std::move(*opened);
+    unit::registerBehaviours(registry);
+    player =
+        std::make_unique<stage::Player>(files, registry, stage::Services{.text = engine.get()});
+    auto s = player->open(unit::kUnitMovie);
+    ASSERT_TRUE(s.ok()) << s.error().describe();
+    auto* root = dynamic_cast<Clip*>(player->stage().root());
+    ASSERT_NE(root, nullptr);
+    root->gotoAndStop("rr2");
+    pager = dynamic_cast<Clip*>(stage::findDescendant(*root, "questions"));
+    ASSERT_NE(pager, nullptr);
+  }
+
+  Node* showPage(int page) {
+    pager->gotoAndStop(page);
+    for (auto& child : pager->children()) {
+      auto* clip = dynamic_cast<Clip*>(child.get());
+      if (!clip) continue;
+      if (page <= kTrueFalsePages && clip->name() == "t" + std::to_string(page)) return clip;
+      if (page > kTrueFalsePages && clip->className() == "McItem") return clip;
+    }
+    return nullptr;
+  }
+
+  TextBlock* text(Node& from, const std::string& name) {
+    return dynamic_cast<TextBlock*>(stage::findDescendant(from, name));
+  }
+
+  // The ink of the block's lines on the stage.
+  Rect ink(const TextBlock& block) {
+    Rect r;
+    for (const auto& line : engine->lines(block))
+      r = r.united(block.stageMatrix().map({line.left, line.top, line.width, line.height}));
+    return r;
+  }
+
+  void expectInsideItsBox(const TextBlock& block) {
+    SCOPED_TRACE(block.name() + " \"" + block.text() + "\"");
+    EXPECT_FALSE(trimmed(block.text()).empty());
+    for (const auto& line : engine->lines(block)) {
+      EXPECT_GE(line.left, -kSlack);
+      EXPECT_LE(line.left + line.width, block.boxWidth() + kSlack);
+    }
+  }
+
+  stage::AppFolder files{DIST_DIR};
+  stage::BehaviourRegistry registry;
+  std::unique_ptr<stage::TextEngine> engine;
+  std::unique_ptr<stage::Player> player;
+  Clip* pager = nullptr;
+};
+
+TEST_F(QuestionContent, EveryTrueFalsePageHoldsItsStatementInsideItsBox) {
+  for (int page = 1; page <= kTrueFalsePages; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    Node* item = showPage(page);
+    ASSERT_NE(item, nullptr);
+    Node* statement = stage::findDescendant(*item, "statement");
+    ASSERT_NE(statement, nullptr);
+    ASSERT_NE(stage::findDescendant(*item, "widget"), nullptr);
+    int blocks = 0;
+    for (const char* name : {"line", "lines", "first", "last"}) {
+      if (TextBlock* b = text(*statement, name)) {
+        expectInsideItsBox(*b);
+        ++blocks;
+      }
+    }
+    EXPECT_GE(blocks, 1);
+  }
+}
+
+TEST_F(QuestionContent, TrueFalseHeadingHoldsEachMarkInsideItsGap) {
+  showPage(1);
+  TextBlock* heading = text(*pager, "tfHeading1");
+  ASSERT_NE(heading, nullptr);
+  expectInsideItsBox(*heading);
+  auto gaps = unit::questions::spacesInParentheses(heading->text());
+  ASSERT_EQ(gaps.size(), 2u);
+  const char* marks[] = {"headingTick", "headingCross"};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(marks[i]);
+    Node* mark = stage::findDescendant(*pager, marks[i]);
+    ASSERT_NE(mark, nullptr);
+    auto gap = engine->rangeBounds(*heading, gaps[i].begin, gaps[i].end);
+    ASSERT_TRUE(gap.has_value());
+    Rect g = heading->stageMatrix().map(*gap), m = mark->stageBounds();
+    EXPECT_GE(m.x, g.x);
+    EXPECT_LE(m.x + m.w, g.x + g.w);
+    EXPECT_GE(m.y, g.y);
+    EXPECT_LE(m.y + m.h, g.y + g.h);
+  }
+}
+
+TEST_F(QuestionContent,
+       EveryMultipleChoicePageHoldsAnItemWhoseTextsFitAndWhoseBlankHoldsItsAnswer) {
+  for (int page = kTrueFalsePages + 1; page <= kPages; ++page) {
+    Node* item = showPage(page);
+    ASSERT_NE(item, nullptr) << "page " << page;
+    SCOPED_TRACE("page " + std::to_string(page) + ", " + item->symbol());
+    TextBlock* stem = text(*item, "stem");
+    ASSERT_NE(stem, nullptr);
+    for (const char* name : {"stem", "t1", "t2", "t3", "dot", "yyy"}) {
+      TextBlock* b = text(*item, name);
+      ASSERT_NE(b, nullptr) << name;
+      expectInsideItsBox(*b);
+    }
+    EXPECT_EQ(trimmed(text(*item, "yyy")->text()), trimmed(text(*item, "t1")->text()));
+
+    // One blank only: no other run of spaces the item could take for it.
+    std::string words = stem->text();
+    auto blank = unit::questions::longestSpaceRun(words);
+    ASSERT_TRUE(blank.has_value());
+    words.erase(blank->begin, blank->end - blank->begin);
+    EXPECT_EQ(words.find("  "), std::string::npos) << "a second run of spaces";
+    auto box = engine->rangeBounds(*stem, blank->begin, blank->end);
+    ASSERT_TRUE(box.has_value());
+    Rect gap = stem->stageMatrix().map(*box);
+    for (const char* name : {"dot", "yyy"}) {
+      SCOPED_TRACE(name);
+      Rect r = ink(*text(*item, name));
+      EXPECT_GE(r.x, gap.x - kSlack);
+      EXPECT_LE(r.x + r.w, gap.x + gap.w + kSlack);
+      EXPECT_NEAR(r.y + r.h / 2, gap.y + gap.h / 2, gap.h / 2);
+    }
+
+    // Each option stands beside its mark, clear of it.
+    const char* rows[][2] = {{"t1", "markA"}, {"t2", "markB"}, {"t3", "markC"}};
+    for (auto& [option, mark] : rows) {
+      Rect o = ink(*text(*item, option)), m = ink(*text(*pager, mark));
+      EXPECT_LT(o.x + o.w, m.x) << option;
+      EXPECT_NEAR(o.y + o.h / 2, m.y + m.h / 2, m.h / 2) << option;
+    }
+  }
+}
+
+}  // namespace
