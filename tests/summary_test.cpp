@@ -46,6 +46,23 @@ TEST_F(SummaryPager, OpensOnPageOneWithNoPageBefore) {
   EXPECT_EQ(d.find(kNext)["reachable"], true);
 }
 
+TEST_F(SummaryPager, NextShowsItsLabelOnlyUnderThePointerAndWhenPressed) {
+  auto labelShown = [&](const std::string& state) {
+    json j = d.send("find " + kNext + "/" + state + "/label");
+    return j.value("ok", false) && j["onStage"] == true && j["text"] == "تالى";
+  };
+  d.send("move 5 795");
+  EXPECT_FALSE(labelShown("#1"));
+  EXPECT_FALSE(labelShown("#2"));
+  EXPECT_FALSE(d.exists(kNext + "/#0/label"));  // the up state is the picture alone
+  d.send("move 100 754");
+  EXPECT_TRUE(labelShown("#1"));
+  d.send("press " + kNext);
+  EXPECT_TRUE(labelShown("#2"));
+  d.send("release " + kNext);
+  EXPECT_EQ(page(), 2);
+}
+
 TEST_F(SummaryPager, EachPressTurnsOnePageWithoutWrapping) {
   struct Step {
     std::string button;
@@ -102,9 +119,7 @@ TEST_F(SummaryPager, ComingBackToTheSectionShowsPageOne) {
   d.click("button_3");  // to the instructions
   d.advance(20);
   EXPECT_FALSE(d.exists(kPager));
-  // Back by the summary's back-link of the menu row, armed once it has played in.
-  const std::string backLink = "**/@Symbol16_74/button_9";
-  d.click(d.exists(backLink) ? backLink : "button_1");
+  d.click("**/@Symbol16_74/button_9");  // the summary's back-link, armed once it has played in
   d.advance(2);
   EXPECT_EQ(page(), 1);
   EXPECT_EQ(d.text(kPager + "/textField_21"), kLessonOne);
