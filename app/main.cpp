@@ -56,6 +56,10 @@ int runUnit() {
   if (auto opened = player.open(unit::kUnitMovie); !opened) {
     return fail(opened.error().describe());
   }
+  // Video last: a movie that cannot be read is reported even where there is no display.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    return fail(std::string("cannot open the display: ") + SDL_GetError());
+  }
   auto host = stage::WindowHost::open(player, *text.value(), platform, {kTitle, true});
   if (!host) return fail(host.error().describe());
   host.value()->run();
@@ -65,9 +69,8 @@ int runUnit() {
 }  // namespace
 
 int main(int, char**) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    return fail(std::string("cannot start SDL: ") + SDL_GetError());
-  }
+  // Real pixels on Windows too, so that the stage is rasterized at the display's density.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   int status = runUnit();  // everything made there is gone before SDL stops
   SDL_Quit();
   return status;

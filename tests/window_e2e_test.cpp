@@ -75,16 +75,21 @@ class Child {
   std::optional<int> status_;
 };
 
-// Standard output of a short command run to its end.
-std::string output(std::vector<std::string> argv, const std::string& display) {
+struct Finished {
+  int status = -1;
+  std::string text;  // standard output and error together
+};
+
+// A short command run to its end.
+Finished run(std::vector<std::string> argv, std::vector<std::string> env) {
   int out[2];
-  if (pipe(out) != 0) return "";
+  if (pipe(out) != 0) return {};
   pid_t pid = fork();
   if (pid == 0) {
     dup2(out[1], 1);
+    dup2(out[1], 2);
     close(out[0]);
-    freopen("/dev/null", "w", stderr);
-    setenv("DISPLAY", display.c_str(), 1);
+    for (auto& e : env) putenv(e.data());
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -92,12 +97,16 @@ std::string output(std::vector<std::string> argv, const std::string& display) {
     _exit(127);
   }
   close(out[1]);
-  std::string text;
+  Finished done;
   char buf[4096];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) done.text.append(buf, size_t(n));
   close(out[0]);
-  waitpid(pid, nullptr, 0);
-  return text;
+  waitpid(pid, &done.status, 0);
+  return done;
+}
+
+std::string output(std::vector<std::string> argv, const std::string& display) {
+  return run(std::move(argv), {"DISPLAY=" + display}).text;
 }
 
 bool eventually(const std::function<bool()>& check, std::chrono::milliseconds patience = 20000ms) {
@@ -115,6 +124,15 @@ int freeDisplay() {
     if (!fs::exists(lock) && !fs::exists(socket)) return n;
   }
   return -1;
+}
+
+// The executable is copied so that its own folder (SDL_GetBasePath) holds the fixture movie.
+std::unique_ptr<testing_support::AppDirCopy> appWithMovie(const std::string& movie) {
+  auto app = std::make_unique<testing_support::AppDirCopy>(
+      std::vector<std::pair<std::string, std::string>>{{"unit.movie", movie}},
+      std::vector<std::string>{"courseware"});
+  fs::copy_file(APP_PATH, fs::path(app->dir()) / "courseware");
+  return app;
 }
 
 std::string fixture(const std::string& name) {
@@ -150,9 +168,7 @@ class WindowEndToEnd : public ::testing::Test {
         std::vector<std::string>{"DISPLAY=" + display});
   }
 
-  // The executable is copied so that its own folder (SDL_GetBasePath) holds the fixture movie.
   std::unique_ptr<Child> startCourseware(const testing_support::AppDirCopy& app) {
-    fs::copy_file(APP_PATH, fs::path(app.dir()) / "courseware");
     return std::make_unique<Child>(
         std::vector<std::string>{app.dir() + "/courseware"},
         // Leak checking stays with the in-process tests: the X and GL client libraries keep
@@ -174,9 +190,9 @@ class WindowEndToEnd : public ::testing::Test {
 };
 
 TEST_F(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
-  testing_support::AppDirCopy app({{"unit.movie", fixture("window.movie")}}, {"courseware"});
-  shotDir = app.dir();
-  auto courseware = startCourseware(app);
+  auto app = appWithMovie(fixture("window.movie"));
+  shotDir = app->dir();
+  auto courseware = startCourseware(*app);
 
   std::string window;
   ASSERT_TRUE(eventually([&] {
@@ -221,6 +237,20 @@ TEST_F(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
   auto status = courseware->stop(SIGTERM);
   ASSERT_TRUE(status.has_value()) << "courseware did not quit";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CoursewareStart, BrokenMovieIsReportedWithItsFileAndLine) {
+  auto app = appWithMovie(
+      "<?xml version=\"1.0\"?>\n<movie width=\"1280\" height=\"800\" fps=\"24\" "
+      "root=\"Nowhere\">\n<clip name=\"A\">\n</movie>\n");
+  // No display: the report must come before any window is needed.
+  Finished done = run({app->dir() + "/courseware"}, {"DISPLAY=", "SDL_AUDIODRIVER=dummy"});
+  EXPECT_TRUE(WIFEXITED(done.status) && WEXITSTATUS(done.status) == 1) << done.text;
+  EXPECT_NE(done.text.find("unit.movie:"), std::string::npos) << done.text;
 }
 
 }  // namespace

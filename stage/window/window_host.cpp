@@ -77,7 +77,6 @@ struct WindowHost::Impl {
           exposed = true;
         }
         break;
-      case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
         // The textures are gone with the device: start the cache afresh.
         compositor = std::make_unique<Compositor>(renderer.get(), text);
