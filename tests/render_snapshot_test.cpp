@@ -33,7 +33,7 @@ void PrintTo(const SnapshotCase& c, std::ostream* os) {
 class RenderSnapshot : public ::testing::TestWithParam<SnapshotCase> {};
 
 TEST_P(RenderSnapshot, MatchesReference) {
-  AppDirCopy app({{"scene.movie", fixture("scene.movie")}});
+  AppDirCopy app({{"scene.movie", fixture("scene.movie")}, {"flag.png", fixture("flag.png")}});
   DriverSession driver({"--app-dir", app.dir(), "--movie", "scene.movie"});
   ASSERT_TRUE(driver.started());
   for (auto& command : GetParam().before) {
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.reference); });
 
 TEST(RenderSnapshotFile, UnwritablePathIsAnErrorNamingIt) {
-  AppDirCopy app({{"scene.movie", fixture("scene.movie")}});
+  AppDirCopy app({{"scene.movie", fixture("scene.movie")}, {"flag.png", fixture("flag.png")}});
   DriverSession driver({"--app-dir", app.dir(), "--movie", "scene.movie"});
   auto answer = driver.send("snapshot /nonexistent-folder/x.png");
   EXPECT_FALSE(answer.value("ok", true));

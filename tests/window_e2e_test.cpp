@@ -219,8 +219,6 @@ TEST_F(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
     EXPECT_EQ(rgb(*shot, 80, y), background) << y;
     EXPECT_EQ(rgb(*shot, 1519, y), background) << y;
   }
-  fs::copy_file(shotDir + "/screen.png", fs::temp_directory_path() / "courseware-e2e.png",
-                fs::copy_options::overwrite_existing);
 
   // The button's centre, stage (640, 450), lands at (800, 506) on the screen.
   auto buttonShows = [&](uint32_t colour) {
