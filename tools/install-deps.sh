@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libraqm-dev libpugixml-dev
   libcurl4-openssl-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   fonts-hosny-amiri fonts-noto-core fonts-liberation2
-  sox xvfb xdotool x11-apps imagemagick
+  sox xvfb xdotool x11-apps imagemagick matchbox-window-manager
 )
 missing=()
 for p in "${packages[@]}"; do
