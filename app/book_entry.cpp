@@ -15,7 +15,7 @@ BookEntry::BookEntry(stage::Clip& self) : self_(self) {
 }
 
 void BookEntry::openTextbook() {
-  rootScreen(self_).gotoAndPlay(kHostFrame);
+  rootScreen(self_).playFrom(kHostFrame);
 }
 
 }  // namespace unit

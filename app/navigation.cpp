@@ -13,7 +13,7 @@ stage::Clip& rootScreen(stage::Node& any) {
 void sectionMove(stage::Node& from, const std::string& label) {
   stage::Clip& root = rootScreen(from);
   from.stage().audio().stopAll();
-  root.gotoAndPlay(label);
+  root.playFrom(label);
 }
 
 }  // namespace unit

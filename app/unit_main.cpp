@@ -79,7 +79,7 @@ void UnitMain::returnHome() {
   // The loader to empty is the one still in the holder; find it before the move discards both.
   stage::Node* shown = stage::findDescendant(self_, "myLoader");
   stage::Loader* loader = shown == myLoader_ ? myLoader_ : nullptr;
-  self_.gotoAndPlay(1);
+  self_.playFrom(1);
   // A load still on its way is dropped here, so the textbook never shows after a return.
   if (loader) loader->unload();
 }

@@ -44,7 +44,7 @@ void TfAnswerWidget::answer(int frame) {
   stage::Audio& audio = self_.stage().audio();
   audio.stopAll();
   audio.play(self_.frameOf(kRightLabel) == frame ? "true1" : "wrong");
-  self_.gotoAndStop(frame);
+  self_.stopAt(frame);
 }
 
 }  // namespace unit::questions

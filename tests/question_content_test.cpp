@@ -41,13 +41,13 @@ class QuestionContent : public ::testing::Test {
     ASSERT_TRUE(s.ok()) << s.error().describe();
     auto* root = dynamic_cast<Clip*>(player->stage().root());
     ASSERT_NE(root, nullptr);
-    root->gotoAndStop("rr2");
+    root->stopAt("rr2");
     pager = dynamic_cast<Clip*>(stage::findDescendant(*root, "questions"));
     ASSERT_NE(pager, nullptr);
   }
 
   Node* showPage(int page) {
-    pager->gotoAndStop(page);
+    pager->stopAt(page);
     for (auto& child : pager->children()) {
       auto* clip = dynamic_cast<Clip*>(child.get());
       if (!clip) continue;

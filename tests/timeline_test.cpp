@@ -85,20 +85,20 @@ TEST_F(TimelineTest, StartsOnFrameOneAndStopsWhereTheActionSays) {
 
 TEST_F(TimelineTest, PlacementMadeAfreshWhenEnteredFromOutsideItsSpan) {
   EXPECT_EQ(find("kid"), nullptr);
-  ASSERT_TRUE(root().gotoAndStop(2));
+  ASSERT_TRUE(root().stopAt(2));
   auto* kid = dynamic_cast<Clip*>(find("kid"));
   ASSERT_NE(kid, nullptr);
   EXPECT_EQ(kid->currentFrame(), 1);
   player->stage().advanceFrames(1);
   EXPECT_EQ(kid->currentFrame(), 2);
   // Moving within the span keeps the same child with its state.
-  root().gotoAndStop(3);
+  root().stopAt(3);
   EXPECT_EQ(find("kid"), kid);
   EXPECT_EQ(kid->currentFrame(), 2);
   // Leaving the span destroys it; entering again makes a new one on its frame 1.
-  root().gotoAndStop(6);
+  root().stopAt(6);
   EXPECT_EQ(find("kid"), nullptr);
-  root().gotoAndStop("mid");
+  root().stopAt("mid");
   auto* again = dynamic_cast<Clip*>(find("kid"));
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->currentFrame(), 1);
@@ -106,16 +106,16 @@ TEST_F(TimelineTest, PlacementMadeAfreshWhenEnteredFromOutsideItsSpan) {
 
 TEST_F(TimelineTest, ChildFirstFrameRunsBeforeTheParentActionSeesIt) {
   probe.events.clear();
-  root().gotoAndStop(2);
+  root().stopAt(2);
   ASSERT_FALSE(probe.events.empty());
   EXPECT_EQ(probe.events.front(), "kid:1");
 }
 
 TEST_F(TimelineTest, NextAndPreviousStopAndDoNotWrap) {
-  root().gotoAndStop(6);
+  root().stopAt(6);
   root().nextFrame();
   EXPECT_EQ(root().currentFrame(), 6);
-  root().gotoAndStop(1);
+  root().stopAt(1);
   root().prevFrame();
   EXPECT_EQ(root().currentFrame(), 1);
   root().nextFrame();
@@ -124,10 +124,10 @@ TEST_F(TimelineTest, NextAndPreviousStopAndDoNotWrap) {
 }
 
 TEST_F(TimelineTest, PlayingRunsOnUntilAFrameThatStops) {
-  root().gotoAndPlay(2);
+  root().playFrom(2);
   player->stage().advanceFrames(5);
   EXPECT_EQ(root().currentFrame(), 4);  // frame 4 stops
-  EXPECT_FALSE(root().gotoAndPlay("nowhere"));
+  EXPECT_FALSE(root().playFrom("nowhere"));
   EXPECT_EQ(root().currentFrame(), 4);
 }
 
@@ -135,15 +135,15 @@ TEST_F(TimelineTest, KeyframesTweenLinearly) {
   auto* t = find("tweened");
   ASSERT_NE(t, nullptr);
   EXPECT_DOUBLE_EQ(t->x(), 0);
-  root().gotoAndStop(3);
+  root().stopAt(3);
   EXPECT_DOUBLE_EQ(t->x(), 50);
   EXPECT_DOUBLE_EQ(t->alpha(), 0.5);
-  root().gotoAndStop(5);
+  root().stopAt(5);
   EXPECT_DOUBLE_EQ(t->x(), 100);
 }
 
 TEST_F(TimelineTest, PathsNameObjectsAndMatchWildcards) {
-  root().gotoAndStop(2);
+  root().stopAt(2);
   EXPECT_EQ(stage::pathOf(*find("kid")), "kid");
   EXPECT_EQ(find("**/kid"), find("kid"));
   EXPECT_EQ(find("*"), root().children().front().get());

@@ -36,28 +36,28 @@ void Clip::start() {
   enterFrame(1);
 }
 
-bool Clip::gotoAndPlay(int frame) {
+bool Clip::playFrom(int frame) {
   if (frame < 1 || frame > totalFrames()) return false;
   playing_ = true;
   enterFrame(frame);
   return true;
 }
 
-bool Clip::gotoAndStop(int frame) {
+bool Clip::stopAt(int frame) {
   if (frame < 1 || frame > totalFrames()) return false;
   playing_ = false;
   enterFrame(frame);
   return true;
 }
 
-bool Clip::gotoAndPlay(const std::string& label) {
+bool Clip::playFrom(const std::string& label) {
   auto f = frameOf(label);
-  return f && gotoAndPlay(*f);
+  return f && playFrom(*f);
 }
 
-bool Clip::gotoAndStop(const std::string& label) {
+bool Clip::stopAt(const std::string& label) {
   auto f = frameOf(label);
-  return f && gotoAndStop(*f);
+  return f && stopAt(*f);
 }
 
 void Clip::nextFrame() {

@@ -44,10 +44,10 @@ class Clip : public Node {
   void start();  // enters frame 1, playing; called once when the clip is made
   void play() { playing_ = true; }
   void stop() { playing_ = false; }
-  bool gotoAndPlay(int frame);
-  bool gotoAndStop(int frame);
-  bool gotoAndPlay(const std::string& label);
-  bool gotoAndStop(const std::string& label);
+  bool playFrom(int frame);
+  bool stopAt(int frame);
+  bool playFrom(const std::string& label);
+  bool stopAt(const std::string& label);
   void nextFrame();  // stops there; nothing on the last frame
   void prevFrame();  // stops there; nothing on the first frame
   void tick();       // one frame of the timeline while playing; wraps from the last to the first
