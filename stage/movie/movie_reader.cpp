@@ -350,22 +350,15 @@ class Reader {
     auto f = src.number(n, "frame", true);
     if (!f) return f.error();
     k.frame = static_cast<int>(*f);
-    for (auto [attr, field] : {std::pair{"x", &k.x},
-                               {"y", &k.y},
-                               {"scaleX", &k.scaleX},
-                               {"scaleY", &k.scaleY},
-                               {"rotation", &k.rotation},
-                               {"alpha", &k.alpha}}) {
-      if (!n.attribute(attr)) continue;
-      auto v = src.number(n, attr, true);
-      if (!v) return v.error();
-      *field = *v;
-    }
-    if (n.attribute("scale")) {
-      auto v = src.number(n, "scale", true);
-      if (!v) return v.error();
-      k.scaleX = k.scaleY = *v;
-    }
+    if (auto st = src.optionalNumbers(n, {{"x", &k.x},
+                                          {"y", &k.y},
+                                          {"scaleX", &k.scaleX},
+                                          {"scaleY", &k.scaleY},
+                                          {"rotation", &k.rotation},
+                                          {"alpha", &k.alpha}});
+        !st)
+      return st.error();
+    if (auto st = src.optionalScale(n, k.scaleX, k.scaleY); !st) return st.error();
     k.ease = n.attribute("ease").value();
     if (!k.ease.empty() && k.ease != "in" && k.ease != "out" && k.ease != "inout")
       return src.error(n, "ease must be in, out or inout, not \"" + k.ease + "\"");
@@ -385,24 +378,17 @@ class Reader {
     if (o.target.empty()) return src.error(n, "<set> needs a target");
     if (n.attribute("text")) o.text = n.attribute("text").value();
     if (n.attribute("font")) o.font = n.attribute("font").value();
-    for (auto [attr, field] : {std::pair{"x", &o.x},
-                               {"y", &o.y},
-                               {"scaleX", &o.scaleX},
-                               {"scaleY", &o.scaleY},
-                               {"rotation", &o.rotation},
-                               {"alpha", &o.alpha},
-                               {"width", &o.width},
-                               {"size", &o.size}}) {
-      if (!n.attribute(attr)) continue;
-      auto v = src.number(n, attr, true);
-      if (!v) return v.error();
-      *field = *v;
-    }
-    if (n.attribute("scale")) {
-      auto v = src.number(n, "scale", true);
-      if (!v) return v.error();
-      o.scaleX = o.scaleY = *v;
-    }
+    if (auto st = src.optionalNumbers(n, {{"x", &o.x},
+                                          {"y", &o.y},
+                                          {"scaleX", &o.scaleX},
+                                          {"scaleY", &o.scaleY},
+                                          {"rotation", &o.rotation},
+                                          {"alpha", &o.alpha},
+                                          {"width", &o.width},
+                                          {"size", &o.size}});
+        !st)
+      return st.error();
+    if (auto st = src.optionalScale(n, o.scaleX, o.scaleY); !st) return st.error();
     if (n.attribute("visible")) {
       auto v = src.boolean(n, "visible", true);
       if (!v) return v.error();

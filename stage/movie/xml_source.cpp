@@ -74,4 +74,25 @@ Result<TextAlign> XmlSource::align(const pugi::xml_node& n) const {
   return error(n, "attribute align must be left, center or right, not \"" + v + "\"");
 }
 
+Status XmlSource::optionalNumbers(
+    const pugi::xml_node& n,
+    std::initializer_list<std::pair<const char*, std::optional<double>*>> fields) const {
+  for (auto [attr, field] : fields) {
+    if (!n.attribute(attr)) continue;
+    auto v = number(n, attr, true);
+    if (!v) return v.error();
+    *field = *v;
+  }
+  return ok();
+}
+
+Status XmlSource::optionalScale(const pugi::xml_node& n, std::optional<double>& scaleX,
+                                std::optional<double>& scaleY) const {
+  if (!n.attribute("scale")) return ok();
+  auto v = number(n, "scale", true);
+  if (!v) return v.error();
+  scaleX = scaleY = *v;
+  return ok();
+}
+
 }  // namespace stage

@@ -3,6 +3,8 @@
 // the file, the line and what is wrong.
 #include <pugixml.hpp>
 
+#include <initializer_list>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +33,12 @@ struct XmlSource {
   Result<bool> boolean(const pugi::xml_node& n, const char* attr, bool fallback) const;
   Result<Color> color(const pugi::xml_node& n, const char* attr, Color fallback) const;
   Result<TextAlign> align(const pugi::xml_node& n) const;
+  // Each attribute present sets its field; "scale", when present, sets both scales.
+  Status optionalNumbers(
+      const pugi::xml_node& n,
+      std::initializer_list<std::pair<const char*, std::optional<double>*>> fields) const;
+  Status optionalScale(const pugi::xml_node& n, std::optional<double>& scaleX,
+                       std::optional<double>& scaleY) const;
 };
 
 // Names of symbols, instances and sounds: letters, digits, '_' and '-'.
