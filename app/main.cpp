@@ -8,6 +8,7 @@
 #include "app/unit_behaviours.h"
 #include "app/unit_files.h"
 #include "stage/audio/mixer_audio.h"
+#include "stage/movie/files.h"
 #include "stage/platform/sdl_platform.h"
 #include "stage/platform/seeded_random.h"
 #include "stage/player.h"
@@ -24,15 +25,8 @@ int fail(const std::string& message) {
   return 1;
 }
 
-std::string appDir() {
-  char* base = SDL_GetBasePath();
-  std::string dir = base ? base : "./";
-  SDL_free(base);
-  return dir;
-}
-
 int runUnit() {
-  std::string dir = appDir();
+  std::string dir = stage::AppFolder::executableDir();
   auto text = stage::TextEngine::open(dir);
   if (!text) return fail(text.error().describe());
 

@@ -11,6 +11,7 @@
 #include "app/unit_files.h"
 #include "stage/audio/recording_audio.h"
 #include "stage/driver/driver.h"
+#include "stage/movie/files.h"
 #include "stage/platform/recording_platform.h"
 #include "stage/platform/seeded_random.h"
 #include "stage/render/snapshot.h"
@@ -21,13 +22,6 @@ namespace {
 int usage() {
   std::cerr << "usage: courseware-driver [--app-dir DIR] [--os NAME] [--seed N] [--movie NAME]\n";
   return 2;
-}
-
-std::string builtAppDir() {
-  char* base = SDL_GetBasePath();
-  std::string dir = base ? base : "./";
-  SDL_free(base);
-  return dir;
 }
 
 }  // namespace
@@ -51,7 +45,7 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  if (appDir.empty()) appDir = builtAppDir();
+  if (appDir.empty()) appDir = stage::AppFolder::executableDir();
 
   auto text = stage::TextEngine::open(appDir);
   if (!text) {

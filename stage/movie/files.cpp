@@ -10,6 +10,13 @@ AppFolder::AppFolder(std::string dir) : dir_(std::move(dir)) {
   if (!dir_.empty() && dir_.back() != '/' && dir_.back() != '\\') dir_ += '/';
 }
 
+std::string AppFolder::executableDir() {
+  char* base = SDL_GetBasePath();
+  std::string dir = base ? base : "./";
+  SDL_free(base);
+  return dir;
+}
+
 Result<std::string> AppFolder::read(const std::string& relativeName) const {
   if (!isSafeRelativeName(relativeName))
     return Error{relativeName, 0, "refused: not a name inside the application's folder"};

@@ -17,6 +17,8 @@ class Files {
 class AppFolder : public Files {
  public:
   explicit AppFolder(std::string dir);
+  // The folder of the running executable, where the build lays out the application.
+  static std::string executableDir();
   Result<std::string> read(const std::string& relativeName) const override;
   const std::string& dir() const { return dir_; }
 
