@@ -8,7 +8,7 @@ namespace unit {
 
 BookEntry::BookEntry(stage::Clip& self) : self_(self) {
   self.setFrameAction(1, [this] {
-    if (auto* book = dynamic_cast<stage::Button*>(stage::findDescendant(self_, "book"))) {
+    if (auto* book = stage::findDescendantAs<stage::Button>(self_, "book")) {
       book->arm("openTextbook", [this] { openTextbook(); });
     }
   });

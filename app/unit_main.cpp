@@ -40,8 +40,7 @@ UnitMain::UnitMain(stage::Clip& self) : self_(self) {
 }
 
 void UnitMain::arm(const std::string& button, const std::string& action, stage::Handler h) {
-  if (auto* b = dynamic_cast<stage::Button*>(stage::findDescendant(self_, button)))
-    b->arm(action, std::move(h));
+  if (auto* b = stage::findDescendantAs<stage::Button>(self_, button)) b->arm(action, std::move(h));
 }
 
 void UnitMain::armMainButtons(int firstEntry) {

@@ -26,11 +26,11 @@ QuestionPager::QuestionPager(stage::Clip& self) : self_(self) {
 void QuestionPager::showPage() {
   self_.stop();
   int page = self_.currentFrame();
-  if (auto* next = dynamic_cast<stage::Button*>(stage::findDescendant(self_, kNext))) {
+  if (auto* next = stage::findDescendantAs<stage::Button>(self_, kNext)) {
     next->arm("nextPage", [this] { nextPage(); });
     next->setAlpha(page < self_.totalFrames() ? 1 : kSpentTurnAlpha);
   }
-  if (auto* previous = dynamic_cast<stage::Button*>(stage::findDescendant(self_, kPrevious))) {
+  if (auto* previous = stage::findDescendantAs<stage::Button>(self_, kPrevious)) {
     previous->arm("previousPage", [this] { previousPage(); });
     previous->setAlpha(page > 1 ? 1 : kSpentTurnAlpha);
   }
@@ -46,7 +46,7 @@ void QuestionPager::previousPage() {
 }
 
 void QuestionPager::setMarksInHeadingGaps() {
-  auto* heading = dynamic_cast<stage::TextBlock*>(stage::findDescendant(self_, kHeading));
+  auto* heading = stage::findDescendantAs<stage::TextBlock>(self_, kHeading);
   if (!heading) return;  // a multiple-choice page
   std::vector<ByteRange> gaps = spacesInParentheses(heading->text());
   for (size_t i = 0; i < gaps.size() && i < std::size(kGapMarks); ++i) {

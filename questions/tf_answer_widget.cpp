@@ -28,7 +28,7 @@ TfAnswerWidget::TfAnswerWidget(stage::Clip& self) : self_(self) {
 }
 
 void TfAnswerWidget::arm(const char* mark, const char* handlerName, stage::Handler handler) {
-  if (auto* b = dynamic_cast<stage::Button*>(stage::findDescendant(self_, mark)))
+  if (auto* b = stage::findDescendantAs<stage::Button>(self_, mark))
     b->arm(handlerName, std::move(handler), stage::PointerEvent::Press);
 }
 

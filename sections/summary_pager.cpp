@@ -28,18 +28,18 @@ SummaryPager::SummaryPager(stage::Clip& self) : self_(self) {
 void SummaryPager::showPage() {
   self_.stop();
   // The heading is one block for all pages; each lesson's pages carry its text, hidden.
-  auto* heading = dynamic_cast<stage::TextBlock*>(stage::findDescendant(self_, "textField_21"));
-  auto* source = dynamic_cast<stage::TextBlock*>(stage::findDescendant(self_, "lessonHeading"));
+  auto* heading = stage::findDescendantAs<stage::TextBlock>(self_, "textField_21");
+  auto* source = stage::findDescendantAs<stage::TextBlock>(self_, "lessonHeading");
   if (heading && source) heading->setText(source->text());
 }
 
 void SummaryPager::armNext() {
-  if (auto* b = dynamic_cast<stage::Button*>(stage::findDescendant(self_, "button_22")))
+  if (auto* b = stage::findDescendantAs<stage::Button>(self_, "button_22"))
     b->arm("nextPage", [this] { nextPage(); });
 }
 
 void SummaryPager::armPrevious() {
-  if (auto* b = dynamic_cast<stage::Button*>(stage::findDescendant(self_, "button_23")))
+  if (auto* b = stage::findDescendantAs<stage::Button>(self_, "button_23"))
     b->arm("previousPage", [this] { previousPage(); });
 }
 

@@ -34,6 +34,11 @@ class MovieMaker : public std::enable_shared_from_this<MovieMaker> {
 bool applyOverride(Node& instance, const Override& o);
 // The first descendant (breadth first) with this instance name.
 Node* findDescendant(Node& from, const std::string& name);
+// The same, when it is of the kind asked for.
+template <class T>
+T* findDescendantAs(Node& from, const std::string& name) {
+  return dynamic_cast<T*>(findDescendant(from, name));
+}
 
 // Opens movie files of the application's folder for loaders.
 class FolderMovies : public MovieSource {
