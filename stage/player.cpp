@@ -14,9 +14,8 @@ Status Player::open(const std::string& movieName) {
   auto movie = readMovie(files_, movieName, behaviours_);
   if (!movie) return movie.error();
   maker_ = std::make_shared<MovieMaker>(movie.value(), behaviours_);
-  stage_ = std::make_unique<Stage>(StageConfig{movie.value()->width, movie.value()->height,
-                                               movie.value()->fps},
-                                   services_);
+  stage_ = std::make_unique<Stage>(
+      StageConfig{movie.value()->width, movie.value()->height, movie.value()->fps}, services_);
   auto root = maker_->makeRoot(*stage_);
   if (!root) return Error{movieName, 0, "the root symbol could not be made"};
   stage_->setRoot(std::move(root));

@@ -71,9 +71,15 @@ Stage::~Stage() {
   trash_.clear();
 }
 
-Audio& Stage::audio() const { return *services_.audio; }
-Platform& Stage::platform() const { return *services_.platform; }
-Random& Stage::random() const { return *services_.random; }
+Audio& Stage::audio() const {
+  return *services_.audio;
+}
+Platform& Stage::platform() const {
+  return *services_.platform;
+}
+Random& Stage::random() const {
+  return *services_.random;
+}
 
 void Stage::setRoot(std::unique_ptr<Node> root) {
   if (root_) {
@@ -135,7 +141,9 @@ void Stage::runAnimations() {
   flushTrash();
 }
 
-void Stage::post(Handler task) { posted_.push_back(std::move(task)); }
+void Stage::post(Handler task) {
+  posted_.push_back(std::move(task));
+}
 
 void Stage::runPosted() {
   auto tasks = std::move(posted_);
@@ -237,9 +245,13 @@ void Stage::startDrag(Node& node) {
   dragOffset_ = {node.x() - local.x, node.y() - local.y};
 }
 
-void Stage::stopDrag() { dragged_ = nullptr; }
+void Stage::stopDrag() {
+  dragged_ = nullptr;
+}
 
-void Stage::trash(std::unique_ptr<Node> node) { trash_.push_back(std::move(node)); }
+void Stage::trash(std::unique_ptr<Node> node) {
+  trash_.push_back(std::move(node));
+}
 
 void Stage::flushTrash() {
   while (!trash_.empty()) {

@@ -74,11 +74,21 @@ json checked(DriverSession& d, const std::string& command) {
 
 }  // namespace
 
-json DriverSession::click(const std::string& path) { return checked(*this, "click " + path); }
-json DriverSession::find(const std::string& path) { return checked(*this, "find " + path); }
-void DriverSession::advance(int frames) { checked(*this, "advance " + std::to_string(frames)); }
-void DriverSession::wait(double ms) { checked(*this, "wait " + std::to_string(ms)); }
-int DriverSession::frame(const std::string& path) { return find(path).value("frame", -1); }
+json DriverSession::click(const std::string& path) {
+  return checked(*this, "click " + path);
+}
+json DriverSession::find(const std::string& path) {
+  return checked(*this, "find " + path);
+}
+void DriverSession::advance(int frames) {
+  checked(*this, "advance " + std::to_string(frames));
+}
+void DriverSession::wait(double ms) {
+  checked(*this, "wait " + std::to_string(ms));
+}
+int DriverSession::frame(const std::string& path) {
+  return find(path).value("frame", -1);
+}
 std::string DriverSession::text(const std::string& path) {
   json j = find(path);
   return j.contains("text") && j["text"].is_string() ? j["text"].get<std::string>() : "";
@@ -86,8 +96,12 @@ std::string DriverSession::text(const std::string& path) {
 bool DriverSession::exists(const std::string& path) {
   return send("find " + path).value("ok", false);
 }
-json DriverSession::sounds() { return checked(*this, "sounds"); }
-json DriverSession::state() { return checked(*this, "state"); }
+json DriverSession::sounds() {
+  return checked(*this, "sounds");
+}
+json DriverSession::state() {
+  return checked(*this, "state");
+}
 
 namespace {
 

@@ -51,7 +51,7 @@ TEST_F(DriverGrammar, PathsMatchWildcardsSymbolsAndIndexes) {
   EXPECT_EQ(d.find("*/dot")["path"], "spin/dot");
   EXPECT_EQ(d.find("@Spinner")["path"], "spin");
   EXPECT_EQ(d.find("**/@Spinner/dot")["path"], "spin/dot");
-  EXPECT_EQ(d.find("#4")["path"], "#4");  // the unnamed shape
+  EXPECT_EQ(d.find("#4")["path"], "#4");                 // the unnamed shape
   EXPECT_EQ(d.find("spin/**/dot")["path"], "spin/dot");  // ** includes none
   auto missing = d.send("find spin/nothing");
   EXPECT_EQ(missing["ok"], false);
@@ -59,7 +59,7 @@ TEST_F(DriverGrammar, PathsMatchWildcardsSymbolsAndIndexes) {
 }
 
 TEST_F(DriverGrammar, ClicksGoThroughHitTesting) {
-  EXPECT_EQ(d.click("button_1")["hit"], nullptr);  // at x = -800: out of reach
+  EXPECT_EQ(d.click("button_1")["hit"], nullptr);         // at x = -800: out of reach
   EXPECT_EQ(d.send("click-at 175 175")["hit"], nullptr);  // a plain drawing takes no press
   EXPECT_EQ(d.state()["exited"], false);
   EXPECT_EQ(d.click("ext")["hit"], "ext");
@@ -79,7 +79,7 @@ TEST_F(DriverGrammar, TimeMovesPlayingClipsAndPlacements) {
   EXPECT_EQ(d.frame("spin"), 1);
   d.advance(2);
   EXPECT_EQ(d.frame("spin"), 3);
-  EXPECT_EQ(d.frame(""), 1);  // the root stopped on frame 1
+  EXPECT_EQ(d.frame(""), 1);    // the root stopped on frame 1
   auto w = d.send("wait 100");  // two frames at 20 per second
   EXPECT_EQ(w["frame"], 1);
   EXPECT_EQ(d.frame("spin"), 1);  // 4 frames wrap while playing
@@ -104,7 +104,9 @@ TEST_F(DriverGrammar, StateSoundsTreeAndErrors) {
 }
 
 TEST(DriverStart, RefusesABrokenMovieNamingFileAndLine) {
-  AppDirCopy app{{{"unit.movie", "<movie width=\"800\" height=\"600\" fps=\"20\" root=\"R\">\n<clip/>\n</movie>"}}};
+  AppDirCopy app{
+      {{"unit.movie",
+        "<movie width=\"800\" height=\"600\" fps=\"20\" root=\"R\">\n<clip/>\n</movie>"}}};
   std::string cmd = std::string(DRIVER_PATH) + " --app-dir " + app.dir() + " </dev/null 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);

@@ -30,24 +30,32 @@ TEST(MovieReader, RefusesBrokenFilesNamingFileLineAndProblem) {
       {"malformed XML", "<clip name=\"A\">", 4, "malformed XML"},
       {"unknown element", "<sprite name=\"A\"/>", 2, "unknown element <sprite>"},
       {"unknown attribute", "<clip name=\"A\" colour=\"red\"/>", 2, "has no attribute \"colour\""},
-      {"duplicate symbol", "<clip name=\"A\"/>\n<clip name=\"A\"/>", 3, "symbol \"A\" is defined twice"},
+      {"duplicate symbol", "<clip name=\"A\"/>\n<clip name=\"A\"/>", 3,
+       "symbol \"A\" is defined twice"},
       {"missing symbol", "<clip name=\"A\">\n<place symbol=\"Nope\"/>\n</clip>", 3,
        "symbol \"Nope\" does not exist"},
       {"bad number", "<clip name=\"A\" frames=\"many\"/>", 2, "frames must be a number"},
-      {"span outside", "<clip name=\"A\" frames=\"3\">\n<place symbol=\"Root\" frames=\"2-5\"/>\n</clip>",
-       3, "must be N or N-M within 1-3"},
+      {"span outside",
+       "<clip name=\"A\" frames=\"3\">\n<place symbol=\"Root\" frames=\"2-5\"/>\n</clip>", 3,
+       "must be N or N-M within 1-3"},
       {"label outside", "<clip name=\"A\" frames=\"3\"><label name=\"x\" frame=\"4\"/></clip>", 2,
        "label frame must be from 1 to 3"},
-      {"unknown class", "<clip name=\"A\" class=\"Ghost\"/>", 2, "behaviour class \"Ghost\" is not known"},
-      {"self containment", "<clip name=\"A\">\n<place symbol=\"A\"/>\n</clip>", 2, "contains itself"},
+      {"unknown class", "<clip name=\"A\" class=\"Ghost\"/>", 2,
+       "behaviour class \"Ghost\" is not known"},
+      {"self containment", "<clip name=\"A\">\n<place symbol=\"A\"/>\n</clip>", 2,
+       "contains itself"},
       {"bad colour", "<text name=\"T\" width=\"10\" color=\"red\">x</text>", 2, "must be #rrggbb"},
       {"text without width", "<text name=\"T\">x</text>", 2, "attribute width is missing"},
-      {"bad path data", "<shape name=\"S\"><path d=\"M 0 0 X 3\"/></shape>", 2, "unknown command 'X'"},
-      {"extends nothing", "<clip name=\"B\" extends=\"Nope\"/>", 2, "extends \"Nope\", which does not exist"},
-      {"set without target", "<clip name=\"B\"><text name=\"t\" width=\"5\">a</text></clip>\n"
-                             "<clip name=\"C\" extends=\"B\"><set target=\"u\" text=\"b\"/></clip>",
+      {"bad path data", "<shape name=\"S\"><path d=\"M 0 0 X 3\"/></shape>", 2,
+       "unknown command 'X'"},
+      {"extends nothing", "<clip name=\"B\" extends=\"Nope\"/>", 2,
+       "extends \"Nope\", which does not exist"},
+      {"set without target",
+       "<clip name=\"B\"><text name=\"t\" width=\"5\">a</text></clip>\n"
+       "<clip name=\"C\" extends=\"B\"><set target=\"u\" text=\"b\"/></clip>",
        3, "target \"u\" names no instance on the first frame"},
-      {"include climbing out", "<include file=\"../secret.xml\"/>", 2, "must be a relative name without \"..\""},
+      {"include climbing out", "<include file=\"../secret.xml\"/>", 2,
+       "must be a relative name without \"..\""},
       {"missing include", "<include file=\"gone.xml\"/>", 0, "cannot be read"},
       {"sound climbing out", "<sound name=\"s\" file=\"/etc/passwd\"/>", 2, "relative name"},
   };
@@ -74,7 +82,8 @@ TEST(MovieReader, RootMustExistAndBeAClip) {
   auto missing = stage::readMovie(files, "m.movie", registry);
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error().line, 1);
-  EXPECT_THAT(missing.error().message, ::testing::HasSubstr("root symbol \"Elsewhere\" does not exist"));
+  EXPECT_THAT(missing.error().message,
+              ::testing::HasSubstr("root symbol \"Elsewhere\" does not exist"));
 }
 
 TEST(MovieReader, ErrorsInsideAnIncludeNameTheIncludedFile) {
@@ -91,10 +100,12 @@ TEST(MovieReader, ErrorsInsideAnIncludeNameTheIncludedFile) {
 TEST(MovieReader, ReadsTextVerbatimAndTemplatesWithOverrides) {
   stage::BehaviourRegistry registry;
   testing_support::MemoryFiles files;
-  files.put("m.movie", movieWith(
-                           "<clip name=\"Item\"><text name=\"label\" width=\"100\" align=\"right\"> "
-                           "الكتاب المدرسى</text></clip>\n"
-                           "<clip name=\"Copy\" extends=\"Item\"><set target=\"label\" text=\"a&#10;b\"/></clip>"));
+  files.put(
+      "m.movie",
+      movieWith(
+          "<clip name=\"Item\"><text name=\"label\" width=\"100\" align=\"right\"> "
+          "الكتاب المدرسى</text></clip>\n"
+          "<clip name=\"Copy\" extends=\"Item\"><set target=\"label\" text=\"a&#10;b\"/></clip>"));
   auto r = stage::readMovie(files, "m.movie", registry);
   ASSERT_TRUE(r.ok()) << r.error().describe();
   const auto& item = std::get<stage::ClipDef>(r.value()->symbols.at("Item").def);
@@ -109,9 +120,14 @@ TEST(MovieReader, ReadsTextVerbatimAndTemplatesWithOverrides) {
 
 TEST(Loader, RefusesNamesThatLeaveTheApplicationFolder) {
   const std::pair<const char*, bool> names[] = {
-      {"book_u2_all.movie", true}, {"u2all/1.movie", true},  {"/etc/passwd", false},
-      {"../book.movie", false},    {"u2all/../../x", false}, {"C:\\book.movie", false},
-      {"", false},                 {"a//b", false},
+      {"book_u2_all.movie", true},
+      {"u2all/1.movie", true},
+      {"/etc/passwd", false},
+      {"../book.movie", false},
+      {"u2all/../../x", false},
+      {"C:\\book.movie", false},
+      {"", false},
+      {"a//b", false},
   };
   for (auto& [name, safe] : names) EXPECT_EQ(stage::isSafeRelativeName(name), safe) << name;
 }

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "stage/display/button.h"
+#include "stage/display/clip.h"
 #include "stage/display/loader.h"
 #include "stage/display/shape.h"
-#include "stage/display/clip.h"
 #include "stage/driver/paths.h"
 #include "stage/player.h"
 #include "tests/memory_files.h"
@@ -164,8 +164,8 @@ TEST(Button, ArmingTwiceWithTheSameActionKeepsOneActionPerPress) {
   auto box = std::make_shared<stage::ShapeData>();
   box->bounds = {0, 0, 100, 40};
   up->addChild(std::make_unique<stage::Shape>(st, box));
-  button->setStates(std::move(up), std::make_unique<stage::Node>(st), std::make_unique<stage::Node>(st),
-                    nullptr);
+  button->setStates(std::move(up), std::make_unique<stage::Node>(st),
+                    std::make_unique<stage::Node>(st), nullptr);
   auto* b = static_cast<stage::Button*>(root->addChild(std::move(button)));
   st.setRoot(std::move(root));
   int presses = 0, others = 0;

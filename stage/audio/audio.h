@@ -6,9 +6,9 @@
 namespace stage {
 
 struct SoundEvent {
-  double t = 0;        // ms on the stage clock
-  std::string event;   // "play" or "stopAll"
-  std::string sound;   // empty for stopAll
+  double t = 0;       // ms on the stage clock
+  std::string event;  // "play" or "stopAll"
+  std::string sound;  // empty for stopAll
 };
 
 class Audio {

@@ -39,6 +39,8 @@ class Result {
 // For operations that give nothing back but may fail.
 struct Done {};
 using Status = Result<Done>;
-inline Status ok() { return Done{}; }
+inline Status ok() {
+  return Done{};
+}
 
 }  // namespace stage

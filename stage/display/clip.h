@@ -16,7 +16,7 @@ struct Keyframe {
 };
 
 struct Placement {
-  int first = 1, last = 1;  // the span of frames, inclusive
+  int first = 1, last = 1;                            // the span of frames, inclusive
   std::function<std::unique_ptr<Node>(Stage&)> make;  // a fresh child on its own frame 1
   std::vector<Keyframe> keys;  // with two or more, the timeline tweens the child on every frame
 };

@@ -8,7 +8,6 @@
 
 namespace stage {
 
-
 enum class LoadState { Empty, Loading, Loaded, Failed };
 
 class Loader : public Node {

@@ -6,18 +6,19 @@
 
 namespace stage {
 
-Node::Node(Stage& stage, NodeKind kind)
-    : stage_(&stage), id_(stage.nextNodeId()), kind_(kind) {}
+Node::Node(Stage& stage, NodeKind kind) : stage_(&stage), id_(stage.nextNodeId()), kind_(kind) {}
 
 Node::~Node() = default;
 
-void Node::changed() { stage_->markChanged(); }
+void Node::changed() {
+  stage_->markChanged();
+}
 
-#define STAGE_SETTER(Name, field)      \
-  void Node::Name(double v) {          \
-    if (field == v) return;            \
-    field = v;                         \
-    changed();                         \
+#define STAGE_SETTER(Name, field) \
+  void Node::Name(double v) {     \
+    if (field == v) return;       \
+    field = v;                    \
+    changed();                    \
   }
 STAGE_SETTER(setX, x_)
 STAGE_SETTER(setY, y_)

@@ -20,7 +20,8 @@ struct TextStyle {
 
 class TextBlock : public Node {
  public:
-  TextBlock(Stage& stage, std::string text, TextStyle style, double width, double height, bool wrap);
+  TextBlock(Stage& stage, std::string text, TextStyle style, double width, double height,
+            bool wrap);
 
   const std::string& text() const { return text_; }
   void setText(std::string text);

@@ -26,7 +26,9 @@ std::string bounds(const Rect& r) {
       .done();
 }
 
-bool readNumber(std::istream& in, double& v) { return static_cast<bool>(in >> v); }
+bool readNumber(std::istream& in, double& v) {
+  return static_cast<bool>(in >> v);
+}
 
 }  // namespace
 
@@ -52,7 +54,9 @@ std::string Driver::describe(Node& n, bool withChildren) {
     j.str("class", n.className());
   }
   if (auto* c = dynamic_cast<Clip*>(&n)) {
-    j.num("frame", c->currentFrame()).num("totalFrames", c->totalFrames()).boolean("playing", c->playing());
+    j.num("frame", c->currentFrame())
+        .num("totalFrames", c->totalFrames())
+        .boolean("playing", c->playing());
   } else {
     j.null("frame").null("totalFrames").boolean("playing", false);
   }
@@ -154,7 +158,11 @@ std::string Driver::handle(const std::string& line) {
         log.item(entry.done());
       }
     }
-    return Json::object().boolean("ok", true).raw("playing", playing.done()).raw("log", log.done()).done();
+    return Json::object()
+        .boolean("ok", true)
+        .raw("playing", playing.done())
+        .raw("log", log.done())
+        .done();
   }
   if (cmd == "state") {
     auto list = [](const std::function<std::vector<std::string>()>& f) {

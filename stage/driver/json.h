@@ -15,11 +15,21 @@ class Json {
     std::string out = "\"";
     for (unsigned char c : s) {
       switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+          out += "\\\"";
+          break;
+        case '\\':
+          out += "\\\\";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
         default:
           if (c < 0x20) {
             char buf[8];
@@ -35,7 +45,7 @@ class Json {
   static std::string number(double v) {
     if (!std::isfinite(v)) return "null";
     double r = std::round(v * 1e6) / 1e6;  // no float noise such as 2.8000000000000003
-    if (r == 0) r = 0;  // no "-0"
+    if (r == 0) r = 0;                     // no "-0"
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.10g", r);
     return buf;
