@@ -1,5 +1,5 @@
-// Cost of composing one 1280x800 frame into the software target, and of a cold start to the
-// first drawn frame.
+// Cost of composing one 1280x800 frame on each drawing path, and of a cold start to the first
+// drawn frame.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,11 +10,19 @@
 #include "stage/display/shape.h"
 #include "stage/movie/behaviours.h"
 #include "stage/player.h"
+#include "stage/render/cairo_backend.h"
 #include "stage/render/compositor.h"
 #include "stage/render/offscreen_target.h"
+#include "stage/render/sdl_backend.h"
 #include "stage/text/text_engine.h"
+#include "stage/window/window_canvas.h"
 
 namespace {
+
+// The drawing paths: the SDL backend on SDL's software renderer (how a window without a GPU drew
+// before), Cairo into memory (snapshots), and a window without a GPU (Cairo, then one upload into
+// the software renderer and a present).
+enum Path { kSdlSoftware, kCairo, kWindowWithoutGpu };
 
 // The 1280x800 fixture screen (a full-stage background, a line of Arabic, a button) on a player.
 struct Scene {
@@ -23,10 +31,12 @@ struct Scene {
   stage::BehaviourRegistry registry;
   std::unique_ptr<stage::Player> player;
   std::unique_ptr<stage::OffscreenTarget> target;
+  std::unique_ptr<stage::DrawBackend> direct;   // kSdlSoftware, kCairo
+  std::unique_ptr<stage::WindowCanvas> canvas;  // kWindowWithoutGpu
   std::unique_ptr<stage::Compositor> compositor;
   stage::Viewport view = stage::letterbox(1280, 800, 1280, 800);
 
-  bool open(benchmark::State& state) {
+  bool open(benchmark::State& state, Path path) {
     auto t = stage::TextEngine::open(DIST_DIR);
     auto off = stage::OffscreenTarget::make(1280, 800);
     if (!t || !off) {
@@ -40,41 +50,54 @@ struct Scene {
       state.SkipWithError("window.movie does not open");
       return false;
     }
-    compositor = std::make_unique<stage::Compositor>(target->renderer(), *text);
-    compositor->compose(player->stage(), view, 0);
-    target->finish();
+    if (path == kWindowWithoutGpu) {
+      canvas = std::make_unique<stage::WindowCanvas>(target->renderer());
+    } else if (path == kCairo) {
+      direct = std::make_unique<stage::CairoBackend>();
+    } else {
+      direct = std::make_unique<stage::SdlBackend>(target->renderer());
+    }
+    compositor = std::make_unique<stage::Compositor>(canvas ? canvas->backend() : *direct, *text);
+    frame(0);
     return true;
+  }
+  // Composes and shows one frame, all its drawing done.
+  void frame(double nowMs) {
+    compositor->compose(player->stage(), view, nowMs);
+    if (canvas) canvas->present();
+    target->finish();
   }
   ~Scene() { compositor.reset(); }
 };
 
 void BM_FrameUnchangedSkipped(benchmark::State& state) {
   Scene s;
-  if (!s.open(state)) return;
+  if (!s.open(state, kWindowWithoutGpu)) return;
   double t = 0;
   for (auto _ : state) {
     bool draw = s.compositor->needsFrame(s.player->stage(), s.view, t += 16);
-    if (draw) s.compositor->compose(s.player->stage(), s.view, t);
+    if (draw) s.frame(t);
     benchmark::DoNotOptimize(draw);
   }
 }
 BENCHMARK(BM_FrameUnchangedSkipped);
 
-// What an unchanged frame would cost if it were composed anyway (all textures cached).
-void BM_FrameUnchangedComposed(benchmark::State& state) {
+// What an unchanged frame would cost if it were composed anyway (all images cached).
+void BM_FrameUnchangedComposed(benchmark::State& state, Path path) {
   Scene s;
-  if (!s.open(state)) return;
+  if (!s.open(state, path)) return;
   double t = 0;
-  for (auto _ : state) {
-    s.compositor->compose(s.player->stage(), s.view, t += 16);
-    s.target->finish();
-  }
+  for (auto _ : state) s.frame(t += 16);
 }
-BENCHMARK(BM_FrameUnchangedComposed)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameUnchangedComposed, sdl_software, kSdlSoftware)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameUnchangedComposed, cairo, kCairo)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameUnchangedComposed, window_without_gpu, kWindowWithoutGpu)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_FrameFullScreenFade(benchmark::State& state) {
+void BM_FrameFullScreenFade(benchmark::State& state, Path path) {
   Scene s;
-  if (!s.open(state)) return;
+  if (!s.open(state, path)) return;
   auto data = std::make_shared<stage::ShapeData>();
   stage::ShapePath rect;
   rect.ops = {{stage::PathOp::Move},
@@ -91,12 +114,15 @@ void BM_FrameFullScreenFade(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     fade->setAlpha((++frame % 24) / 24.0);
-    s.compositor->compose(st, s.view, t += 16);
-    s.target->finish();
+    s.frame(t += 16);
   }
   state.counters["rasterizations"] = double(s.compositor->cache().rasterizations());
 }
-BENCHMARK(BM_FrameFullScreenFade)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameFullScreenFade, sdl_software, kSdlSoftware)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameFullScreenFade, cairo, kCairo)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameFullScreenFade, window_without_gpu, kWindowWithoutGpu)
+    ->Unit(benchmark::kMillisecond);
 
 // A cold start of the real application to its first drawn frame, headless: the driver process
 // reads the fonts and the unit movie, composes the stage and writes it as a PNG (`snapshot`).

@@ -1,12 +1,13 @@
-// The compositor's cache and redraw rules on a stage built in code: nothing is drawn again when
-// nothing changed, a zoomed leaf is rasterized afresh once its scale rests, hidden leaves are not
-// drawn, and textures of nodes that left the tree are dropped.
+// The compositor's cache and redraw rules on a stage built in code, with each backend: nothing is
+// drawn again when nothing changed, a zoomed leaf is rasterized afresh once its scale rests, hidden
+// leaves are not drawn, images of nodes that left the tree are dropped, fades blend, and nothing
+// spills into the bars.
 #include <gtest/gtest.h>
 
 #include "stage/display/shape.h"
 #include "stage/render/compositor.h"
-#include "stage/render/offscreen_target.h"
 #include "stage/text/text_engine.h"
+#include "tests/render_outputs.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::shared_ptr<const stage::ShapeData> square(stage::Color fill) {
   return data;
 }
 
-class RenderCache : public ::testing::Test {
+class RenderCache : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     auto opened = stage::TextEngine::open(DIST_DIR);
@@ -39,27 +40,28 @@ class RenderCache : public ::testing::Test {
     leaf = root->addChild(std::make_unique<stage::Shape>(*stage, square({200, 30, 30, 255})));
     leaf->setPosition(20, 20);
     stage->setRoot(std::move(root));
-    auto t = stage::OffscreenTarget::make(400, 300);
-    ASSERT_TRUE(t.ok());
-    target = std::move(*t);
-    compositor = std::make_unique<Compositor>(target->renderer(), *text);
+    useOutput(400, 300);
   }
   void TearDown() override { compositor.reset(); }
 
-  const stage::Viewport view = stage::letterbox(400, 300, 400, 300);
-  uint32_t pixel(int x, int y) {
-    SDL_Surface* s = target->finish();
-    return static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] & 0xffffff;
+  void useOutput(int width, int height) {
+    compositor.reset();
+    output = testing_support::makeRenderOutput(GetParam(), width, height);
+    ASSERT_TRUE(output);
+    compositor = std::make_unique<Compositor>(output->backend(), *text);
+    view = stage::letterbox(400, 300, width, height);
   }
+  uint32_t pixel(int x, int y) { return output->pixel(x, y); }
 
+  stage::Viewport view;
   std::unique_ptr<stage::TextEngine> text;
   std::unique_ptr<stage::Stage> stage;
-  std::unique_ptr<stage::OffscreenTarget> target;
+  std::unique_ptr<testing_support::RenderOutput> output;
   std::unique_ptr<Compositor> compositor;
   Node* leaf = nullptr;
 };
 
-TEST_F(RenderCache, ComposesOnlyWhenSomethingChanged) {
+TEST_P(RenderCache, ComposesOnlyWhenSomethingChanged) {
   EXPECT_TRUE(compositor->needsFrame(*stage, view, 0));
   compositor->compose(*stage, view, 0);
   EXPECT_FALSE(compositor->needsFrame(*stage, view, 1000));
@@ -71,13 +73,13 @@ TEST_F(RenderCache, ComposesOnlyWhenSomethingChanged) {
       << "a resized output is drawn again";
 }
 
-TEST_F(RenderCache, ZoomedLeafIsRasterizedAfreshOnceItsScaleRests) {
+TEST_P(RenderCache, ZoomedLeafIsRasterizedAfreshOnceItsScaleRests) {
   compositor->compose(*stage, view, 0);
   for (double t = 10, s = 1.5; s <= 3; t += 16, s += 0.5) {
     leaf->setScale(s);
     compositor->compose(*stage, view, t);
   }
-  EXPECT_EQ(compositor->cache().rasterizations(), 1u) << "while zooming the old texture serves";
+  EXPECT_EQ(compositor->cache().rasterizations(), 1u) << "while zooming the old image serves";
   double rested = 58 + LeafCache::kRestMs;
   EXPECT_FALSE(compositor->needsFrame(*stage, view, rested - 20));
   EXPECT_TRUE(compositor->needsFrame(*stage, view, rested));
@@ -87,17 +89,17 @@ TEST_F(RenderCache, ZoomedLeafIsRasterizedAfreshOnceItsScaleRests) {
   EXPECT_EQ(pixel(20 + 299, 20 + 150), 0xc81e1eu) << "drawn at three times its size";
 }
 
-TEST_F(RenderCache, HiddenLeavesAreNotDrawnAndGoneOnesAreDropped) {
+TEST_P(RenderCache, HiddenLeavesAreNotDrawnAndGoneOnesAreDropped) {
   compositor->compose(*stage, view, 0);
   EXPECT_EQ(pixel(50, 50), 0xc81e1eu);
   leaf->setVisible(false);
   compositor->compose(*stage, view, 1);
   EXPECT_EQ(pixel(50, 50), 0xffffffu);
-  EXPECT_EQ(compositor->cache().size(), 1u) << "a hidden leaf in the tree keeps its texture";
+  EXPECT_EQ(compositor->cache().size(), 1u) << "a hidden leaf in the tree keeps its image";
 
   stage->root()->discardChild(leaf);
   stage->flushTrash();
-  // A new node may reuse the freed address; it must not inherit the old texture.
+  // A new node may reuse the freed address; it must not inherit the old image.
   Node* other =
       stage->root()->addChild(std::make_unique<stage::Shape>(*stage, square({30, 30, 200, 255})));
   compositor->compose(*stage, view, 2);
@@ -105,5 +107,44 @@ TEST_F(RenderCache, HiddenLeavesAreNotDrawnAndGoneOnesAreDropped) {
   EXPECT_EQ(compositor->cache().size(), 1u);
   EXPECT_NE(other->id(), 0u);
 }
+
+void expectNear(uint32_t got, uint32_t want) {
+  for (int shift : {16, 8, 0}) {
+    EXPECT_NEAR(int((got >> shift) & 255), int((want >> shift) & 255), 2)
+        << std::hex << got << " for " << want;
+  }
+}
+
+TEST_P(RenderCache, FadedLeafBlendsWithTheStageBelow) {
+  leaf->setAlpha(0.5);
+  compositor->compose(*stage, view, 0);
+  expectNear(pixel(50, 50), 0xe48f8f);  // (200, 30, 30) halfway to white
+  leaf->setRotation(30);
+  compositor->compose(*stage, view, 1);
+  SCOPED_TRACE("turned, the fade is the same");
+  expectNear(pixel(20 + 20, 20 + 60), 0xe48f8f);
+}
+
+TEST_P(RenderCache, LeafBeyondTheLongestImageSideStillFillsItsArea) {
+  // 100 units at 50 times need 5000 pixels, more than an image may have: drawn scaled up.
+  leaf->setScale(50);
+  leaf->setPosition(-4700, -4700);
+  compositor->compose(*stage, view, 0);
+  EXPECT_EQ(pixel(200, 150), 0xc81e1eu);
+  EXPECT_EQ(pixel(350, 250), 0xffffffu);
+}
+
+TEST_P(RenderCache, NothingSpillsIntoTheBars) {
+  useOutput(600, 300);  // the stage at x 100 to 500, bars left and right
+  leaf->setPosition(-50, 20);
+  compositor->compose(*stage, view, 0);
+  EXPECT_EQ(pixel(60, 50), 0x000000u) << "the part off the stage";
+  EXPECT_EQ(pixel(120, 50), 0xc81e1eu);
+  EXPECT_EQ(pixel(300, 200), 0xffffffu);
+  EXPECT_EQ(pixel(550, 200), 0x000000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RenderCache, ::testing::Values("sdl", "cairo"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

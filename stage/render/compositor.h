@@ -1,12 +1,11 @@
 #pragma once
-// Draws a stage into an SDL renderer: every visible leaf from its cached texture, as a quad placed
-// by its stage matrix and faded by its stage alpha. The same code serves the window and the
-// off-screen snapshots.
-#include <SDL.h>
-
+// Draws a stage onto an output: walks the tree once, and hands every visible leaf's cached image
+// to the backend with its stage matrix and stage alpha. The same walk serves the window (either
+// backend) and the off-screen snapshots.
 #include <cstdint>
 #include <optional>
 
+#include "stage/render/draw_backend.h"
 #include "stage/render/leaf_cache.h"
 #include "stage/render/viewport.h"
 #include "stage/stage.h"
@@ -15,7 +14,8 @@ namespace stage {
 
 class Compositor {
  public:
-  Compositor(SDL_Renderer* renderer, TextEngine& text);
+  // The backend outlives the compositor: the cached images are its own.
+  Compositor(DrawBackend& backend, TextEngine& text);
 
   // Whether compose() would show anything new: the stage changed, the output moved, or a leaf
   // resting after a zoom is due to be rasterized afresh.
@@ -30,7 +30,7 @@ class Compositor {
                 double nowMs);
   void drawLeaf(const Node& leaf, const Matrix& m, double alpha, double nowMs);
 
-  SDL_Renderer* renderer_;
+  DrawBackend& backend_;
   LeafCache cache_;
   Viewport view_;
   uint64_t frame_ = 0;

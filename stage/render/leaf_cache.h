@@ -1,9 +1,7 @@
 #pragma once
-// Textures of rasterized leaves, one per node, kept while the node stays in the tree.
-// A leaf whose device scale moves (a zoom) is shown with its old texture, resampled, until the
-// scale has stayed put for kRestMs; then it is rasterized afresh at the new scale.
-#include <SDL.h>
-
+// Rasterized leaves, one image per node in the form its backend draws, kept while the node stays
+// in the tree. A leaf whose device scale moves (a zoom) is shown with its old image, resampled,
+// until the scale has stayed put for kRestMs; then it is rasterized afresh at the new scale.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,37 +9,27 @@
 
 #include "stage/core/geometry.h"
 #include "stage/display/node.h"
+#include "stage/render/draw_backend.h"
 
 namespace stage {
 
 class TextEngine;
 
-struct SdlTextureFree {
-  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-};
-
-struct LeafTexture {
-  std::unique_ptr<SDL_Texture, SdlTextureFree> texture;
-  int width = 0, height = 0;  // pixels
-  Point origin;               // local units of pixel (0,0)
-  double scale = 1;           // pixels per local unit
-};
-
 class LeafCache {
  public:
   static constexpr double kRestMs = 150;
 
-  LeafCache(SDL_Renderer* renderer, TextEngine& text);
+  LeafCache(DrawBackend& backend, TextEngine& text);
 
   struct Lookup {
-    const LeafTexture* texture = nullptr;  // nothing: the leaf draws nothing
-    bool exact = false;                    // rasterized at the scale asked for
+    const LeafImage* image = nullptr;  // nothing: the leaf draws nothing
+    bool exact = false;                // its pixels are at the scale asked for
   };
-  // Marks the leaf as seen in `frame` and gives its texture for `scale`.
+  // Marks the leaf as seen in `frame` and gives its image for `scale`.
   Lookup get(const Node& leaf, double scale, double nowMs, uint64_t frame);
   // Marks the leaf as still in the tree without drawing it.
   void keep(const Node& leaf, uint64_t frame);
-  // Drops the textures of leaves not seen in `frame`: they have left the tree.
+  // Drops the images of leaves not seen in `frame`: they have left the tree.
   void sweep(uint64_t frame);
   // When the earliest pending re-rasterization falls due, if any is pending.
   std::optional<double> restDue() const;
@@ -57,8 +45,8 @@ class LeafCache {
   };
   struct Entry {
     ContentKey content;
-    std::optional<LeafTexture> texture;  // empty: draws nothing at this scale
-    double scale = 0;                    // asked for when rasterized
+    std::optional<LeafImage> image;  // empty: draws nothing at this scale
+    double scale = 0;                // asked for when rasterized
     double pendingScale = 0, pendingSince = 0;
     bool pending = false;
     uint64_t seen = 0;
@@ -67,7 +55,7 @@ class LeafCache {
   static ContentKey contentOf(const Node& leaf);
   void rasterize(Entry& e, const Node& leaf, double scale);
 
-  SDL_Renderer* renderer_;
+  DrawBackend& backend_;
   TextEngine& text_;
   int maxSide_;
   std::unordered_map<uint64_t, Entry> entries_;

@@ -13,9 +13,6 @@ namespace stage {
 
 namespace {
 
-struct CairoFree {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
 struct PatternFree {
   void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
 };
@@ -123,7 +120,7 @@ std::optional<LeafRaster> rasterizeLeaf(const Node& leaf, double scale, int maxS
   CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
   {
-    std::unique_ptr<cairo_t, CairoFree> cr(cairo_create(surface.get()));
+    CairoContext cr(cairo_create(surface.get()));
     cairo_translate(cr.get(), -left, -top);
     cairo_scale(cr.get(), scale, scale);
     switch (leaf.kind()) {

@@ -16,6 +16,10 @@ struct CairoSurfaceFree {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
 using CairoSurface = std::unique_ptr<cairo_surface_t, CairoSurfaceFree>;
+struct CairoFree {
+  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+using CairoContext = std::unique_ptr<cairo_t, CairoFree>;
 
 struct LeafRaster {
   CairoSurface surface;  // ARGB32, premultiplied, pixel (0,0) at `origin`

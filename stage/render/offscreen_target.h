@@ -1,5 +1,5 @@
 #pragma once
-// An SDL software renderer drawing into a surface in memory: the driver's and the tests' output.
+// An SDL software renderer drawing into a surface in memory: the SDL backend without a window.
 #include <SDL.h>
 
 #include <memory>

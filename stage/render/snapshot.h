@@ -1,5 +1,5 @@
 #pragma once
-// The whole stage, at its own size and scale 1, drawn off-screen by the compositor into a PNG.
+// The whole stage, at its own size and scale 1, composed by Cairo in memory and written as a PNG.
 #include <string>
 
 #include "stage/core/result.h"

@@ -6,6 +6,7 @@
 #include "stage/render/compositor.h"
 #include "stage/window/cursor_shape.h"
 #include "stage/window/pointer_input.h"
+#include "stage/window/window_canvas.h"
 
 namespace stage {
 
@@ -45,7 +46,8 @@ struct WindowHost::Impl {
   SdlPlatform& platform;
   std::unique_ptr<SDL_Window, WindowFree> window;
   std::unique_ptr<SDL_Renderer, RendererFree> renderer;
-  std::unique_ptr<Compositor> compositor;
+  std::unique_ptr<WindowCanvas> canvas;
+  std::unique_ptr<Compositor> compositor;  // its cached images belong to the canvas
   CursorShape cursor;
   PointerInput pointer;
   bool exposed = true;  // the window's pixels are lost: draw even if the stage did not change
@@ -78,13 +80,19 @@ struct WindowHost::Impl {
         }
         break;
       case SDL_RENDER_DEVICE_RESET:
-        // The textures are gone with the device: start the cache afresh.
-        compositor = std::make_unique<Compositor>(renderer.get(), text);
+        // The textures are gone with the device: start the canvas and the cache afresh.
+        startDrawing();
         exposed = true;
         break;
       default:
         break;
     }
+  }
+
+  void startDrawing() {
+    compositor.reset();
+    canvas = std::make_unique<WindowCanvas>(renderer.get());
+    compositor = std::make_unique<Compositor>(canvas->backend(), text);
   }
 
   // How long the loop may sleep: until the next timeline frame, or briefly while effects run.
@@ -117,7 +125,7 @@ struct WindowHost::Impl {
       if (!exposed && !compositor->needsFrame(stage, view, wall)) continue;
       cursor.update(stage);
       compositor->compose(stage, view, wall);
-      SDL_RenderPresent(renderer.get());
+      canvas->present();
       exposed = false;
     }
   }
@@ -142,7 +150,7 @@ Result<std::unique_ptr<WindowHost>> WindowHost::open(Player& player, TextEngine&
     return Error{"", 0, std::string("cannot draw in the window: ") + SDL_GetError()};
   }
   platform.setWindow(impl->window.get());
-  impl->compositor = std::make_unique<Compositor>(impl->renderer.get(), text);
+  impl->startDrawing();
   return std::unique_ptr<WindowHost>(new WindowHost(std::move(impl)));
 }
 
@@ -152,6 +160,7 @@ WindowHost::~WindowHost() {
   if (!impl_) return;
   impl_->platform.setWindow(nullptr);
   impl_->compositor.reset();  // its textures go before their renderer
+  impl_->canvas.reset();
 }
 
 void WindowHost::run() {

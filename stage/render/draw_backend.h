@@ -1,0 +1,43 @@
+#pragma once
+// How one cached leaf reaches the output. The compositor walks the tree once and hands each leaf to
+// a backend: SDL textures for a GPU renderer, or Cairo composing in memory for a software one.
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+
+#include "stage/core/geometry.h"
+#include "stage/render/leaf_raster.h"
+
+namespace stage {
+
+struct SdlTextureFree {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+// A rasterized leaf as a backend keeps it.
+struct LeafImage {
+  CairoSurface pixels;  // premultiplied, as Cairo made them; the SDL backend lets them go
+  std::unique_ptr<SDL_Texture, SdlTextureFree> texture;  // the SDL backend's copy
+  int width = 0, height = 0;                             // pixels
+  Point origin;                                          // local units of pixel (0,0)
+  double scale = 1;                                      // pixels per local unit
+};
+
+class DrawBackend {
+ public:
+  virtual ~DrawBackend() = default;
+
+  // The longest side of a leaf image this backend can draw.
+  virtual int maxImageSide() const = 0;
+  // Makes a fresh raster drawable; nothing if the backend cannot take it.
+  virtual std::optional<LeafImage> adopt(LeafRaster raster) = 0;
+  // Paints the bars black and `stage` white, and clips every leaf that follows to `stage`.
+  virtual void begin(int outputWidth, int outputHeight, const SDL_Rect& stage) = 0;
+  // `toOutput` maps the image's pixels to output pixels; `aligned` when it is a shift by whole
+  // pixels, one pixel to one pixel. `alpha` is in (0, 1].
+  virtual void draw(const LeafImage& image, const Matrix& toOutput, bool aligned, double alpha) = 0;
+  virtual void end() = 0;
+};
+
+}  // namespace stage

@@ -1,0 +1,112 @@
+#include "stage/render/sdl_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace stage {
+
+namespace {
+
+// Cairo keeps premultiplied colour; SDL's blending wants straight colour.
+void unpremultiply(cairo_surface_t* s) {
+  unsigned char* data = cairo_image_surface_get_data(s);
+  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = row[x];
+      uint32_t a = p >> 24;
+      if (a == 255) continue;
+      if (a == 0) {
+        row[x] = 0;
+        continue;
+      }
+      auto un = [&](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+      row[x] = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+    }
+  }
+}
+
+int maxTextureSide(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  int unlimited = std::numeric_limits<int>::max();
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return unlimited;
+  return std::min(info.max_texture_width > 0 ? info.max_texture_width : unlimited,
+                  info.max_texture_height > 0 ? info.max_texture_height : unlimited);
+}
+
+struct Affine {
+  double radians = 0, scaleX = 1, scaleY = 1;
+  bool mirrored = false;  // the second axis points the other way: drawn flipped vertically
+};
+
+Affine decompose(const Matrix& m) {
+  Affine a;
+  a.radians = std::atan2(m.b, m.a);
+  a.scaleX = std::hypot(m.a, m.b);
+  // The second column seen in the first column's frame; its cross part would be a skew.
+  double along = -m.c * std::sin(a.radians) + m.d * std::cos(a.radians);
+  a.mirrored = along < 0;
+  a.scaleY = std::abs(along);
+  return a;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(SDL_Renderer* renderer)
+    : renderer_(renderer), maxSide_(maxTextureSide(renderer)) {}
+
+std::optional<LeafImage> SdlBackend::adopt(LeafRaster raster) {
+  cairo_surface_t* s = raster.surface.get();
+  unpremultiply(s);
+  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  std::unique_ptr<SDL_Texture, SdlTextureFree> tex(
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+  if (!tex) return std::nullopt;
+  SDL_UpdateTexture(tex.get(), nullptr, cairo_image_surface_get_data(s),
+                    cairo_image_surface_get_stride(s));
+  SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
+  // The texture is the only copy kept: the Cairo pixels go with `raster`.
+  return LeafImage{nullptr, std::move(tex), w, h, raster.origin, raster.scale};
+}
+
+void SdlBackend::begin(int, int, const SDL_Rect& stage) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  SDL_RenderSetClipRect(renderer_, &stage);
+  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+  SDL_RenderFillRect(renderer_, &stage);
+}
+
+void SdlBackend::draw(const LeafImage& image, const Matrix& toOutput, bool aligned, double alpha) {
+  SDL_Texture* tex = image.texture.get();
+  if (!tex) return;
+  SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
+  Point corner = toOutput.apply({0, 0});
+  if (aligned) {
+    SDL_Rect dst{int(std::lround(corner.x)), int(std::lround(corner.y)), image.width, image.height};
+    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+    return;
+  }
+  // Copies rather than triangles: SDL's software triangles fail on large quads.
+  Affine a = decompose(toOutput);
+  double w = image.width * a.scaleX, h = image.height * a.scaleY;
+  double cs = std::cos(a.radians), sn = std::sin(a.radians);
+  if (a.mirrored) corner = {corner.x + sn * h, corner.y - cs * h};  // the top-left after the flip
+  SDL_FRect dst{float(corner.x), float(corner.y), float(w), float(h)};
+  SDL_FPoint pivot{0, 0};
+  SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, a.radians * 180 / M_PI, &pivot,
+                    a.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+void SdlBackend::end() {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+}  // namespace stage
