@@ -13,6 +13,8 @@
 #include "stage/movie/instantiate.h"
 #include "stage/platform/recording_platform.h"
 #include "stage/player.h"
+#include "stage/render/cairo_backend.h"
+#include "stage/render/compositor.h"
 #include "stage/text/text_engine.h"
 
 namespace {
@@ -50,6 +52,14 @@ class Unit {
     return true;
   }
 
+  // The stage composed as the window draws it without a GPU, at the stage's own size.
+  void draw() {
+    if (!compositor_) compositor_ = std::make_unique<stage::Compositor>(backend_, *text_);
+    const auto& c = stage().config();
+    int w = int(c.width), h = int(c.height);
+    compositor_->compose(stage(), stage::letterbox(c.width, c.height, w, h), stage().now());
+  }
+
   // Home, then every section forward by its main button, the textbook host, and home again.
   bool visitEverySection() {
     for (const char* button : {"button_1", "button_2", "button_3", "button_4", "book", "ret"}) {
@@ -68,6 +78,8 @@ class Unit {
   stage::BehaviourRegistry registry_;
   std::unique_ptr<stage::TextEngine> text_;
   std::unique_ptr<stage::Player> player_;
+  stage::CairoBackend backend_;
+  std::unique_ptr<stage::Compositor> compositor_;  // after backend_: its images belong to it
   std::string error_;
 };
 
@@ -117,6 +129,30 @@ void BM_SectionMoveFromHome(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SectionMoveFromHome)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
+
+// The same move until the resting frame has been drawn: the new screen's leaves are rasterized
+// and the stage composed, as the pupil sees it.
+void BM_SectionMoveDrawn(benchmark::State& state) {
+  Unit unit;
+  if (!unit.error().empty()) {
+    state.SkipWithError(unit.error().c_str());
+    return;
+  }
+  unit.draw();
+  const std::string button = "button_" + std::to_string(state.range(0));
+  for (auto _ : state) {
+    unit.press(button);
+    unit.stage().advanceFrames(1);
+    unit.draw();
+    state.PauseTiming();
+    unit.stage().advanceFrames(10);
+    unit.press("button_8");
+    unit.stage().advanceFrames(1);
+    unit.draw();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SectionMoveDrawn)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 // Every section visited ten times: resident memory and the display tree stay as they were after
 // the first visit.
