@@ -118,42 +118,33 @@ class Reader {
       for (auto* m : more) s.insert(m);
       return s;
     };
+    // Checks the element's attributes, then reads its definition into the symbol.
+    auto take = [&](std::initializer_list<const char*> attrs, auto&& read) -> Status {
+      if (auto s = src.onlyAttributes(n, allow(attrs)); !s) return s.error();
+      auto def = read();
+      if (!def) return def.error();
+      sym.def = std::move(def.value());
+      return ok();
+    };
+    Status read = ok();
     if (tag == "clip") {
       // Written in place, `frames` is the span it stands on, as for every placed child; its own
       // length is then `length`.
-      if (auto s =
-              src.onlyAttributes(n, allow({inPlace ? "length" : "frames", "class", "extends"}));
-          !s)
-        return s.error();
-      auto def = readClip(src, n, inPlace ? "length" : "frames");
-      if (!def) return def.error();
-      sym.def = std::move(def.value());
+      const char* length = inPlace ? "length" : "frames";
+      read = take({length, "class", "extends"}, [&] { return readClip(src, n, length); });
     } else if (tag == "button") {
-      if (auto s = src.onlyAttributes(n, allow({})); !s) return s.error();
-      auto def = readButton(src, n);
-      if (!def) return def.error();
-      sym.def = std::move(def.value());
+      read = take({}, [&] { return readButton(src, n); });
     } else if (tag == "text") {
-      if (auto s = src.onlyAttributes(
-              n, allow({"width", "height", "font", "size", "bold", "color", "align", "wrap"}));
-          !s)
-        return s.error();
-      auto def = readText(src, n);
-      if (!def) return def.error();
-      sym.def = std::move(def.value());
+      read = take({"width", "height", "font", "size", "bold", "color", "align", "wrap"},
+                  [&] { return readText(src, n); });
     } else if (tag == "shape") {
-      if (auto s = src.onlyAttributes(n, allow({})); !s) return s.error();
-      auto def = readShape(src, n);
-      if (!def) return def.error();
-      sym.def = std::move(def.value());
+      read = take({}, [&] { return readShape(src, n); });
     } else if (tag == "picture") {
-      if (auto s = src.onlyAttributes(n, allow({"file", "width", "height"})); !s) return s.error();
-      auto def = readPicture(src, n);
-      if (!def) return def.error();
-      sym.def = std::move(def.value());
+      read = take({"file", "width", "height"}, [&] { return readPicture(src, n); });
     } else {
       return src.error(n, "unknown element <" + tag + ">");
     }
+    if (!read) return read.error();
     std::string key = inPlace ? "#" + std::to_string(++anonymous_) : name;
     movie_.symbols.emplace(key, std::move(sym));
     return key;
