@@ -105,24 +105,24 @@ json DriverSession::state() {
 
 namespace {
 
-// Links `src` into `dst`, entry by entry, making real folders only where a file is replaced.
+// Hard-links the files of `src` into `dst` (copies across file systems), leaving out the ones
+// replaced or omitted. Not symbolic links: the application refuses links out of its folder.
 void mirror(const fs::path& src, const fs::path& dst, const std::string& prefix,
             const std::vector<std::pair<std::string, std::string>>& files,
             const std::vector<std::string>& omit) {
   for (auto& entry : fs::directory_iterator(src)) {
     std::string rel = prefix + entry.path().filename().string();
-    bool skip = false, descend = false;
+    bool skip = false;
     for (auto& o : omit) skip |= (o == rel);
-    for (auto& [f, _] : files) {
-      skip |= (f == rel);
-      descend |= f.rfind(rel + "/", 0) == 0;
-    }
+    for (auto& [f, _] : files) skip |= (f == rel);
     if (skip) continue;
-    if (descend && entry.is_directory()) {
+    if (entry.is_directory()) {
       fs::create_directories(dst / entry.path().filename());
       mirror(entry.path(), dst / entry.path().filename(), rel + "/", files, omit);
     } else {
-      fs::create_symlink(entry.path(), dst / entry.path().filename());
+      std::error_code ec;
+      fs::create_hard_link(entry.path(), dst / entry.path().filename(), ec);
+      if (ec) fs::copy_file(entry.path(), dst / entry.path().filename());
     }
   }
 }
@@ -131,8 +131,9 @@ void mirror(const fs::path& src, const fs::path& dst, const std::string& prefix,
 
 AppDirCopy::AppDirCopy(const std::vector<std::pair<std::string, std::string>>& files,
                        const std::vector<std::string>& omit) {
-  char tmpl[] = "/tmp/courseware-app-XXXXXX";
-  dir_ = mkdtemp(tmpl);
+  // Beside the built folder, on its file system, so that its files can be hard-linked.
+  std::string tmpl = fs::path(DIST_DIR).parent_path().string() + "/courseware-app-XXXXXX";
+  dir_ = mkdtemp(tmpl.data());
   mirror(DIST_DIR, dir_, "", files, omit);
   for (auto& [name, contents] : files) {
     fs::path p = fs::path(dir_) / name;

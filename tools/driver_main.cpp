@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   stage::DriverProbes probes;
-  probes.soundLog = [&] { return audio.log(); };
+  probes.soundLog = [&] {
+    return stage::SoundLog{{audio.log().begin(), audio.log().end()}, audio.dropped()};
+  };
   probes.hostCommands = [&] { return platform.hostCommands(); };
   probes.debugLines = [&] { return platform.debugLines(); };
   probes.snapshot = [&](const std::string& file) {
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
   std::string line;
   while (std::getline(std::cin, line)) {
     std::cout << driver.handle(line) << std::endl;
+    if (driver.quitting()) break;
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Sound playback: each play takes a free channel, over whatever plays.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,12 @@ struct SoundEvent {
   double t = 0;       // ms on the stage clock
   std::string event;  // "play" or "stopAll"
   std::string sound;  // empty for stopAll
+};
+
+// The most recent events, and how many older ones were let go to keep it bounded.
+struct SoundLog {
+  std::vector<SoundEvent> events;
+  uint64_t dropped = 0;
 };
 
 class Audio {

@@ -11,14 +11,22 @@ RecordingAudio::RecordingAudio(Clock clock, std::string appDir)
 
 void RecordingAudio::play(const std::string& name) {
   const double now = clock_();
-  log_.push_back({now, "play", name});
+  record({now, "play", name});
   std::erase_if(instances_, [now](const Instance& i) { return i.endMs <= now; });
   if (auto length = lengthMs(name)) instances_.push_back({name, now + *length});
 }
 
 void RecordingAudio::stopAll() {
-  log_.push_back({clock_(), "stopAll", ""});
+  record({clock_(), "stopAll", ""});
   instances_.clear();
+}
+
+void RecordingAudio::record(SoundEvent e) {
+  log_.push_back(std::move(e));
+  if (log_.size() > kLogEvents) {
+    log_.pop_front();
+    ++dropped_;
+  }
 }
 
 std::vector<std::string> RecordingAudio::playing() const {

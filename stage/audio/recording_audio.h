@@ -1,6 +1,8 @@
 #pragma once
 // Sound without a sound card, for the headless driver and tests: every request is logged against
 // the stage clock, and a sound counts as playing for as long as its file lasts.
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -24,7 +26,10 @@ class RecordingAudio : public Audio {
   void stopAll() override;
   std::vector<std::string> playing() const override;  // oldest first
 
-  const std::vector<SoundEvent>& log() const { return log_; }
+  // The last kLogEvents events: a long run's memory stays flat.
+  static constexpr size_t kLogEvents = 1000;
+  const std::deque<SoundEvent>& log() const { return log_; }
+  uint64_t dropped() const { return dropped_; }
   const std::vector<std::string>& problems() const { return problems_; }
 
  private:
@@ -34,12 +39,14 @@ class RecordingAudio : public Audio {
   };
 
   std::optional<double> lengthMs(const std::string& name);
+  void record(SoundEvent e);
 
   Clock clock_;
   std::string appDir_;
   std::map<std::string, std::optional<double>> lengths_;  // empty: the file could not be read
   std::vector<Instance> instances_;
-  std::vector<SoundEvent> log_;
+  std::deque<SoundEvent> log_;
+  uint64_t dropped_ = 0;
   std::vector<std::string> problems_;
 };
 

@@ -9,7 +9,6 @@ namespace stage {
 Clip::Clip(Stage& stage, std::shared_ptr<const Timeline> timeline)
     : Node(stage, NodeKind::Clip),
       timeline_(std::move(timeline)),
-      actions_(static_cast<size_t>(std::max(1, timeline_->frames))),
       placed_(timeline_->placements.size(), nullptr) {}
 
 std::optional<int> Clip::frameOf(const std::string& label) const {
@@ -28,7 +27,7 @@ std::string Clip::labelAt(int frame) const {
 
 void Clip::setFrameAction(int frame, Handler action) {
   if (frame < 1 || frame > totalFrames()) return;
-  actions_[static_cast<size_t>(frame - 1)] = std::move(action);
+  actions_[frame] = std::move(action);
 }
 
 void Clip::start() {
@@ -86,8 +85,8 @@ void Clip::enterFrame(int frame) {
     for (auto& step : once) step();
   }
   // The action may move this clip again; that nested entry is complete when it returns.
-  if (Handler& action = actions_[static_cast<size_t>(frame - 1)]) {
-    Handler run = action;
+  if (auto it = actions_.find(frame); it != actions_.end() && it->second) {
+    Handler run = it->second;
     run();
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A clip: numbered frames from 1, labels, at most one action per frame, and children placed on
 // spans of frames.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,8 +59,8 @@ class Clip : public Node {
   void applyKeys(Node& child, const Placement& p, int frame);
 
   std::shared_ptr<const Timeline> timeline_;
-  std::vector<Handler> actions_;  // index frame - 1
-  std::vector<Node*> placed_;     // index placement; null where absent
+  std::map<int, Handler> actions_;  // sparse: a long timeline has few actions
+  std::vector<Node*> placed_;       // index placement; null where absent
   std::vector<Handler> prepare_;
   int frame_ = 0;
   bool playing_ = true;

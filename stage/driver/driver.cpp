@@ -1,5 +1,7 @@
 #include "stage/driver/driver.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "stage/display/button.h"
@@ -26,8 +28,17 @@ std::string bounds(const Rect& r) {
       .done();
 }
 
-bool readNumber(std::istream& in, double& v) {
-  return static_cast<bool>(in >> v);
+// Bounds that keep every command short: an hour of frames at most, and coordinates far beyond
+// any stage.
+constexpr double kMaxFrames = 86400, kMaxWaitMs = 3600000, kMaxCoordinate = 1e6;
+
+// The whole word must be a number within [low, high].
+bool readNumber(std::istream& in, double& v, double low, double high) {
+  std::string word;
+  if (!(in >> word)) return false;
+  char* end = nullptr;
+  v = std::strtod(word.c_str(), &end);
+  return end != word.c_str() && *end == '\0' && std::isfinite(v) && v >= low && v <= high;
 }
 
 }  // namespace
@@ -39,7 +50,7 @@ Point Driver::visibleCentre(Node& n) const {
   return visiblePart.empty() ? b.centre() : visiblePart.centre();
 }
 
-std::string Driver::describe(Node& n, bool withChildren) {
+std::string Driver::fields(Node& n) {
   Stage& st = player_.stage();
   const auto& cfg = st.config();
   Rect b = n.stageBounds();
@@ -69,12 +80,35 @@ std::string Driver::describe(Node& n, bool withChildren) {
     j.null("text");
   }
   j.raw("bounds", bounds(b));
-  if (withChildren) {
-    Json kids = Json::array();
-    for (auto& c : n.children()) kids.item(describe(*c, true));
-    j.raw("children", kids.done());
-  }
   return j.done();
+}
+
+// Written into one string as the walk goes, with an explicit stack: a deep tree neither overflows
+// the stack nor copies its subtrees' text level after level.
+std::string Driver::describe(Node& n, bool withChildren) {
+  if (!withChildren) return fields(n);
+  std::string out;
+  std::vector<std::pair<Node*, size_t>> stack{{&n, 0}};
+  auto open = [&](Node& node) {
+    std::string f = fields(node);
+    f.pop_back();  // the closing brace: the children follow
+    out += f + ",\"children\":[";
+  };
+  open(n);
+  while (!stack.empty()) {
+    auto& [node, next] = stack.back();
+    const auto& kids = node->children();
+    if (next < kids.size()) {
+      if (next > 0) out += ',';
+      Node& child = *kids[next++];
+      open(child);
+      stack.emplace_back(&child, 0);
+    } else {
+      out += "]}";
+      stack.pop_back();
+    }
+  }
+  return out;
 }
 
 std::string Driver::pointerAt(const std::string& verb, Node* target, Point p) {
@@ -120,7 +154,9 @@ std::string Driver::handle(const std::string& line) {
   }
   if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "click-at") {
     double x, y;
-    if (!readNumber(args, x) || !readNumber(args, y)) return failure(cmd + " needs X Y");
+    if (!readNumber(args, x, -kMaxCoordinate, kMaxCoordinate) ||
+        !readNumber(args, y, -kMaxCoordinate, kMaxCoordinate))
+      return failure(cmd + " needs X Y, each from -1000000 to 1000000");
     return pointerAt(cmd == "click-at" ? "click" : cmd, nullptr, {x, y});
   }
   if (cmd == "key") {
@@ -130,8 +166,11 @@ std::string Driver::handle(const std::string& line) {
   }
   if (cmd == "advance" || cmd == "wait") {
     double n;
-    if (!readNumber(args, n) || n < 0) return failure(cmd + " needs a number that is not negative");
-    if (cmd == "advance") {
+    bool frames = cmd == "advance";
+    if (!readNumber(args, n, 0, frames ? kMaxFrames : kMaxWaitMs) || (frames && n != std::floor(n)))
+      return failure(frames ? "advance needs a whole number of frames from 0 to 86400"
+                            : "wait needs a number of milliseconds from 0 to 3600000");
+    if (frames) {
       st.advanceFrames(static_cast<int>(n));
     } else {
       st.advanceTime(n);
@@ -150,18 +189,18 @@ std::string Driver::handle(const std::string& line) {
     Json playing = Json::array();
     for (auto& name : st.audio().playing()) playing.item(Json::quote(name));
     Json log = Json::array();
-    if (probes_.soundLog) {
-      for (auto& e : probes_.soundLog()) {
-        Json entry = Json::object();
-        entry.num("t", e.t).str("event", e.event);
-        if (e.event == "play") entry.str("sound", e.sound);
-        log.item(entry.done());
-      }
+    SoundLog recorded = probes_.soundLog ? probes_.soundLog() : SoundLog{};
+    for (auto& e : recorded.events) {
+      Json entry = Json::object();
+      entry.num("t", e.t).str("event", e.event);
+      if (e.event == "play") entry.str("sound", e.sound);
+      log.item(entry.done());
     }
     return Json::object()
         .boolean("ok", true)
         .raw("playing", playing.done())
         .raw("log", log.done())
+        .num("dropped", static_cast<double>(recorded.dropped))
         .done();
   }
   if (cmd == "state") {
@@ -188,6 +227,10 @@ std::string Driver::handle(const std::string& line) {
     Status s = probes_.snapshot(rest);
     if (!s) return failure(s.error().describe());
     return Json::object().boolean("ok", true).str("file", rest).done();
+  }
+  if (cmd == "quit") {
+    quitting_ = true;
+    return Json::object().boolean("ok", true).done();
   }
   if (cmd.empty()) return failure("empty command");
   return failure("unknown command \"" + cmd + "\"");

@@ -13,7 +13,7 @@ namespace stage {
 
 // What the driver reads from the recording backends it runs with.
 struct DriverProbes {
-  std::function<std::vector<SoundEvent>()> soundLog;
+  std::function<SoundLog()> soundLog;
   std::function<std::vector<std::string>()> hostCommands;
   std::function<std::vector<std::string>()> debugLines;
   std::function<Status(const std::string& file)> snapshot;  // empty: not available
@@ -23,14 +23,17 @@ class Driver {
  public:
   Driver(Player& player, DriverProbes probes) : player_(player), probes_(std::move(probes)) {}
   std::string handle(const std::string& line);  // the one-line JSON answer
+  bool quitting() const { return quitting_; }   // after "quit": the host exits once it answered
 
  private:
   std::string describe(Node& n, bool withChildren);
+  std::string fields(Node& n);
   std::string pointerAt(const std::string& verb, Node* target, Point p);
   Point visibleCentre(Node& n) const;
 
   Player& player_;
   DriverProbes probes_;
+  bool quitting_ = false;
 };
 
 }  // namespace stage

@@ -1,5 +1,7 @@
 #include "stage/driver/paths.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace stage {
@@ -29,27 +31,28 @@ bool matches(const Node& n, const std::string& seg) {
   return n.name() == seg;
 }
 
-// Whether the chain of ancestors from the root down to `chain[k]` matches `segs[0..i)`.
-bool matchUp(const std::vector<const Node*>& chain, size_t k, const std::vector<std::string>& segs,
-             size_t i) {
-  // chain[0] is the root; chain[k] the object a segment would name.
-  if (i == 0) return k == 0;
-  const std::string& seg = segs[i - 1];
-  if (seg == "**") {
-    // none included, or one more level
-    return matchUp(chain, k, segs, i - 1) || (k > 0 && matchUp(chain, k - 1, segs, i));
+// The segments matched so far along the chain from the root: `at[i]` says that segs[0..i) match
+// it. Each level is worked out from its parent's, so "**" never backtracks.
+using Matched = std::vector<bool>;
+
+void closeOverEmptyStars(Matched& at, const std::vector<std::string>& segs) {
+  for (size_t i = 0; i < segs.size(); ++i) {
+    if (at[i] && segs[i] == "**") at[i + 1] = true;
   }
-  return k > 0 && matches(*chain[k], seg) && matchUp(chain, k - 1, segs, i - 1);
 }
 
-Node* firstMatch(Node& n, std::vector<const Node*>& chain, const std::vector<std::string>& segs) {
-  chain.push_back(&n);
-  if (chain.size() > 1 && matchUp(chain, chain.size() - 1, segs, segs.size())) return &n;
-  for (auto& c : n.children()) {
-    if (Node* hit = firstMatch(*c, chain, segs)) return hit;
+Matched step(const Matched& parent, const Node& n, const std::vector<std::string>& segs) {
+  Matched at(segs.size() + 1, false);
+  for (size_t i = 0; i < segs.size(); ++i) {
+    if (!parent[i]) continue;
+    if (segs[i] == "**") {
+      at[i] = true;  // one more level inside the "**"
+    } else if (matches(n, segs[i])) {
+      at[i + 1] = true;
+    }
   }
-  chain.pop_back();
-  return nullptr;
+  closeOverEmptyStars(at, segs);
+  return at;
 }
 
 }  // namespace
@@ -64,8 +67,25 @@ Node* findPath(Node& root, const std::string& path) {
     start = end + 1;
   }
   if (segs.empty()) return &root;
-  std::vector<const Node*> chain;
-  return firstMatch(root, chain, segs);
+  Matched atRoot(segs.size() + 1, false);
+  atRoot[0] = true;
+  closeOverEmptyStars(atRoot, segs);
+  // Depth first in display order, with an explicit stack: the tree may be deep.
+  std::vector<std::pair<Node*, Matched>> stack;
+  auto pushChildren = [&](Node& n, const Matched& at) {
+    if (std::none_of(at.begin(), at.end() - 1, [](bool b) { return b; })) return;
+    const auto& kids = n.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.emplace_back(it->get(), at);
+  };
+  pushChildren(root, atRoot);
+  while (!stack.empty()) {
+    auto [n, parentAt] = std::move(stack.back());
+    stack.pop_back();
+    Matched at = step(parentAt, *n, segs);
+    if (at.back()) return n;
+    pushChildren(*n, at);
+  }
+  return nullptr;
 }
 
 }  // namespace stage

@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 #include "stage/display/loader.h"
+#include "stage/movie/limits.h"
 
 namespace stage {
+
+namespace fs = std::filesystem;
 
 AppFolder::AppFolder(std::string dir) : dir_(std::move(dir)) {
   if (!dir_.empty() && dir_.back() != '/' && dir_.back() != '\\') dir_ += '/';
@@ -17,19 +22,53 @@ std::string AppFolder::executableDir() {
   return dir;
 }
 
-Result<std::string> AppFolder::read(const std::string& relativeName) const {
+// Refused before opening: a folder or device would not read as a file, a FIFO would block, and a
+// link must not lead out of the folder. A name the file system does not know is left to SDL, which
+// also finds an Android package's assets.
+Result<std::string> AppFolder::pathOf(const std::string& relativeName) const {
   if (!isSafeRelativeName(relativeName))
     return Error{relativeName, 0, "refused: not a name inside the application's folder"};
   std::string path = dir_ + relativeName;
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (ec || !fs::exists(st)) return path;
+  if (fs::is_directory(st)) return Error{relativeName, 0, "is a folder, not a file"};
+  if (!fs::is_regular_file(st)) return Error{relativeName, 0, "is not a regular file"};
+  fs::path real = fs::canonical(path, ec);
+  fs::path base = fs::canonical(dir_.empty() ? "." : dir_, ec);
+  if (ec) return Error{relativeName, 0, "cannot be read: " + ec.message()};
+  auto rel = real.lexically_relative(base);
+  if (rel.empty() || *rel.begin() == "..")
+    return Error{relativeName, 0, "refused: a link leads out of the application's folder"};
+  return path;
+}
+
+Result<std::string> AppFolder::read(const std::string& relativeName) const {
+  auto path = pathOf(relativeName);
+  if (!path) return path.error();
+  SDL_RWops* rw = SDL_RWFromFile(path->c_str(), "rb");
   if (!rw) return Error{relativeName, 0, std::string("cannot be read: ") + SDL_GetError()};
-  std::string bytes;
   Sint64 size = SDL_RWsize(rw);
+  if (size > static_cast<Sint64>(limits::kFileBytes)) {
+    SDL_RWclose(rw);
+    return Error{relativeName, 0,
+                 "is larger than " + std::to_string(limits::kFileBytes >> 20) + " MB"};
+  }
+  std::string bytes;
   if (size > 0) bytes.resize(static_cast<size_t>(size));
   size_t got = size > 0 ? SDL_RWread(rw, bytes.data(), 1, bytes.size()) : 0;
   SDL_RWclose(rw);
   if (size < 0 || got != bytes.size()) return Error{relativeName, 0, "cannot be read in full"};
   return bytes;
+}
+
+Status AppFolder::check(const std::string& relativeName) const {
+  auto path = pathOf(relativeName);
+  if (!path) return path.error();
+  SDL_RWops* rw = SDL_RWFromFile(path->c_str(), "rb");
+  if (!rw) return Error{relativeName, 0, std::string("cannot be read: ") + SDL_GetError()};
+  SDL_RWclose(rw);
+  return ok();
 }
 
 }  // namespace stage

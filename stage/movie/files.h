@@ -12,6 +12,12 @@ class Files {
   virtual ~Files() = default;
   // `relativeName` must stay inside the folder; anything else is refused.
   virtual Result<std::string> read(const std::string& relativeName) const = 0;
+  // Whether the file could be read, without keeping its bytes.
+  virtual Status check(const std::string& relativeName) const {
+    auto bytes = read(relativeName);
+    if (!bytes) return bytes.error();
+    return ok();
+  }
 };
 
 class AppFolder : public Files {
@@ -20,9 +26,12 @@ class AppFolder : public Files {
   // The folder of the running executable, where the build lays out the application.
   static std::string executableDir();
   Result<std::string> read(const std::string& relativeName) const override;
+  Status check(const std::string& relativeName) const override;
   const std::string& dir() const { return dir_; }
 
  private:
+  Result<std::string> pathOf(const std::string& relativeName) const;
+
   std::string dir_;  // ends with a separator, or empty for the working folder
 };
 

@@ -2,6 +2,10 @@
 
 #include <map>
 #include <optional>
+#include <set>
+#include <utility>
+
+#include "stage/movie/limits.h"
 
 namespace stage {
 
@@ -19,15 +23,12 @@ class LibraryCheck {
     if (!std::holds_alternative<ClipDef>(rootIt->second.def))
       return Error{movie_.file, rootLine_, "root symbol \"" + movie_.root + "\" is not a clip"};
     for (auto& [key, sym] : movie_.symbols) {
-      if (auto s = resolveBase(sym, 0); !s) return s;
+      if (auto s = resolveBase(sym); !s) return s;
     }
     for (auto& [key, sym] : movie_.symbols) {
       if (auto s = checkReferences(sym); !s) return s;
     }
-    std::map<std::string, int> state;
-    for (auto& [key, sym] : movie_.symbols) {
-      if (auto s = checkCycles(key, state); !s) return s;
-    }
+    if (auto s = checkCyclesAndSize(); !s) return s;
     for (auto& [key, sym] : movie_.symbols) {
       if (auto* clip = std::get_if<ClipDef>(&sym.def)) {
         for (auto& o : clip->overrides)
@@ -40,22 +41,39 @@ class LibraryCheck {
     return ok();
   }
 
-  Status resolveBase(Symbol& sym, int depth) {
-    auto* clip = std::get_if<ClipDef>(&sym.def);
-    if (!clip || clip->extends.empty()) return ok();
-    if (depth > 32) return Error{sym.file, sym.line, "extends goes round in a circle"};
-    auto it = movie_.symbols.find(clip->extends);
-    if (it == movie_.symbols.end())
-      return Error{sym.file, sym.line, "extends \"" + clip->extends + "\", which does not exist"};
-    auto* base = std::get_if<ClipDef>(&it->second.def);
-    if (!base)
-      return Error{sym.file, sym.line, "extends \"" + clip->extends + "\", which is not a clip"};
-    if (auto s = resolveBase(it->second, depth + 1); !s) return s;
-    ClipDef merged = *base;
-    merged.extends.clear();
-    merged.overrides.insert(merged.overrides.end(), clip->overrides.begin(), clip->overrides.end());
-    if (!clip->className.empty()) merged.className = clip->className;
-    sym.def = std::move(merged);
+  // Follows the chain of bases without recursion, so a long legitimate chain is read and only a
+  // true circle is refused; then merges from the deepest base up.
+  Status resolveBase(Symbol& sym) {
+    std::vector<Symbol*> chain;
+    std::set<Symbol*> seen;
+    for (Symbol* cur = &sym;;) {
+      auto* clip = std::get_if<ClipDef>(&cur->def);
+      if (!clip || clip->extends.empty()) break;
+      if (!seen.insert(cur).second)
+        return Error{sym.file, sym.line, "extends goes round in a circle"};
+      auto it = movie_.symbols.find(clip->extends);
+      if (it == movie_.symbols.end())
+        return Error{cur->file, cur->line,
+                     "extends \"" + clip->extends + "\", which does not exist"};
+      if (!std::holds_alternative<ClipDef>(it->second.def))
+        return Error{cur->file, cur->line,
+                     "extends \"" + clip->extends + "\", which is not a clip"};
+      chain.push_back(cur);
+      cur = &it->second;
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      auto& clip = std::get<ClipDef>((*it)->def);
+      ClipDef merged = std::get<ClipDef>(movie_.symbols.at(clip.extends).def);
+      merged.extends.clear();
+      merged.overrides.insert(merged.overrides.end(), clip.overrides.begin(), clip.overrides.end());
+      if (!clip.className.empty()) merged.className = clip.className;
+      copied_ += static_cast<long long>(merged.placements.size() + merged.overrides.size());
+      if (copied_ > limits::kInstances)
+        return Error{(*it)->file, (*it)->line,
+                     "copies made by extends pass " + std::to_string(limits::kInstances) +
+                         " placements and overrides"};
+      (*it)->def = std::move(merged);
+    }
     return ok();
   }
 
@@ -82,18 +100,72 @@ class LibraryCheck {
     return result;
   }
 
-  Status checkCycles(const std::string& key, std::map<std::string, int>& state) {
-    int& st = state[key];
-    if (st == 2) return ok();
-    Symbol& sym = movie_.symbols.at(key);
-    if (st == 1) return Error{sym.file, sym.line, "symbol \"" + sym.name + "\" contains itself"};
-    st = 1;
-    Status result = ok();
-    eachPlacement(sym, [&](PlacementDef& p) {
-      if (result) result = checkCycles(p.symbol, state);
-    });
-    state[key] = 2;
-    return result;
+  // Depth first without recursion: a symbol met again while still open contains itself. On the
+  // way back each symbol learns how deep its objects nest and how many it makes, saturating.
+  Status checkCyclesAndSize() {
+    struct Open {
+      const std::string* key;
+      std::vector<const std::string*> children;
+      size_t next = 0;
+      int depth = 1;
+      long long count = 1;
+    };
+    enum : char { kOpen = 1, kDone = 2 };
+    std::map<std::string, char> state;
+    std::map<std::string, std::pair<int, long long>> size;  // depth, objects
+    for (auto& [rootKey, rootSym] : movie_.symbols) {
+      if (state[rootKey]) continue;
+      std::vector<Open> stack;
+      auto open = [&](const std::string& key) {
+        state[key] = kOpen;
+        Open o{&key, {}};
+        eachPlacement(movie_.symbols.at(key),
+                      [&](PlacementDef& p) { o.children.push_back(&p.symbol); });
+        stack.push_back(std::move(o));
+      };
+      open(rootKey);
+      while (!stack.empty()) {
+        Open& top = stack.back();
+        if (top.next < top.children.size()) {
+          const std::string& child = *top.children[top.next++];
+          char st = state[child];
+          if (st == kOpen) {
+            Symbol& sym = movie_.symbols.at(child);
+            return Error{sym.file, sym.line, "symbol " + describe(sym) + " contains itself"};
+          }
+          if (st == kDone) {
+            auto [d, c] = size.at(child);
+            top.depth = std::max(top.depth, d + 1);
+            top.count = std::min(top.count + c, limits::kInstances + 1);
+          } else {
+            open(movie_.symbols.find(child)->first);
+          }
+          continue;
+        }
+        Symbol& sym = movie_.symbols.at(*top.key);
+        if (top.depth > limits::kNesting)
+          return Error{sym.file, sym.line,
+                       "symbol " + describe(sym) + " nests objects deeper than " +
+                           std::to_string(limits::kNesting) + " levels"};
+        if (top.count > limits::kInstances)
+          return Error{sym.file, sym.line,
+                       "symbol " + describe(sym) + " makes more than " +
+                           std::to_string(limits::kInstances) + " objects"};
+        state[*top.key] = kDone;
+        size[*top.key] = {top.depth, top.count};
+        Open done = std::move(top);
+        stack.pop_back();
+        if (!stack.empty()) {
+          stack.back().depth = std::max(stack.back().depth, done.depth + 1);
+          stack.back().count = std::min(stack.back().count + done.count, limits::kInstances + 1);
+        }
+      }
+    }
+    return ok();
+  }
+
+  static std::string describe(const Symbol& sym) {
+    return sym.name.empty() ? "written in place" : "\"" + sym.name + "\"";
   }
 
   // The target must be an instance on frame 1 of the symbol, found through named placements and
@@ -110,7 +182,7 @@ class LibraryCheck {
     }
     std::string current = symbolKey;
     for (auto& part : parts) {
-      auto found = findOnFirstFrame(current, part, 0);
+      auto found = findOnFirstFrame(current, part);
       if (!found)
         return Error{o.file, o.line,
                      "target \"" + o.target + "\" names no instance on the first frame"};
@@ -119,9 +191,11 @@ class LibraryCheck {
     return ok();
   }
 
-  std::optional<std::string> findOnFirstFrame(const std::string& key, const std::string& name,
-                                              int depth) {
-    if (depth > 16) return std::nullopt;
+  // Remembered per symbol and name: anonymous placements fan out, and the same symbol is met
+  // through many of them. The cycle check has bounded the depth.
+  std::optional<std::string> findOnFirstFrame(const std::string& key, const std::string& name) {
+    auto memoKey = std::make_pair(key, name);
+    if (auto it = found_.find(memoKey); it != found_.end()) return it->second;
     Symbol& sym = movie_.symbols.at(key);
     std::optional<std::string> found;
     auto visit = [&](PlacementDef& p) {
@@ -129,10 +203,11 @@ class LibraryCheck {
       if (p.name == name) {
         found = p.symbol;
       } else if (p.name.empty()) {
-        found = findOnFirstFrame(p.symbol, name, depth + 1);
+        found = findOnFirstFrame(p.symbol, name);
       }
     };
     eachPlacement(sym, visit);
+    found_[memoKey] = found;
     return found;
   }
 
@@ -140,6 +215,8 @@ class LibraryCheck {
   Movie& movie_;
   const BehaviourRegistry& behaviours_;
   int rootLine_;
+  long long copied_ = 0;
+  std::map<std::pair<std::string, std::string>, std::optional<std::string>> found_;
 };
 
 }  // namespace

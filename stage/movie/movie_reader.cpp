@@ -3,10 +3,13 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <set>
+#include <unordered_set>
 
 #include "stage/display/loader.h"
 #include "stage/movie/library_check.h"
+#include "stage/movie/limits.h"
 #include "stage/movie/shape_reader.h"
 #include "stage/movie/xml_source.h"
 
@@ -19,6 +22,62 @@ std::string folderOf(const std::string& name) {
   return slash == std::string::npos ? "" : name.substr(0, slash + 1);
 }
 
+// One spelling per file ("unit/./a.xml" is "unit/a.xml"), so that a circle of includes is seen.
+std::string normalised(const std::string& name) {
+  std::string out;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    if (part != "." && !part.empty()) out += (out.empty() ? "" : "/") + part;
+    start = end + 1;
+  }
+  return out;
+}
+
+// "N" or "N-M", digits only, nothing after.
+bool parseSpan(const std::string& s, int& first, int& last) {
+  const char* p = s.data();
+  const char* end = p + s.size();
+  auto a = std::from_chars(p, end, first);
+  if (a.ec != std::errc() || a.ptr == p) return false;
+  if (a.ptr == end) {
+    last = first;
+    return true;
+  }
+  if (*a.ptr != '-') return false;
+  auto b = std::from_chars(a.ptr + 1, end, last);
+  return b.ec == std::errc() && b.ptr != a.ptr + 1 && b.ptr == end;
+}
+
+bool isPng(const std::string& b) {
+  return b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
+         b.compare(12, 4, "IHDR") == 0;
+}
+
+long long pngPixels(const std::string& b) {
+  auto be32 = [&](size_t at) {
+    long long v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return v;
+  };
+  return be32(16) * be32(20);
+}
+
+// Counts how deep elements written in place nest while the reader descends into them.
+class DepthGuard {
+ public:
+  explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+  ~DepthGuard() { --depth_; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+  bool tooDeep() const { return depth_ > limits::kNesting; }
+
+ private:
+  int& depth_;
+};
+
 const std::set<std::string> kPlacedAttrs = {"name",   "frames", "x",        "y",     "scale",
                                             "scaleX", "scaleY", "rotation", "alpha", "visible"};
 
@@ -29,18 +88,41 @@ class Reader {
 
   Result<std::shared_ptr<const Movie>> run(const std::string& name) {
     movie_.file = name;
-    if (auto s = readFile(name, true); !s) return s.error();
+    if (auto s = readFile(name, true, nullptr, {}); !s) return s.error();
     if (auto s = checkLibrary(movie_, behaviours_, rootLine_); !s) return s.error();
     return std::shared_ptr<const Movie>(std::make_shared<Movie>(std::move(movie_)));
   }
 
  private:
-  Status readFile(const std::string& name, bool isRoot) {
-    if (!includes_.insert(name).second)
-      return Error{name, 0, "is included more than once (or includes itself)"};
+  // `from` and `at` are the file and the <include> that asked for this one, if any.
+  Status readFile(const std::string& name, bool isRoot, const XmlSource* from,
+                  const pugi::xml_node& at) {
+    if (from) {
+      if (std::find(chain_.begin(), chain_.end(), name) != chain_.end()) {
+        std::string circle;
+        for (auto it = std::find(chain_.begin(), chain_.end(), name); it != chain_.end(); ++it)
+          circle += *it + " -> ";
+        return from->error(at, "include closes a circle: " + circle + name);
+      }
+      if (includes_.count(name)) return from->error(at, "\"" + name + "\" is included twice");
+      if (chain_.size() > static_cast<size_t>(limits::kIncludeDepth))
+        return from->error(
+            at, "includes nest deeper than " + std::to_string(limits::kIncludeDepth) + " files");
+    }
+    includes_.insert(name);
     auto bytes = files_.read(name);
-    if (!bytes) return bytes.error();
-    auto src = std::make_shared<XmlSource>(name, std::move(bytes.value()));
+    if (!bytes) {
+      if (from) return from->error(at, "include " + bytes.error().describe());
+      return bytes.error();
+    }
+    chain_.push_back(name);
+    Status s = readContent(name, isRoot, std::move(bytes.value()));
+    chain_.pop_back();
+    return s;
+  }
+
+  Status readContent(const std::string& name, bool isRoot, std::string bytes) {
+    auto src = std::make_shared<XmlSource>(name, std::move(bytes));
     sources_.push_back(src);
     auto doc = std::make_shared<pugi::xml_document>();
     docs_.push_back(doc);
@@ -61,7 +143,9 @@ class Reader {
       if (!w) return w.error();
       if (!h) return h.error();
       if (!f) return f.error();
-      if (*w <= 0 || *h <= 0) return src->error(top, "width and height must be positive");
+      if (*w <= 0 || *h <= 0 || *w > limits::kStageSide || *h > limits::kStageSide)
+        return src->error(top, "width and height must be positive and at most " +
+                                   std::to_string(static_cast<int>(limits::kStageSide)));
       if (*f < 1 || *f > 120) return src->error(top, "fps must be from 1 to 120");
       movie_.width = *w, movie_.height = *h, movie_.fps = *f;
       movie_.root = top.attribute("root").value();
@@ -78,7 +162,7 @@ class Reader {
         std::string file = n.attribute("file").value();
         if (!isSafeRelativeName(file))
           return src->error(n, "include \"" + file + "\" must be a relative name without \"..\"");
-        if (auto s = readFile(folderOf(name) + file, false); !s) return s;
+        if (auto s = readFile(normalised(folderOf(name) + file), false, src.get(), n); !s) return s;
       } else if (tag == "sound") {
         if (auto s = src->onlyAttributes(n, {"name", "file"}); !s) return s;
         std::string sn = n.attribute("name").value(), file = n.attribute("file").value();
@@ -88,6 +172,7 @@ class Reader {
           return src->error(n,
                             "sound file \"" + file + "\" must be a relative name without \"..\"");
         if (movie_.sounds.count(sn)) return src->error(n, "sound \"" + sn + "\" is defined twice");
+        if (auto s = files_.check(file); !s) return src->error(n, "sound " + s.error().describe());
         movie_.sounds[sn] = file;
       } else {
         auto key = readSymbol(*src, n, false);
@@ -101,6 +186,10 @@ class Reader {
   // which is then its instance name).
   Result<std::string> readSymbol(const XmlSource& src, const pugi::xml_node& n, bool inPlace) {
     std::string tag = n.name();
+    DepthGuard depth(depth_);
+    if (depth.tooDeep())
+      return src.error(n,
+                       "elements nest deeper than " + std::to_string(limits::kNesting) + " levels");
     Symbol sym;
     sym.file = src.file;
     sym.line = src.line(n);
@@ -152,11 +241,10 @@ class Reader {
 
   Result<ClipDef> readClip(const XmlSource& src, const pugi::xml_node& n, const char* lengthAttr) {
     ClipDef def;
-    auto frames = src.number(n, lengthAttr, false, 1);
+    auto frames = src.whole(n, lengthAttr, false, 1, 1, limits::kFrames);
     if (!frames) return frames.error();
-    if (*frames < 1 || *frames != static_cast<int>(*frames))
-      return src.error(n, std::string(lengthAttr) + " must be a whole number from 1");
-    def.frames = static_cast<int>(*frames);
+    def.frames = *frames;
+    std::unordered_set<std::string> labelNames;
     def.className = n.attribute("class").value();
     def.extends = n.attribute("extends").value();
     for (pugi::xml_node c : n.children()) {
@@ -164,15 +252,13 @@ class Reader {
       std::string tag = c.name();
       if (tag == "label") {
         if (auto s = src.onlyAttributes(c, {"name", "frame"}); !s) return s.error();
-        auto f = src.number(c, "frame", true);
-        if (!f) return f.error();
         std::string ln = c.attribute("name").value();
         if (ln.empty()) return src.error(c, "a label needs a name");
-        for (auto& [existing, _] : def.labels)
-          if (existing == ln) return src.error(c, "label \"" + ln + "\" is defined twice");
-        if (*f < 1 || *f > def.frames || *f != static_cast<int>(*f))
-          return src.error(c, "label frame must be from 1 to " + std::to_string(def.frames));
-        def.labels.emplace_back(ln, static_cast<int>(*f));
+        if (!labelNames.insert(ln).second)
+          return src.error(c, "label \"" + ln + "\" is defined twice");
+        auto f = src.whole(c, "frame", true, 0, 1, def.frames);
+        if (!f) return src.error(c, "label frame must be from 1 to " + std::to_string(def.frames));
+        def.labels.emplace_back(ln, *f);
       } else if (tag == "set") {
         auto o = readOverride(src, c);
         if (!o) return o.error();
@@ -238,6 +324,9 @@ class Reader {
         return src.error(c, "a text block holds only text, not <" + std::string(c.name()) + ">");
     }
     def.text = n.text().get();
+    if (def.text.size() > limits::kTextBytes)
+      return src.error(
+          n, "the text is longer than " + std::to_string(limits::kTextBytes >> 10) + " KB");
     def.width = *w, def.height = *h, def.wrap = *wrap;
     def.style.face = n.attribute("font") ? n.attribute("font").value() : "Arial";
     def.style.size = *size, def.style.bold = *bold, def.style.color = *col, def.style.align = *al;
@@ -253,6 +342,11 @@ class Reader {
       return src.error(n, "picture file \"" + file + "\" must be a relative name without \"..\"");
     auto bytes = files_.read(file);
     if (!bytes) return src.error(n, "picture " + bytes.error().describe());
+    // Checked from the header, before anything decodes it.
+    if (!isPng(*bytes)) return src.error(n, "picture file \"" + file + "\" is not a PNG");
+    if (pngPixels(*bytes) > limits::kPicturePixels)
+      return src.error(n, "picture file \"" + file + "\" has more than " +
+                              std::to_string(limits::kPicturePixels) + " pixels");
     auto png = std::make_shared<std::vector<unsigned char>>(bytes->begin(), bytes->end());
     return PictureDef{png, *w, *h};
   }
@@ -295,10 +389,7 @@ class Reader {
     if (!frames.empty()) {
       if (!allowFrames) return src.error(n, "a button's drawing takes no frames");
       int a = 0, b = 0;
-      char tail = 0;
-      int got = std::sscanf(frames.c_str(), "%d-%d%c", &a, &b, &tail);
-      if (got == 1) b = a;
-      if ((got != 1 && got != 2) || a < 1 || b < a || b > parentFrames)
+      if (!parseSpan(frames, a, b) || a < 1 || b < a || b > parentFrames)
         return src.error(n, "frames \"" + frames + "\" must be N or N-M within 1-" +
                                 std::to_string(parentFrames));
       p.first = a, p.last = b;
@@ -338,9 +429,9 @@ class Reader {
         !s)
       return s.error();
     Keyframe k;
-    auto f = src.number(n, "frame", true);
+    auto f = src.whole(n, "frame", true, 0, 1, limits::kFrames);
     if (!f) return f.error();
-    k.frame = static_cast<int>(*f);
+    k.frame = *f;
     if (auto st = src.optionalNumbers(n, {{"x", &k.x},
                                           {"y", &k.y},
                                           {"scaleX", &k.scaleX},
@@ -368,6 +459,9 @@ class Reader {
     o.target = n.attribute("target").value();
     if (o.target.empty()) return src.error(n, "<set> needs a target");
     if (n.attribute("text")) o.text = n.attribute("text").value();
+    if (o.text && o.text->size() > limits::kTextBytes)
+      return src.error(
+          n, "the text is longer than " + std::to_string(limits::kTextBytes >> 10) + " KB");
     if (n.attribute("font")) o.font = n.attribute("font").value();
     if (auto st = src.optionalNumbers(n, {{"x", &o.x},
                                           {"y", &o.y},
@@ -408,7 +502,9 @@ class Reader {
   Movie movie_;
   int anonymous_ = 0;
   int rootLine_ = 0;
+  int depth_ = 0;
   std::set<std::string> includes_;
+  std::vector<std::string> chain_;  // the files being read, outermost first
   std::vector<std::shared_ptr<XmlSource>> sources_;
   std::vector<std::shared_ptr<pugi::xml_document>> docs_;
 };

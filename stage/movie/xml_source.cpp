@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "stage/movie/limits.h"
+
 namespace stage {
 
 XmlSource::XmlSource(std::string f, std::string t) : file(std::move(f)), text(std::move(t)) {
@@ -44,7 +46,20 @@ Result<double> XmlSource::number(const pugi::xml_node& n, const char* attr, bool
   double v = std::strtod(s, &end);
   if (end == s || *end != '\0' || !std::isfinite(v))
     return error(n, std::string("attribute ") + attr + " must be a number, not \"" + s + "\"");
+  // Beyond this no drawing makes sense, and every later conversion to pixels stays defined.
+  if (std::fabs(v) > limits::kMagnitude)
+    return error(n, std::string("attribute ") + attr + " is out of range: \"" + s + "\"");
   return v;
+}
+
+Result<int> XmlSource::whole(const pugi::xml_node& n, const char* attr, bool required, int fallback,
+                             int low, int high) const {
+  auto v = number(n, attr, required, fallback);
+  if (!v) return v.error();
+  if (*v < low || *v > high || *v != std::floor(*v))
+    return error(n, std::string(attr) + " must be a whole number from " + std::to_string(low) +
+                        " to " + std::to_string(high));
+  return static_cast<int>(*v);
 }
 
 Result<bool> XmlSource::boolean(const pugi::xml_node& n, const char* attr, bool fallback) const {

@@ -30,6 +30,9 @@ struct XmlSource {
   Status onlyAttributes(const pugi::xml_node& n, const std::set<std::string>& allowed) const;
   Result<double> number(const pugi::xml_node& n, const char* attr, bool required,
                         double fallback = 0) const;
+  // A number that must be whole and within [low, high], checked before it is cast.
+  Result<int> whole(const pugi::xml_node& n, const char* attr, bool required, int fallback, int low,
+                    int high) const;
   Result<bool> boolean(const pugi::xml_node& n, const char* attr, bool fallback) const;
   Result<Color> color(const pugi::xml_node& n, const char* attr, Color fallback) const;
   Result<TextAlign> align(const pugi::xml_node& n) const;

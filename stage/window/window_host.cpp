@@ -26,7 +26,9 @@ constexpr double kBusyPollMs = 1000.0 / 120;
 
 // The stage at its own size, shrunk to fit the display when that is smaller.
 SDL_Point windowedSize(const StageConfig& c) {
-  SDL_Rect usable{0, 0, int(c.width), int(c.height)};
+  // The reader bounds the stage; a size from elsewhere must still convert to int defined.
+  auto side = [](double v) { return static_cast<int>(std::clamp(v, 1.0, 16384.0)); };
+  SDL_Rect usable{0, 0, side(c.width), side(c.height)};
   SDL_GetDisplayUsableBounds(0, &usable);
   double fit = std::min({1.0, 0.9 * usable.w / c.width, 0.9 * usable.h / c.height});
   return {int(std::lround(c.width * fit)), int(std::lround(c.height * fit))};

@@ -1,0 +1,18 @@
+#pragma once
+// Bounds on what a movie file may ask for. Real content stays far below each; a broken or hostile
+// file meets one and is refused with its file and line instead of exhausting the machine.
+#include <cstddef>
+
+namespace stage::limits {
+
+inline constexpr size_t kFileBytes = 32u << 20;           // any file read from the folder
+inline constexpr size_t kTextBytes = 64u << 10;           // one text block's text
+inline constexpr int kFrames = 100000;                    // one timeline's length
+inline constexpr double kStageSide = 4096;                // stage width and height
+inline constexpr double kMagnitude = 1e6;                 // any number attribute, either sign
+inline constexpr long long kPicturePixels = 4096 * 4096;  // decoded picture, from its header
+inline constexpr int kNesting = 64;                       // elements in place, and symbol levels
+inline constexpr int kIncludeDepth = 16;                  // includes within includes
+inline constexpr long long kInstances = 200000;           // objects the root can make in all
+
+}  // namespace stage::limits
