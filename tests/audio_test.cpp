@@ -47,6 +47,18 @@ TEST_F(RecordingAudioTest, LogsEveryRequestAtTheClockTime) {
   EXPECT_TRUE(audio.problems().empty());
 }
 
+TEST_F(RecordingAudioTest, KeepsTheLastThousandEventsAndCountsTheRest) {
+  for (int i = 0; i < 1500; ++i) {
+    now = i;
+    audio.play("true1");
+  }
+  audio.stopAll();
+  ASSERT_EQ(audio.log().size(), RecordingAudio::kLogEvents);
+  EXPECT_EQ(audio.dropped(), 501u);
+  EXPECT_EQ(audio.log().front().t, 501);
+  EXPECT_EQ(audio.log().back().event, "stopAll");
+}
+
 // The sounds as made: a chime of about 0.6 s, a buzz of about 0.5 s.
 TEST_F(RecordingAudioTest, ASoundPlaysForTheLengthOfItsFile) {
   struct Case {

@@ -95,12 +95,49 @@ TEST_F(DriverGrammar, StateSoundsTreeAndErrors) {
   auto sounds = d.sounds();
   EXPECT_TRUE(sounds["playing"].empty());
   EXPECT_TRUE(sounds["log"].empty());
+  EXPECT_EQ(sounds["dropped"], 0);
   auto tree = d.send("tree spin");
   ASSERT_EQ(tree["children"].size(), 1u);
   EXPECT_EQ(tree["children"][0]["path"], "spin/dot");
   EXPECT_EQ(d.send("dance")["ok"], false);
   EXPECT_EQ(d.send("advance -3")["ok"], false);
   EXPECT_EQ(d.send("down 1")["ok"], false);
+}
+
+// Numbers that would make the driver run for ever, or overflow on their way in, are refused, and
+// it answers the next command as before.
+TEST_F(DriverGrammar, RefusesNumbersBeyondTheirBounds) {
+  for (const char* command :
+       {"advance 2147483647", "advance 1e30", "advance 86401", "advance 1.5", "advance 3x",
+        "wait 1e300", "wait 3600001", "wait nan", "wait inf", "move 1e300 0", "down 0 -1e7"}) {
+    auto j = d.send(command);
+    EXPECT_EQ(j["ok"], false) << command;
+    EXPECT_TRUE(j["error"].is_string()) << command;
+  }
+  EXPECT_EQ(d.send("advance 86400")["ok"], true);
+  EXPECT_EQ(d.find("")["frame"], 1);
+}
+
+// Every "**" may stand for any number of levels: matching must not try every split.
+TEST_F(DriverGrammar, ManyDoubleStarsMatchWithoutBacktracking) {
+  std::string stars;
+  for (int i = 0; i < 30; ++i) stars += "**/";
+  EXPECT_EQ(d.find(stars + "dot")["path"], "spin/dot");
+  EXPECT_EQ(d.find(stars + "spin/" + stars + "dot")["path"], "spin/dot");
+  EXPECT_EQ(d.send("find " + stars + "nothing/" + stars + "dot")["ok"], false);
+}
+
+TEST(DriverQuit, AnswersThenExitsWithoutReadingFurther) {
+  AppDirCopy app{{{"unit.movie", fixture("driver/unit.movie")}}};
+  std::string cmd = "printf 'quit\\nfind ext\\n' | " + std::string(DRIVER_PATH) + " --app-dir " +
+                    app.dir() + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  EXPECT_EQ(pclose(p), 0);
+  EXPECT_EQ(out, "{\"ok\":true}\n");
 }
 
 TEST(DriverStart, RefusesABrokenMovieNamingFileAndLine) {

@@ -1,6 +1,11 @@
 // A broken movie file is refused whole, with the file, the line and what is wrong.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "stage/display/loader.h"
 #include "stage/movie/movie_reader.h"
@@ -9,15 +14,74 @@
 namespace {
 
 struct BrokenCase {
-  const char* what;
-  const char* body;  // goes inside <movie>, from line 2 on
+  std::string what;
+  std::string body;  // goes inside <movie>, from line 2 on
   int line;
-  const char* message;
+  std::string message;
+  std::vector<std::pair<std::string, std::string>> files = {};  // more files of the folder
+  std::string file = "m.movie";                                 // the file the error names
 };
 
 std::string movieWith(const std::string& body, const std::string& root = "Root") {
   return "<movie width=\"800\" height=\"600\" fps=\"24\" root=\"" + root + "\">\n" + body +
          "\n<clip name=\"Root\"/>\n</movie>";
+}
+
+std::string repeated(int n, const std::string& s) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Clips written in place, each inside the last.
+std::string nestedInPlace(int depth) {
+  return "<clip name=\"A\">" + repeated(depth, "<clip>") + repeated(depth, "</clip>") + "</clip>";
+}
+
+// Symbols C0 .. Cn-1, each placing the next `fanOut` times; `inner` goes inside the last.
+std::string chainOfSymbols(int n, int fanOut, const std::string& inner = "") {
+  std::string out;
+  for (int i = 0; i < n; ++i) {
+    out += "<clip name=\"C" + std::to_string(i) + "\">";
+    if (i + 1 < n) out += repeated(fanOut, "<place symbol=\"C" + std::to_string(i + 1) + "\"/>");
+    if (i + 1 == n) out += inner;
+    out += "</clip>\n";
+  }
+  return out;
+}
+
+// Levels of anonymous clips, ten side by side at each level: a target that is nowhere makes a
+// naive search visit every path through them.
+std::string anonymousFan(int levels) {
+  std::string level = "<clip name=\"L0\"><text name=\"t\" width=\"5\">a</text></clip>\n";
+  for (int i = 1; i <= levels; ++i)
+    level += "<clip name=\"L" + std::to_string(i) + "\">" +
+             repeated(10, "<place symbol=\"L" + std::to_string(i - 1) + "\"/>") + "</clip>\n";
+  return level + "<clip name=\"Top\"><place symbol=\"L" + std::to_string(levels) +
+         "\"><set target=\"nosuch\" x=\"1\"/></place></clip>";
+}
+
+std::string manyLabels(int n) {
+  std::string out = "<clip name=\"A\" frames=\"" + std::to_string(n) + "\">";
+  for (int i = 1; i <= n; ++i)
+    out += "<label name=\"l" + std::to_string(i) + "\" frame=\"" + std::to_string(i) + "\"/>";
+  return out + "\n<label name=\"l1\" frame=\"1\"/></clip>";
+}
+
+// A PNG's signature and header only, declaring its size.
+std::string pngHeader(uint32_t w, uint32_t h) {
+  std::string b = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8);
+  for (uint32_t v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xff);
+  return b + std::string("\x08\x06\0\0\0", 5);
+}
+
+std::string extendsChain(int n) {
+  std::string out = "<clip name=\"E0\"><text name=\"t\" width=\"5\">a</text></clip>\n";
+  for (int i = 1; i <= n; ++i)
+    out += "<clip name=\"E" + std::to_string(i) + "\" extends=\"E" + std::to_string(i - 1) +
+           "\"><set target=\"t\" x=\"" + std::to_string(i) + "\"/></clip>\n";
+  return out;
 }
 
 class Nothing : public stage::Behaviour {
@@ -56,23 +120,136 @@ TEST(MovieReader, RefusesBrokenFilesNamingFileLineAndProblem) {
        3, "target \"u\" names no instance on the first frame"},
       {"include climbing out", "<include file=\"../secret.xml\"/>", 2,
        "must be a relative name without \"..\""},
-      {"missing include", "<include file=\"gone.xml\"/>", 0, "cannot be read"},
       {"sound climbing out", "<sound name=\"s\" file=\"/etc/passwd\"/>", 2, "relative name"},
+      {"in-place clips nested 5,000 deep", nestedInPlace(5000), 2, "nest deeper than 64 levels"},
+      {"a chain of 30,000 symbols", chainOfSymbols(30000, 1), 29937,
+       "symbol \"C29935\" nests objects deeper than 64 levels"},
+      {"a billion frames", "<clip name=\"A\" frames=\"1000000000\"/>", 2, "out of range"},
+      {"more frames than an int holds", "<clip name=\"A\" frames=\"4444444444\"/>", 2,
+       "out of range"},
+      {"frames beyond the timeline limit", "<clip name=\"A\" frames=\"100001\"/>", 2,
+       "frames must be a whole number from 1 to 100000"},
+      {"a key frame beyond an int",
+       "<clip name=\"A\" frames=\"3\">\n<place symbol=\"Root\"><key "
+       "frame=\"2147486411\"/></place>\n</clip>",
+       3, "out of range"},
+      {"a key frame that is not whole",
+       "<clip name=\"A\" frames=\"3\">\n<place symbol=\"Root\"><key "
+       "frame=\"1.5\"/></place>\n</clip>",
+       3, "frame must be a whole number from 1 to 100000"},
+      {"a stage too large to draw",
+       "",
+       1,
+       "width and height must be positive and at most 4096",
+       {{"m.movie",
+         "<movie width=\"32767\" height=\"32767\" fps=\"24\" root=\"Root\">\n"
+         "<clip name=\"Root\"/>\n</movie>"}}},
+      {"a picture declaring 23000x23000 pixels",
+       "<picture name=\"P\" file=\"big.png\" width=\"10\" height=\"10\"/>",
+       2,
+       "has more than 16777216 pixels",
+       {{"big.png", pngHeader(23000, 23000)}}},
+      {"a picture that is no PNG",
+       "<picture name=\"P\" file=\"p.png\" width=\"10\" height=\"10\"/>",
+       2,
+       "is not a PNG",
+       {{"p.png", "GIF89a"}}},
+      {"a text of 100 KB", "<text name=\"T\" width=\"10\">" + std::string(100000, 'x') + "</text>",
+       2, "the text is longer than 64 KB"},
+      {"26 levels each placing the next twice", chainOfSymbols(26, 2), 10,
+       "symbol \"C8\" makes more than 200000 objects"},
+      {"a missing target under levels of anonymous clips", anonymousFan(4), 7,
+       "target \"nosuch\" names no instance on the first frame"},
+      {"100,000 labels, one twice", manyLabels(100000), 3, "label \"l1\" is defined twice"},
+      {"an include coming back by another spelling",
+       "<include file=\"unit/a.xml\"/>",
+       2,
+       "include closes a circle: unit/a.xml -> unit/a.xml",
+       {{"unit/a.xml", "<library>\n<include file=\"./a.xml\"/>\n</library>"}},
+       "unit/a.xml"},
+      {"an include circle through two files",
+       "<include file=\"a.xml\"/>",
+       3,
+       "include closes a circle: a.xml -> b.xml -> a.xml",
+       {{"a.xml", "<library>\n<include file=\"b.xml\"/>\n</library>"},
+        {"b.xml", "<library>\n\n<include file=\"a.xml\"/>\n</library>"}},
+       "b.xml"},
+      {"frames with a tail",
+       "<clip name=\"A\" frames=\"3\">\n<place symbol=\"Root\" frames=\"2junk\"/>\n</clip>", 3,
+       "must be N or N-M within 1-3"},
+      {"a span with a tail",
+       "<clip name=\"A\" frames=\"3\">\n<place symbol=\"Root\" frames=\"1-2x\"/>\n</clip>", 3,
+       "must be N or N-M within 1-3"},
+      {"extends in a circle", "<clip name=\"A\" extends=\"B\"/>\n<clip name=\"B\" extends=\"A\"/>",
+       2, "extends goes round in a circle"},
+      {"a missing sound file", "<sound name=\"s\" file=\"sounds/gone.wav\"/>", 2,
+       "sound sounds/gone.wav: cannot be read"},
+      {"a missing include", "<include file=\"gone.xml\"/>", 2, "include gone.xml: cannot be read"},
   };
   stage::BehaviourRegistry registry;
   registry.add<Nothing>("Nothing");
   for (const auto& c : cases) {
     testing_support::MemoryFiles files;
     files.put("m.movie", movieWith(c.body));
+    for (auto& [name, text] : c.files) files.put(name, text);
     auto result = stage::readMovie(files, "m.movie", registry);
     ASSERT_FALSE(result.ok()) << c.what;
     const auto& e = result.error();
     EXPECT_THAT(e.message, ::testing::HasSubstr(c.message)) << c.what << ": " << e.describe();
-    if (c.line > 0) {
-      EXPECT_EQ(e.file, "m.movie") << c.what;
-      EXPECT_EQ(e.line, c.line) << c.what << ": " << e.describe();
-    }
+    EXPECT_EQ(e.file, c.file) << c.what;
+    EXPECT_EQ(e.line, c.line) << c.what << ": " << e.describe();
   }
+}
+
+// What real content may do, however large, still reads: long chains of bases, long timelines
+// with many labels and one action, every name spelled its own way.
+TEST(MovieReader, ReadsLongButSoundContent) {
+  stage::BehaviourRegistry registry;
+  testing_support::MemoryFiles files;
+  std::string labels = manyLabels(100000);
+  labels.erase(labels.rfind("\n"), labels.rfind("</clip>") - labels.rfind("\n"));
+  files.put("m.movie", movieWith(extendsChain(40) + labels + "<include file=\"./parts/p.xml\"/>"));
+  files.put("parts/p.xml", "<library><clip name=\"P\"/></library>");
+  auto r = stage::readMovie(files, "m.movie", registry);
+  ASSERT_TRUE(r.ok()) << r.error().describe();
+  const auto& last = std::get<stage::ClipDef>(r.value()->symbols.at("E40").def);
+  EXPECT_EQ(last.overrides.size(), 40u);
+  EXPECT_EQ(last.placements.size(), 1u);
+  EXPECT_EQ(std::get<stage::ClipDef>(r.value()->symbols.at("A").def).labels.size(), 100000u);
+}
+
+// The folder itself: only regular files inside it are read, whatever the name or a link says.
+TEST(AppFolder, RefusesWhatIsNotARegularFileInsideTheFolder) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("courseware-folder-" + std::to_string(getpid()));
+  fs::path app = root / "app";
+  fs::create_directories(app / "unit");
+  std::ofstream(root / "secret.xml") << "<library><clip name=\"S\"/></library>";
+  fs::create_directory_symlink(root, app / "ext");
+  ASSERT_EQ(mkfifo((app / "pipe.xml").c_str(), 0600), 0);
+  { std::ofstream big(app / "big.xml"); }
+  fs::resize_file(app / "big.xml", (32u << 20) + 1);  // sparse: nothing is written
+  stage::AppFolder folder(app.string());
+  stage::BehaviourRegistry registry;
+  const std::pair<std::string, std::string> cases[] = {
+      {"unit", "is a folder, not a file"},
+      {"pipe.xml", "is not a regular file"},
+      {"ext/secret.xml", "a link leads out of the application's folder"},
+      {"big.xml", "is larger than 32 MB"},
+  };
+  for (auto& [name, message] : cases) {
+    std::ofstream(app / "m.movie") << movieWith("<include file=\"" + name + "\"/>");
+    auto included = stage::readMovie(folder, "m.movie", registry);
+    ASSERT_FALSE(included.ok()) << name;
+    EXPECT_EQ(included.error().file, "m.movie") << name;
+    EXPECT_EQ(included.error().line, 2) << name;
+    EXPECT_THAT(included.error().message, ::testing::HasSubstr(message)) << name;
+    auto opened = stage::readMovie(folder, name, registry);  // named as the movie itself
+    ASSERT_FALSE(opened.ok()) << name;
+    EXPECT_EQ(opened.error().file, name);
+    EXPECT_THAT(opened.error().message, ::testing::HasSubstr(message)) << name;
+  }
+  fs::remove_all(root);
 }
 
 TEST(MovieReader, RootMustExistAndBeAClip) {

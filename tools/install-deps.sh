@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   fonts-hosny-amiri fonts-noto-core fonts-liberation2
   sox xvfb xdotool imagemagick matchbox-window-manager
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -114,7 +114,7 @@ std::string Driver::describe(Node& n, bool withChildren) {
 std::string Driver::pointerAt(const std::string& verb, Node* target, Point p) {
   Stage& st = player_.stage();
   (void)target;
-  auto named = [this](Node* n) { return n ? Json::quote(pathOf(*n)) : std::string("null"); };
+  auto named = [](Node* n) { return n ? Json::quote(pathOf(*n)) : std::string("null"); };
   std::string hitPath;
   if (verb == "press" || verb == "down") {
     hitPath = named(st.pointerDown(p));
