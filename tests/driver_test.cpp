@@ -100,6 +100,8 @@ TEST_F(DriverGrammar, StateSoundsTreeAndErrors) {
   ASSERT_EQ(tree["children"].size(), 1u);
   EXPECT_EQ(tree["children"][0]["path"], "spin/dot");
   EXPECT_EQ(d.send("dance")["ok"], false);
+  auto garbled = d.send("dance\xff\xc3");  // not UTF-8: the answer must still be JSON
+  EXPECT_EQ(garbled["error"], "unknown command \"dance\ufffd\ufffd\"");
   EXPECT_EQ(d.send("advance -3")["ok"], false);
   EXPECT_EQ(d.send("down 1")["ok"], false);
 }

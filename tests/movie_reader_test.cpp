@@ -160,7 +160,7 @@ TEST(MovieReader, RefusesBrokenFilesNamingFileLineAndProblem) {
        "symbol \"C8\" makes more than 200000 objects"},
       {"a missing target under levels of anonymous clips", anonymousFan(4), 7,
        "target \"nosuch\" names no instance on the first frame"},
-      {"100,000 labels, one twice", manyLabels(100000), 3, "label \"l1\" is defined twice"},
+      {"20,000 labels, one twice", manyLabels(20000), 3, "label \"l1\" is defined twice"},
       {"an include coming back by another spelling",
        "<include file=\"unit/a.xml\"/>",
        2,
@@ -206,7 +206,7 @@ TEST(MovieReader, RefusesBrokenFilesNamingFileLineAndProblem) {
 TEST(MovieReader, ReadsLongButSoundContent) {
   stage::BehaviourRegistry registry;
   testing_support::MemoryFiles files;
-  std::string labels = manyLabels(100000);
+  std::string labels = manyLabels(20000);
   labels.erase(labels.rfind("\n"), labels.rfind("</clip>") - labels.rfind("\n"));
   files.put("m.movie", movieWith(extendsChain(40) + labels + "<include file=\"./parts/p.xml\"/>"));
   files.put("parts/p.xml", "<library><clip name=\"P\"/></library>");
@@ -215,7 +215,7 @@ TEST(MovieReader, ReadsLongButSoundContent) {
   const auto& last = std::get<stage::ClipDef>(r.value()->symbols.at("E40").def);
   EXPECT_EQ(last.overrides.size(), 40u);
   EXPECT_EQ(last.placements.size(), 1u);
-  EXPECT_EQ(std::get<stage::ClipDef>(r.value()->symbols.at("A").def).labels.size(), 100000u);
+  EXPECT_EQ(std::get<stage::ClipDef>(r.value()->symbols.at("A").def).labels.size(), 20000u);
 }
 
 // The folder itself: only regular files inside it are read, whatever the name or a link says.

@@ -5,15 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "stage/text/utf8.h"
+
 namespace stage {
 
 class Json {
  public:
   static Json object() { return Json("{"); }
   static Json array() { return Json("["); }
+  // Bytes that are not UTF-8 (from a command line or a broken text) become U+FFFD, so that every
+  // answer stays valid JSON.
   static std::string quote(const std::string& s) {
     std::string out = "\"";
-    for (unsigned char c : s) {
+    CodePoints text = decodeUtf8(s);
+    for (size_t k = 0; k < text.chars.size(); ++k) {
+      uint32_t c = text.chars[k];
+      size_t at = text.offsets[k], length = text.offsets[k + 1] - at;
+      if (c >= 0x80) {
+        out += c == 0xFFFD && length == 1 ? std::string("\\ufffd") : s.substr(at, length);
+        continue;
+      }
       switch (c) {
         case '"':
           out += "\\\"";
