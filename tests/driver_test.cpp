@@ -120,13 +120,31 @@ TEST_F(DriverGrammar, RefusesNumbersBeyondTheirBounds) {
   EXPECT_EQ(d.find("")["frame"], 1);
 }
 
-// Every "**" may stand for any number of levels: matching must not try every split.
-TEST_F(DriverGrammar, ManyDoubleStarsMatchWithoutBacktracking) {
-  std::string stars;
+// A chain of 40 clips, each the only child "n" of the last: deep enough that trying every split of
+// the "**" segments, or recursing per level while growing strings, shows.
+TEST(DriverDeepTree, DoubleStarsMatchWithoutBacktrackingAndTheTreeIsWholeToTheBottom) {
+  std::string movie = "<movie width=\"800\" height=\"600\" fps=\"24\" root=\"C0\">";
+  for (int i = 0; i < 40; ++i) {
+    movie += "<clip name=\"C" + std::to_string(i) + "\">";
+    if (i < 39) movie += "<place symbol=\"C" + std::to_string(i + 1) + "\" name=\"n\"/>";
+    movie += "</clip>";
+  }
+  AppDirCopy app{{{"chain.movie", movie + "</movie>"}}};
+  DriverSession d{{"--app-dir", app.dir(), "--movie", "chain.movie"}};
+  std::string stars, bottom = "n";
   for (int i = 0; i < 30; ++i) stars += "**/";
-  EXPECT_EQ(d.find(stars + "dot")["path"], "spin/dot");
-  EXPECT_EQ(d.find(stars + "spin/" + stars + "dot")["path"], "spin/dot");
-  EXPECT_EQ(d.send("find " + stars + "nothing/" + stars + "dot")["ok"], false);
+  for (int i = 1; i < 39; ++i) bottom += "/n";
+  EXPECT_EQ(d.send("find nothing/" + stars + "n")["ok"], false);
+  EXPECT_EQ(d.find(stars + "@C39")["path"], bottom);
+  EXPECT_EQ(d.find(stars + "n/" + stars + "@C2")["path"], "n/n");
+  testing_support::json node = d.send("tree");
+  int depth = 0;
+  while (node.contains("children") && !node["children"].empty()) {
+    node = node["children"][0];
+    ++depth;
+  }
+  EXPECT_EQ(depth, 39);
+  EXPECT_EQ(node["path"], bottom);
 }
 
 TEST(DriverQuit, AnswersThenExitsWithoutReadingFurther) {
