@@ -257,6 +257,7 @@ class Reader {
         if (!labelNames.insert(ln).second)
           return src.error(c, "label \"" + ln + "\" is defined twice");
         auto f = src.whole(c, "frame", true, 0, 1, def.frames);
+        if (!f && !c.attribute("frame")) return f.error();
         if (!f) return src.error(c, "label frame must be from 1 to " + std::to_string(def.frames));
         def.labels.emplace_back(ln, *f);
       } else if (tag == "set") {
