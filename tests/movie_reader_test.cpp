@@ -160,6 +160,11 @@ TEST(MovieReader, RefusesBrokenFilesNamingFileLineAndProblem) {
        "symbol \"C8\" makes more than 200000 objects"},
       {"a missing target under levels of anonymous clips", anonymousFan(4), 7,
        "target \"nosuch\" names no instance on the first frame"},
+      {"6,000 overrides, each searching 2,000 objects",
+       "<clip name=\"Wide\">" + repeated(2000, "<shape/>") +
+           "<text name=\"z\" width=\"5\">a</text></clip>\n<clip name=\"Copy\" extends=\"Wide\">" +
+           repeated(6000, "\n<set target=\"z\" x=\"1\"/>") + "</clip>",
+       4999, "<set> overrides would search more than 10000000 objects"},
       {"20,000 labels, one twice", manyLabels(20000), 3, "label \"l1\" is defined twice"},
       {"an include coming back by another spelling",
        "<include file=\"unit/a.xml\"/>",

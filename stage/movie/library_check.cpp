@@ -161,6 +161,30 @@ class LibraryCheck {
         }
       }
     }
+    return checkOverrideSearch(size);
+  }
+
+  // Each override looks for its target among the objects of the instance it is made with; many
+  // overrides over a large instance would stall every time the instance is made.
+  Status checkOverrideSearch(const std::map<std::string, std::pair<int, long long>>& size) {
+    long long work = 0;
+    auto add = [&](const std::vector<Override>& overrides, const std::string& key) -> Status {
+      for (auto& o : overrides) {
+        work += size.at(key).second;
+        if (work > limits::kOverrideSearch)
+          return Error{o.file, o.line,
+                       "<set> overrides would search more than " +
+                           std::to_string(limits::kOverrideSearch) + " objects"};
+      }
+      return ok();
+    };
+    for (auto& [key, sym] : movie_.symbols) {
+      auto* clip = std::get_if<ClipDef>(&sym.def);
+      if (!clip) continue;
+      if (auto s = add(clip->overrides, key); !s) return s;
+      for (auto& p : clip->placements)
+        if (auto s = add(p.overrides, p.symbol); !s) return s;
+    }
     return ok();
   }
 

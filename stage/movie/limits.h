@@ -13,6 +13,7 @@ inline constexpr double kMagnitude = 1e6;                 // any number attribut
 inline constexpr long long kPicturePixels = 4096 * 4096;  // decoded picture, from its header
 inline constexpr int kNesting = 64;                       // elements in place, and symbol levels
 inline constexpr int kIncludeDepth = 16;                  // includes within includes
-inline constexpr long long kInstances = 200000;           // objects the root can make in all
+inline constexpr long long kInstances = 200000;           // objects one symbol makes in all
+inline constexpr long long kOverrideSearch = 10000000;    // overrides x the objects they search
 
 }  // namespace stage::limits
