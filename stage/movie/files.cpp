@@ -35,6 +35,7 @@ Result<std::string> AppFolder::pathOf(const std::string& relativeName) const {
   if (fs::is_directory(st)) return Error{relativeName, 0, "is a folder, not a file"};
   if (!fs::is_regular_file(st)) return Error{relativeName, 0, "is not a regular file"};
   fs::path real = fs::canonical(path, ec);
+  if (ec) return Error{relativeName, 0, "cannot be read: " + ec.message()};
   fs::path base = fs::canonical(dir_.empty() ? "." : dir_, ec);
   if (ec) return Error{relativeName, 0, "cannot be read: " + ec.message()};
   auto rel = real.lexically_relative(base);
