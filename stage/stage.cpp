@@ -81,6 +81,13 @@ Random& Stage::random() const {
   return *services_.random;
 }
 
+std::optional<std::string> Stage::settingOverride(std::string_view name) const {
+  if (!services_.settings) return std::nullopt;
+  auto it = services_.settings->find(name);
+  if (it == services_.settings->end()) return std::nullopt;
+  return it->second;
+}
+
 void Stage::setRoot(std::unique_ptr<Node> root) {
   if (root_) {
     root_->discardChildren();

@@ -1,9 +1,11 @@
 #pragma once
 // The runtime: the display tree, its clock, pointer input and the services behaviours use.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stage/core/geometry.h"
@@ -35,12 +37,16 @@ class TextMeasurer {
   virtual std::optional<Rect> rangeBounds(const TextBlock& block, size_t begin, size_t end) = 0;
 };
 
+// Values given at start (the driver's --setting) in place of what the movies' clips say.
+using SettingOverrides = std::map<std::string, std::string, std::less<>>;
+
 struct Services {
   Audio* audio = nullptr;
   Platform* platform = nullptr;
   Random* random = nullptr;
   MovieSource* movies = nullptr;
   TextMeasurer* text = nullptr;
+  const SettingOverrides* settings = nullptr;  // none: every clip's own settings hold
 };
 
 struct StageConfig {
@@ -63,6 +69,7 @@ class Stage {
   Random& random() const;
   MovieSource* movies() const { return services_.movies; }
   TextMeasurer* textMeasurer() const { return services_.text; }
+  std::optional<std::string> settingOverride(std::string_view name) const;
 
   Node* root() const { return root_.get(); }
   void setRoot(std::unique_ptr<Node> root);

@@ -20,7 +20,8 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: courseware-driver [--app-dir DIR] [--os NAME] [--seed N] [--movie NAME]\n";
+  std::cerr << "usage: courseware-driver [--app-dir DIR] [--os NAME] [--seed N] [--movie NAME]"
+               " [--setting NAME=VALUE]...\n";
   return 2;
 }
 
@@ -29,6 +30,7 @@ int usage() {
 int main(int argc, char** argv) {
   std::string appDir, os = "Linux", movie = unit::kUnitMovie;
   std::optional<uint64_t> seed;
+  stage::SettingOverrides settings;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (i + 1 >= argc) return usage();
@@ -41,6 +43,10 @@ int main(int argc, char** argv) {
       seed = std::stoull(v);
     } else if (a == "--movie") {
       movie = v;
+    } else if (a == "--setting") {
+      size_t eq = v.find('=');
+      if (eq == 0 || eq == std::string::npos) return usage();
+      settings[v.substr(0, eq)] = v.substr(eq + 1);
     } else {
       return usage();
     }
@@ -64,6 +70,7 @@ int main(int argc, char** argv) {
   services.platform = &platform;
   services.random = &random;
   services.text = text.value().get();
+  services.settings = &settings;
   stage::Player player(files, registry, services);
   playerRef = &player;
   if (auto s = player.open(movie); !s) {
