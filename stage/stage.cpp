@@ -6,6 +6,8 @@
 #include "stage/audio/audio.h"
 #include "stage/display/button.h"
 #include "stage/display/clip.h"
+#include "stage/platform/fetcher.h"
+#include "stage/platform/library_cache.h"
 #include "stage/platform/platform.h"
 
 namespace stage {
@@ -58,6 +60,10 @@ Stage::Stage(StageConfig config, Services services) : config_(config), services_
   if (!services_.platform) {
     nullPlatform_ = std::make_unique<InertPlatform>();
     services_.platform = nullPlatform_.get();
+  }
+  if (!services_.libraries) {
+    ownLibraries_ = std::make_unique<LibraryCache>();
+    services_.libraries = ownLibraries_.get();
   }
   if (!services_.random) {
     defaultRandom_ = std::make_unique<EngineRandom>();
@@ -128,6 +134,7 @@ void Stage::tickFrame() {
   for (Clip* c : clips) {
     if (!c->removed()) c->tick();
   }
+  if (services_.fetcher) services_.fetcher->deliver();
   runPosted();
   flushTrash();
 }

@@ -12,6 +12,7 @@
 #include "stage/audio/recording_audio.h"
 #include "stage/driver/driver.h"
 #include "stage/movie/files.h"
+#include "stage/platform/curl_fetcher.h"
 #include "stage/platform/recording_platform.h"
 #include "stage/platform/seeded_random.h"
 #include "stage/render/snapshot.h"
@@ -65,11 +66,14 @@ int main(int argc, char** argv) {
   stage::SeededRandom random = seed ? stage::SeededRandom(*seed) : stage::SeededRandom();
   stage::BehaviourRegistry registry;
   unit::registerBehaviours(registry);
+  stage::CurlFetcher fetcher;  // outlives the player, whose movies may have downloads in flight
   stage::Services services;
   services.audio = &audio;
   services.platform = &platform;
   services.random = &random;
   services.text = text.value().get();
+  services.faces = text.value().get();
+  services.fetcher = &fetcher;
   services.settings = &settings;
   stage::Player player(files, registry, services);
   playerRef = &player;
