@@ -61,6 +61,8 @@ void download(CurlFetcher::Job& job) {
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenAbandoned);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &job);
   CURLcode code = curl_easy_perform(curl);
+  if (code == CURLE_FILESIZE_EXCEEDED)
+    job.failure = "larger than " + std::to_string(job.limits.maxBytes) + " bytes";
   if (code != CURLE_OK && job.failure.empty())
     job.failure = message[0] ? message : curl_easy_strerror(code);
   curl_easy_cleanup(curl);
