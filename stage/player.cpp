@@ -8,6 +8,7 @@ namespace stage {
 Player::Player(const Files& files, const BehaviourRegistry& behaviours, Services services)
     : files_(files), behaviours_(behaviours), services_(services), movies_(files, behaviours) {
   services_.movies = &movies_;
+  services_.files = &files_;
 }
 
 Status Player::open(const std::string& movieName) {

@@ -6,6 +6,8 @@
 #include "stage/audio/audio.h"
 #include "stage/display/button.h"
 #include "stage/display/clip.h"
+#include "stage/platform/fetcher.h"
+#include "stage/platform/library_cache.h"
 #include "stage/platform/platform.h"
 
 namespace stage {
@@ -59,6 +61,10 @@ Stage::Stage(StageConfig config, Services services) : config_(config), services_
     nullPlatform_ = std::make_unique<InertPlatform>();
     services_.platform = nullPlatform_.get();
   }
+  if (!services_.libraries) {
+    ownLibraries_ = std::make_unique<LibraryCache>();
+    services_.libraries = ownLibraries_.get();
+  }
   if (!services_.random) {
     defaultRandom_ = std::make_unique<EngineRandom>();
     services_.random = defaultRandom_.get();
@@ -79,6 +85,13 @@ Platform& Stage::platform() const {
 }
 Random& Stage::random() const {
   return *services_.random;
+}
+
+std::optional<std::string> Stage::settingOverride(std::string_view name) const {
+  if (!services_.settings) return std::nullopt;
+  auto it = services_.settings->find(name);
+  if (it == services_.settings->end()) return std::nullopt;
+  return it->second;
 }
 
 void Stage::setRoot(std::unique_ptr<Node> root) {
@@ -121,6 +134,7 @@ void Stage::tickFrame() {
   for (Clip* c : clips) {
     if (!c->removed()) c->tick();
   }
+  if (services_.fetcher) services_.fetcher->deliver();
   runPosted();
   flushTrash();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The runtime: the display tree, its clock, pointer input and the services behaviours use.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stage/core/geometry.h"
@@ -35,12 +37,33 @@ class TextMeasurer {
   virtual std::optional<Rect> rangeBounds(const TextBlock& block, size_t begin, size_t end) = 0;
 };
 
+// Values given at start (the driver's --setting) in place of what the movies' clips say.
+using SettingOverrides = std::map<std::string, std::string, std::less<>>;
+
+// Takes the faces a movie brings with it: a font pack, read from memory.
+class FaceRegistry {
+ public:
+  virtual ~FaceRegistry() = default;
+  // The pack's faces replace faces of the same name. A `key` (the pack's digest) given before
+  // makes this a no-op, so a movie opened again adds nothing.
+  virtual Status addPack(const std::string& key, std::string_view bytes) = 0;
+};
+
+class Fetcher;
+class Files;
+class LibraryCache;
+
 struct Services {
   Audio* audio = nullptr;
   Platform* platform = nullptr;
   Random* random = nullptr;
   MovieSource* movies = nullptr;
   TextMeasurer* text = nullptr;
+  const SettingOverrides* settings = nullptr;  // none: every clip's own settings hold
+  FaceRegistry* faces = nullptr;
+  Fetcher* fetcher = nullptr;         // none: nothing is downloaded
+  LibraryCache* libraries = nullptr;  // none: the stage keeps its own
+  const Files* files = nullptr;       // the application's folder; the player fills it in
 };
 
 struct StageConfig {
@@ -63,6 +86,11 @@ class Stage {
   Random& random() const;
   MovieSource* movies() const { return services_.movies; }
   TextMeasurer* textMeasurer() const { return services_.text; }
+  FaceRegistry* faces() const { return services_.faces; }
+  Fetcher* fetcher() const { return services_.fetcher; }
+  LibraryCache& libraries() const { return *services_.libraries; }
+  const Files* files() const { return services_.files; }
+  std::optional<std::string> settingOverride(std::string_view name) const;
 
   Node* root() const { return root_.get(); }
   void setRoot(std::unique_ptr<Node> root);
@@ -111,6 +139,7 @@ class Stage {
   std::unique_ptr<Audio> nullAudio_;
   std::unique_ptr<Platform> nullPlatform_;
   std::unique_ptr<Random> defaultRandom_;
+  std::unique_ptr<LibraryCache> ownLibraries_;
   std::unique_ptr<Node> root_;
   std::vector<std::unique_ptr<Node>> trash_;
   std::vector<Handler> posted_;

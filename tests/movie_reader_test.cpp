@@ -4,6 +4,7 @@
 
 #include "stage/display/loader.h"
 #include "stage/movie/movie_reader.h"
+#include "stage/player.h"
 #include "tests/memory_files.h"
 
 namespace {
@@ -58,6 +59,14 @@ TEST(MovieReader, RefusesBrokenFilesNamingFileLineAndProblem) {
        "must be a relative name without \"..\""},
       {"missing include", "<include file=\"gone.xml\"/>", 0, "cannot be read"},
       {"sound climbing out", "<sound name=\"s\" file=\"/etc/passwd\"/>", 2, "relative name"},
+      {"setting twice",
+       "<clip name=\"A\">\n<setting name=\"k\" value=\"1\"/>\n<setting name=\"k\" value=\"2\"/>\n"
+       "</clip>",
+       4, "setting \"k\" is given twice"},
+      {"setting without value", "<clip name=\"A\">\n<setting name=\"k\"/></clip>", 3,
+       "setting \"k\" needs a value"},
+      {"setting with a bad name", "<clip name=\"A\"><setting name=\"a b\" value=\"1\"/></clip>", 2,
+       "a setting needs a name"},
   };
   stage::BehaviourRegistry registry;
   registry.add<Nothing>("Nothing");
@@ -116,6 +125,29 @@ TEST(MovieReader, ReadsTextVerbatimAndTemplatesWithOverrides) {
   ASSERT_EQ(copy.placements.size(), 1u);
   ASSERT_EQ(copy.overrides.size(), 1u);
   EXPECT_EQ(*copy.overrides[0].text, "a\nb");
+}
+
+// A copy inherits its base's settings and may change them; the stage's overrides win over both.
+TEST(MovieReader, SettingsComeFromTheSymbolUnlessTheStageOverridesThem) {
+  stage::BehaviourRegistry registry;
+  testing_support::MemoryFiles files;
+  files.put("m.movie",
+            "<movie width=\"800\" height=\"600\" fps=\"24\" root=\"Copy\">\n"
+            "<clip name=\"Base\"><setting name=\"kind\" value=\"Fade\"/>"
+            "<setting name=\"list\"><![CDATA[<photos><image title=\" a\">1</image></photos>]]>"
+            "</setting></clip>\n"
+            "<clip name=\"Copy\" extends=\"Base\"><setting name=\"kind\" value=\"Wipe\"/>"
+            "<setting name=\"address\" value=\"https://a.example/p\"/></clip>\n</movie>");
+  stage::SettingOverrides overrides{{"address", "http://127.0.0.1:1/"}};
+  stage::Services services;
+  services.settings = &overrides;
+  stage::Player player(files, registry, services);
+  ASSERT_TRUE(player.open("m.movie").ok());
+  auto& root = dynamic_cast<stage::Clip&>(*player.stage().root());
+  EXPECT_EQ(root.setting("kind"), "Wipe");
+  EXPECT_EQ(root.setting("list"), "<photos><image title=\" a\">1</image></photos>");
+  EXPECT_EQ(root.setting("address"), "http://127.0.0.1:1/");
+  EXPECT_EQ(root.setting("absent"), std::nullopt);
 }
 
 TEST(Loader, RefusesNamesThatLeaveTheApplicationFolder) {

@@ -7,6 +7,7 @@
 #include "stage/display/text_block.h"
 #include "stage/driver/json.h"
 #include "stage/driver/paths.h"
+#include "stage/platform/fetcher.h"
 #include "stage/platform/platform.h"
 
 namespace stage {
@@ -134,6 +135,8 @@ std::string Driver::handle(const std::string& line) {
     if (cmd == "advance") {
       st.advanceFrames(static_cast<int>(n));
     } else {
+      // Downloads run on real time: give them up to the same span, so a script sees one outcome.
+      if (Fetcher* fetcher = st.fetcher()) fetcher->waitIdle(n);
       st.advanceTime(n);
     }
     auto* root = dynamic_cast<Clip*>(st.root());

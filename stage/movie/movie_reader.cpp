@@ -173,6 +173,8 @@ class Reader {
         if (*f < 1 || *f > def.frames || *f != static_cast<int>(*f))
           return src.error(c, "label frame must be from 1 to " + std::to_string(def.frames));
         def.labels.emplace_back(ln, static_cast<int>(*f));
+      } else if (tag == "setting") {
+        if (auto s = readSetting(src, c, def.settings); !s) return s.error();
       } else if (tag == "set") {
         auto o = readOverride(src, c);
         if (!o) return o.error();
@@ -186,6 +188,27 @@ class Reader {
     if (!def.extends.empty() && (!def.placements.empty() || !def.labels.empty()))
       return src.error(n, "a clip that extends another may only add <set> overrides");
     return def;
+  }
+
+  // The value is the attribute, or the element's text for a long one (a whole XML document).
+  Status readSetting(const XmlSource& src, const pugi::xml_node& c,
+                     std::map<std::string, std::string>& settings) {
+    if (auto s = src.onlyAttributes(c, {"name", "value"}); !s) return s.error();
+    std::string name = c.attribute("name").value();
+    if (!isValidName(name))
+      return src.error(c, "a setting needs a name of letters, digits, _ and -");
+    if (settings.count(name)) return src.error(c, "setting \"" + name + "\" is given twice");
+    bool hasText = false;
+    for (pugi::xml_node k : c.children()) {
+      if (k.type() == pugi::node_element)
+        return src.error(k, "a setting holds only text, not <" + std::string(k.name()) + ">");
+      hasText = true;
+    }
+    pugi::xml_attribute value = c.attribute("value");
+    if (value && hasText) return src.error(c, "setting \"" + name + "\" has both a value and text");
+    if (!value && !hasText) return src.error(c, "setting \"" + name + "\" needs a value");
+    settings[name] = value ? value.value() : c.text().get();
+    return ok();
   }
 
   Result<ButtonDef> readButton(const XmlSource& src, const pugi::xml_node& n) {

@@ -2,6 +2,8 @@
 
 #include <cairo-ft.h>
 
+#include <algorithm>
+
 namespace stage {
 
 namespace {
@@ -38,28 +40,49 @@ Result<std::unique_ptr<FontSet>> FontSet::open(const FontMap& map, const Files& 
   set->drawingLibrary_.reset(drawing, FtLibraryDeleter());
 
   for (const std::string& file : map.files) {
-    if (Status s = set->load(file, folder); !s) return s.error();
+    std::string path = "fonts/" + file;
+    Result<std::string> read = folder.read(path);
+    if (!read) return read.error();
+    if (Status s = set->load(file, path, std::move(*read)); !s) return s.error();
   }
-  for (const auto& [name, face] : map.faces) {
-    for (bool bold : {false, true}) {
-      FontChain& chain = set->chains_[{name, bold}];
-      chain.push_back(set->fonts_.at(bold ? face.bold : face.regular).get());
-      for (const std::string& fallback : face.fallback) {
-        const FontFaceEntry& other = map.faces.at(fallback);
-        chain.push_back(set->fonts_.at(bold ? other.bold : other.regular).get());
-      }
-    }
-  }
+  set->chainFaces(map, "");
   return set;
 }
 
-Status FontSet::load(const std::string& file, const Files& folder) {
-  std::string path = "fonts/" + file;
-  Result<std::string> read = folder.read(path);
-  if (!read) return read.error();
+Status FontSet::addPack(const FontPack& pack, const std::string& key) {
+  Result<FontMap> map = parseFontMap(pack.map, key + "/" + std::string(kFontPackMapName));
+  if (!map) return map.error();
+  std::string prefix = key + "/";
+  for (const std::string& file : map->files) {
+    auto it = std::find_if(pack.files.begin(), pack.files.end(),
+                           [&](const auto& entry) { return entry.first == file; });
+    if (it == pack.files.end())
+      return Error{key, 0, "the pack's font map names " + file + ", which the pack lacks"};
+    if (Status s = load(prefix + file, prefix + file, it->second); !s) return s.error();
+  }
+  chainFaces(*map, prefix);
+  return ok();
+}
+
+void FontSet::chainFaces(const FontMap& map, const std::string& keyPrefix) {
+  auto font = [&](const std::string& file) { return fonts_.at(keyPrefix + file).get(); };
+  for (const auto& [name, face] : map.faces) {
+    for (bool bold : {false, true}) {
+      FontChain& chain = chains_[{name, bold}];
+      chain.clear();
+      chain.push_back(font(bold ? face.bold : face.regular));
+      for (const std::string& fallback : face.fallback) {
+        const FontFaceEntry& other = map.faces.at(fallback);
+        chain.push_back(font(bold ? other.bold : other.regular));
+      }
+    }
+  }
+}
+
+Status FontSet::load(const std::string& key, const std::string& path, std::string bytes) {
   auto font = std::make_unique<Font>();
-  font->file = file;
-  font->bytes = std::make_shared<const std::string>(std::move(*read));
+  font->file = key.substr(key.rfind('/') + 1);
+  font->bytes = std::make_shared<const std::string>(std::move(bytes));
 
   Result<FtFace> layout = openFace(layoutLibrary_.get(), *font->bytes, path);
   if (!layout) return layout.error();
@@ -82,7 +105,7 @@ Status FontSet::load(const std::string& file, const Files& folder) {
   }
   owner.release();  // cairo owns it now
 
-  fonts_.emplace(file, std::move(font));
+  fonts_[key] = std::move(font);
   return ok();
 }
 

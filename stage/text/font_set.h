@@ -14,6 +14,7 @@
 #include "stage/core/result.h"
 #include "stage/movie/files.h"
 #include "stage/text/font_map.h"
+#include "stage/text/font_pack.h"
 
 namespace stage {
 
@@ -53,9 +54,14 @@ class FontSet {
 
   const FontChain* chain(const std::string& face, bool bold) const;  // nothing if not in the map
 
+  // Adds the faces of a pack, opened from its bytes in memory, in place of faces of the same name.
+  // `key` tells the pack's files apart from the folder's and from other packs'.
+  Status addPack(const FontPack& pack, const std::string& key);
+
  private:
   FontSet();
-  Status load(const std::string& file, const Files& folder);
+  Status load(const std::string& key, const std::string& path, std::string bytes);
+  void chainFaces(const FontMap& map, const std::string& keyPrefix);
 
   std::unique_ptr<FT_LibraryRec_, FtLibraryDeleter> layoutLibrary_;
   // Cairo may keep a drawing face past this set; each face keeps the library alive until then.

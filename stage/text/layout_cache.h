@@ -20,6 +20,7 @@ class LayoutCache {
     auto it = layouts_.find(KeyView{block});
     return it == layouts_.end() ? nullptr : &it->second;
   }
+  void clear() { layouts_.clear(); }
   const Layout& insert(const TextBlock& block, Layout layout) {
     if (layouts_.size() >= kCapacity) layouts_.clear();
     return layouts_.insert_or_assign(Key{block}, std::move(layout)).first->second;

@@ -1,7 +1,10 @@
 #include "stage/text/text_engine.h"
 
+#include <set>
+
 #include "stage/movie/files.h"
 #include "stage/text/font_map.h"
+#include "stage/text/font_pack.h"
 #include "stage/text/font_set.h"
 #include "stage/text/layout_cache.h"
 #include "stage/text/text_layout.h"
@@ -29,6 +32,7 @@ void drawGlyphs(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, double size
 
 struct TextEngine::Impl {
   std::unique_ptr<FontSet> fonts;
+  std::set<std::string> packs;  // keys of the packs added
   LayoutCache cache;
   std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> fontOptions{
       cairo_font_options_create(), &cairo_font_options_destroy};
@@ -70,6 +74,16 @@ TextEngine::~TextEngine() = default;
 
 bool TextEngine::hasFace(const std::string& face) const {
   return impl_->fonts->chain(face, false) != nullptr;
+}
+
+Status TextEngine::addPack(const std::string& key, std::string_view bytes) {
+  if (impl_->packs.count(key)) return ok();
+  Result<FontPack> pack = readFontPack(bytes, key);
+  if (!pack) return pack.error();
+  if (Status s = impl_->fonts->addPack(*pack, key); !s) return s;
+  impl_->packs.insert(key);
+  impl_->cache.clear();  // laid out with the faces the pack replaced
+  return ok();
 }
 
 double TextEngine::height(const TextBlock& block) {

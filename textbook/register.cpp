@@ -1,0 +1,11 @@
+#include "textbook/register.h"
+
+#include "textbook/book_startup.h"
+
+namespace unit::textbook {
+
+void registerBehaviours(stage::BehaviourRegistry& registry) {
+  registry.add<BookStartup>("BookStartup");
+}
+
+}  // namespace unit::textbook
