@@ -50,6 +50,7 @@ class Reader {
     if (!parsed)
       return Error{name, src->lineAt(static_cast<size_t>(parsed.offset)),
                    std::string("malformed XML: ") + parsed.description()};
+    if (auto s = src->checkStrictlyWellFormed(); !s) return s;
     pugi::xml_node top = doc->document_element();
     std::string want = isRoot ? "movie" : "library";
     if (std::string(top.name()) != want)
