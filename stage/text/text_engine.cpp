@@ -92,6 +92,22 @@ std::optional<Rect> TextEngine::rangeBounds(const TextBlock& block, size_t begin
   return box;
 }
 
+std::optional<Rect> TextEngine::inkBounds(const TextBlock& block) {
+  // Outlines come in 26.6 pixels at the layout em, as the layout's positions do.
+  const double unitsPerPixel = block.style().size / Font::kLayoutEm / 64.0;
+  std::optional<Rect> ink;
+  for (const PlacedGlyph& g : impl_->layout(block).glyphs) {
+    FT_Face face = g.font->layoutFace.get();
+    if (FT_Load_Glyph(face, g.index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
+    const FT_Glyph_Metrics& m = face->glyph->metrics;
+    Rect r{g.x + m.horiBearingX * unitsPerPixel, g.y - m.horiBearingY * unitsPerPixel,
+           m.width * unitsPerPixel, m.height * unitsPerPixel};
+    if (r.empty()) continue;
+    ink = ink ? ink->united(r) : r;
+  }
+  return ink;
+}
+
 void TextEngine::draw(cairo_t* cr, const TextBlock& block) {
   // A font size of 0 would leave the context in an error state for the rest of the frame.
   if (!(block.style().size > 0)) return;
