@@ -42,9 +42,11 @@ void McItem::layBlankOverStem() {
   if (!stem) return;
   std::optional<ByteRange> blank = longestSpaceRun(stem->text());
   if (!blank) return;
-  for (const char* name : {"dot", "yyy"}) {
-    if (stage::Node* n = part(name)) centreOnRange(*n, *stem, *blank);
-  }
+  if (stage::Node* dot = part("dot")) centreOnRange(*dot, *stem, *blank);
+  // An answer that aligns to one side stands against that end of the blank, as a number does
+  // against the sign that follows it.
+  if (auto* yyy = dynamic_cast<stage::TextBlock*>(part("yyy")))
+    centreOnRange(*yyy, *stem, *blank, yyy->style().align);
 }
 
 // Sized to the right option's ink, whatever its words; shown once the item is answered or revealed.

@@ -174,6 +174,10 @@ TEST_F(QuestionContent,
       EXPECT_LE(r.x + r.w, gap.x + gap.w + kSlack);
       EXPECT_NEAR(r.y + r.h / 2, gap.y + gap.h / 2, gap.h / 2);
     }
+    // A number in the blank stands against the per cent sign shown just left of it.
+    if (blank->begin > 0 && stem->text()[blank->begin - 1] == '%') {
+      EXPECT_LT(ink(*text(*item, "yyy")).x - gap.x, 6) << "the answer is apart from its sign";
+    }
 
     // Each option stands beside a mark of its own, clear of it, on its own button.
     std::set<int> marksTaken;
