@@ -52,6 +52,29 @@ INSTANTIATE_TEST_SUITE_P(
                       SnapshotCase{"scene_over", {"move 540 340"}}),
     [](const auto& info) { return std::string(info.param.reference); });
 
+// A band drawn over a rounded frame used to poke out of its corners.
+TEST(RenderSnapshotFile, AClippingFigureKeepsTheRestOfItsShapeInside) {
+  AppDirCopy app(std::vector<std::pair<std::string, std::string>>{
+      {"clip.movie", R"(<movie width="100" height="100" fps="24" root="Root">
+<clip name="Root"><shape>
+<rect x="0" y="0" w="100" h="100" fill="#ffffff"/>
+<rect x="0" y="0" w="100" h="100" r="40" fill="#0000ff" clip="true"/>
+<rect x="0" y="0" w="100" h="30" fill="#ff0000"/>
+</shape></clip>
+</movie>)"}});
+  DriverSession driver({"--app-dir", app.dir(), "--movie", "clip.movie"});
+  std::string file = app.dir() + "/clip.png";
+  ASSERT_TRUE(driver.send("snapshot " + file).value("ok", false));
+  auto image = testing_support::readPng(file);
+  ASSERT_TRUE(image.has_value());
+  auto at = [&](int x, int y) {  // in stage units, whatever the snapshot's density
+    return image->at(x * image->width / 100, y * image->height / 100) & 0xffffff;
+  };
+  EXPECT_EQ(at(1, 1), 0xffffffu) << "the band shows outside the frame's corner";
+  EXPECT_EQ(at(50, 10), 0xff0000u);
+  EXPECT_EQ(at(50, 60), 0x0000ffu);
+}
+
 TEST(RenderSnapshotFile, UnwritablePathIsAnErrorNamingIt) {
   AppDirCopy app({{"scene.movie", fixture("scene.movie")}, {"flag.png", fixture("flag.png")}});
   DriverSession driver({"--app-dir", app.dir(), "--movie", "scene.movie"});

@@ -38,7 +38,8 @@ struct TextEngine::Impl {
     const TextStyle& style = block.style();
     const FontChain* chain = fonts->chain(style.face, style.bold);
     if (!chain) chain = fonts->chain(TextStyle{}.face, style.bold);
-    LayoutRequest request{block.text(), style.size, block.boxWidth(), block.wraps(), style.align};
+    LayoutRequest request{block.text(), style.size,          block.boxWidth(), block.wraps(),
+                          style.align,  block.givenHeight(), style.valign};
     return cache.insert(block, layOut(*chain, request));
   }
 };
@@ -93,19 +94,7 @@ std::optional<Rect> TextEngine::rangeBounds(const TextBlock& block, size_t begin
 }
 
 std::optional<Rect> TextEngine::inkBounds(const TextBlock& block) {
-  // Outlines come in 26.6 pixels at the layout em, as the layout's positions do.
-  const double unitsPerPixel = block.style().size / Font::kLayoutEm / 64.0;
-  std::optional<Rect> ink;
-  for (const PlacedGlyph& g : impl_->layout(block).glyphs) {
-    FT_Face face = g.font->layoutFace.get();
-    if (FT_Load_Glyph(face, g.index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
-    const FT_Glyph_Metrics& m = face->glyph->metrics;
-    Rect r{g.x + m.horiBearingX * unitsPerPixel, g.y - m.horiBearingY * unitsPerPixel,
-           m.width * unitsPerPixel, m.height * unitsPerPixel};
-    if (r.empty()) continue;
-    ink = ink ? ink->united(r) : r;
-  }
-  return ink;
+  return inkOf(impl_->layout(block).glyphs, block.style().size);
 }
 
 void TextEngine::draw(cairo_t* cr, const TextBlock& block) {
