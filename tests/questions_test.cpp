@@ -81,6 +81,8 @@ TEST_F(Questions, FortyTwoTurnsEachWayShowEveryPageWithItsItemAndHeading) {
   auto expectPage = [&](int p) {
     SCOPED_TRACE("page " + std::to_string(p));
     ASSERT_EQ(page(), p);
+    EXPECT_EQ(d.text(kPager + "/pageNumber"),
+              "سؤال " + std::to_string(p) + " من " + std::to_string(kPages));
     bool trueFalse = p <= kTrueFalsePages;
     if (trueFalse) {
       EXPECT_TRUE(d.exists(kPager + "/t" + std::to_string(p) + "/widget/btwr"));
