@@ -52,6 +52,46 @@ INSTANTIATE_TEST_SUITE_P(
                       SnapshotCase{"scene_over", {"move 540 340"}}),
     [](const auto& info) { return std::string(info.param.reference); });
 
+// The question screens as a pupil leaves them after answering: what was pressed shows, and the
+// answer stands in its blank against the words around it.
+class UnitSnapshot : public ::testing::TestWithParam<SnapshotCase> {};
+
+TEST_P(UnitSnapshot, MatchesReference) {
+  DriverSession driver;
+  ASSERT_TRUE(driver.started());
+  std::vector<std::string> commands = {"click button_2", "advance 60"};
+  commands.insert(commands.end(), GetParam().before.begin(), GetParam().before.end());
+  commands.push_back("move 640 5");  // the pointer off every control, so no hover shows
+  for (auto& command : commands) {
+    ASSERT_TRUE(driver.send(command).value("ok", false)) << command;
+  }
+  char dir[] = "/tmp/courseware-snap-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string file = std::string(dir) + "/" + GetParam().reference + ".png";
+  ASSERT_TRUE(driver.send("snapshot " + file).value("ok", false));
+  EXPECT_EQ(testing_support::mismatchWithReference(file, GetParam().reference), "");
+  std::filesystem::remove_all(dir);
+}
+
+std::vector<std::string> turns(int n) {
+  return std::vector<std::string>(n, "click questions/button_22");
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, UnitSnapshot,
+    ::testing::Values(SnapshotCase{"tf_answered", {"click questions/t1/widget/bterr"}},
+                      SnapshotCase{"mc_answered", joined(turns(21), {"click questions/*/q1a"})},
+                      SnapshotCase{"mc_revealed", joined(turns(22), {"click questions/*/q1b",
+                                                                     "click questions/*/q1c"})},
+                      // The per cent item: the answer against its sign.
+                      SnapshotCase{"mc_percent", joined(turns(36), {"click questions/*/q1a"})}),
+    [](const auto& info) { return std::string(info.param.reference); });
+
 // A band drawn over a rounded frame used to poke out of its corners.
 TEST(RenderSnapshotFile, AClippingFigureKeepsTheRestOfItsShapeInside) {
   AppDirCopy app(std::vector<std::pair<std::string, std::string>>{
