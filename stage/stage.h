@@ -35,6 +35,8 @@ class TextMeasurer {
   virtual double height(const TextBlock& block) = 0;
   // The box, in block-local units, covering the bytes [begin, end) of the block's text as shown.
   virtual std::optional<Rect> rangeBounds(const TextBlock& block, size_t begin, size_t end) = 0;
+  // The box, in block-local units, that the glyphs' outlines cover; nothing for a blank text.
+  virtual std::optional<Rect> inkBounds(const TextBlock& block) = 0;
 };
 
 // Values given at start (the driver's --setting) in place of what the movies' clips say.

@@ -25,10 +25,53 @@ CheckRun check(const std::string& appDir) {
   return r;
 }
 
-TEST(MovieCheck, TheUnitFitsEveryTextInItsBox) {
+TEST(MovieCheck, TheUnitFitsEveryTextInItsBoxAndKeepsItReadable) {
   CheckRun r = check(DIST_DIR);
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find(" 0 running out of their box"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(" 0 running out of their box, 0 below 4.5:1 contrast"), std::string::npos)
+      << r.output;
+}
+
+// White on light brown was the drip picture's fault; a label shown only under the pointer counts
+// as much as one always shown; a gradient beneath is not one plain fill and is left alone.
+TEST(MovieCheck, ReportsATextTooFaintOnThePlainFillBeneathIt) {
+  testing_support::AppDirCopy app{
+      {{"unit.movie", R"xml(<movie width="800" height="600" fps="24" root="Root">
+<button name="Pill">
+<up><shape><rect x="0" y="0" w="200" h="60" fill="#ffffff"/></shape></up>
+<over><shape><rect x="0" y="0" w="200" h="60" fill="#ffffff"/></shape><text name="hint" width="200" font="Simplified Arabic" size="20" color="#aaaaaa">تالى</text></over>
+</button>
+<clip name="Root">
+<shape><rect x="0" y="0" w="400" h="300" fill="#b98d5e"/><rect x="0" y="300" w="400" h="300" fill="linear(0 300 0 600 #ffffff #b98d5e)"/></shape>
+<text name="faint" x="10" y="10" width="300" font="Simplified Arabic" size="20" color="#ffffff">نقاط الماء</text>
+<text name="dark" x="10" y="100" width="300" font="Simplified Arabic" size="20" color="#2b1d0e">جذور النبات</text>
+<text name="onGradient" x="10" y="400" width="300" font="Simplified Arabic" size="20" color="#ffffff">مجرى</text>
+<place symbol="Pill" name="pill" x="500" y="10"/>
+</clip>
+</movie>)xml"}}};
+  CheckRun r = check(app.dir());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("at faint in #ffffff on #b98d5e has contrast 3.0:1"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("\"تالى\" at pill/"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("at dark"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("onGradient"), std::string::npos) << r.output;
+}
+
+// A cut-off declaration used to swallow every line up to the next "?>" without a word.
+TEST(MovieCheck, ReportsXmlThatACutOffDeclarationSwallowed) {
+  testing_support::AppDirCopy app{
+      {{"unit.movie",
+        "<movie width=\"800\" height=\"600\" fps=\"24\" root=\"Root\">\n"
+        "<include file=\"parts/items.xml\"/>\n<clip name=\"Root\"/>\n</movie>"},
+       {"parts/items.xml",
+        "<?xml version=\"1.0\" encoding=\"U    <place symbol=\"A\" frames=\"1\"/>\n"
+        "    <place symbol=\"A\" frames=\"2\"/>-8\"?>\n<library><clip name=\"A\"/></library>"}}};
+  CheckRun r = check(app.dir());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("parts/items.xml:1: malformed XML: the XML declaration's encoding"),
+            std::string::npos)
+      << r.output;
 }
 
 TEST(MovieCheck, ReportsATextRunningOutOfItsBoxOnTheFrameItShows) {

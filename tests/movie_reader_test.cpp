@@ -14,6 +14,7 @@ struct BrokenCase {
   const char* body;  // goes inside <movie>, from line 2 on
   int line;
   const char* message;
+  bool wholeFile = false;  // body is the whole file, not what goes inside <movie>
 };
 
 std::string movieWith(const std::string& body, const std::string& root = "Root") {
@@ -47,6 +48,11 @@ TEST(MovieReader, RefusesBrokenFilesNamingFileLineAndProblem) {
        "contains itself"},
       {"bad colour", "<text name=\"T\" width=\"10\" color=\"red\">x</text>", 2, "must be #rrggbb"},
       {"text without width", "<text name=\"T\">x</text>", 2, "attribute width is missing"},
+      {"middle without height", "<text name=\"T\" width=\"9\" valign=\"middle\">x</text>", 2,
+       "needs the height"},
+      {"clip on a line",
+       "<shape name=\"S\"><line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\" clip=\"true\"/></shape>", 2,
+       "no inside to clip to"},
       {"bad path data", "<shape name=\"S\"><path d=\"M 0 0 X 3\"/></shape>", 2,
        "unknown command 'X'"},
       {"extends nothing", "<clip name=\"B\" extends=\"Nope\"/>", 2,
@@ -67,12 +73,27 @@ TEST(MovieReader, RefusesBrokenFilesNamingFileLineAndProblem) {
        "setting \"k\" needs a value"},
       {"setting with a bad name", "<clip name=\"A\"><setting name=\"a b\" value=\"1\"/></clip>", 2,
        "a setting needs a name"},
+      // What a conforming XML parser refuses though pugixml would skip over it.
+      {"cut-off declaration",
+       "<?xml version=\"1.0\" encoding=\"U\n<clip name=\"A\"/>\n-8\"?>\n"
+       "<movie width=\"8\" height=\"6\" fps=\"24\" root=\"A\"><clip name=\"A\"/></movie>",
+       1, "declaration's encoding", true},
+      {"declaration after the start", "<?xml version=\"1.0\"\n<clip name=\"A\"/>\n?>", 2,
+       "XML declaration that is not at the start", false},
+      {"instruction without a target", "<clip name=\"A\"/>\n<? <clip name=\"B\"/> ?>", 3,
+       "malformed XML", false},
+      {"nested comment", "<!-- old\n<!-- older -->\n<clip name=\"A\"/>\n-->", 3,
+       "\"--\" inside a comment", false},
+      {"text outside the root",
+       "<movie width=\"8\" height=\"6\" fps=\"24\" root=\"A\"><clip name=\"A\"/></movie>\n"
+       "<place symbol=\"A\"/>\n-8\"?>",
+       2, "outside the root element", true},
   };
   stage::BehaviourRegistry registry;
   registry.add<Nothing>("Nothing");
   for (const auto& c : cases) {
     testing_support::MemoryFiles files;
-    files.put("m.movie", movieWith(c.body));
+    files.put("m.movie", c.wholeFile ? std::string(c.body) : movieWith(c.body));
     auto result = stage::readMovie(files, "m.movie", registry);
     ASSERT_FALSE(result.ok()) << c.what;
     const auto& e = result.error();

@@ -1,12 +1,15 @@
 // courseware-check: reads movie files the way the application does and shows every frame of every
-// clip symbol, reporting a broken file (file, line, problem) and every text that runs out of its
-// box. For authors: run it after editing the content.
+// clip symbol, reporting a broken file (file, line, problem), every text that runs out of its
+// box and every text too faint on the fill beneath it. For authors: run it after editing the
+// content.
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/unit_behaviours.h"
 #include "app/unit_files.h"
+#include "stage/display/button.h"
 #include "stage/display/clip.h"
 #include "stage/display/text_block.h"
 #include "stage/driver/paths.h"
@@ -14,6 +17,7 @@
 #include "stage/movie/instantiate.h"
 #include "stage/movie/movie_reader.h"
 #include "stage/text/text_engine.h"
+#include "tools/check/contrast.h"
 
 namespace {
 
@@ -27,6 +31,7 @@ int usage() {
 struct Checker {
   stage::TextEngine& text;
   std::vector<std::string> problems;
+  std::set<std::string> faint;
   size_t blocks = 0;
 
   void checkTexts(const stage::Node& n, const std::string& where) {
@@ -52,8 +57,27 @@ struct Checker {
     scratch.setRoot(std::move(made));
     for (int f = 1; f <= clip->totalFrames(); ++f) {
       clip->stopAt(f);
-      checkTexts(*clip, movie.file + ": " + name + " frame " + std::to_string(f));
+      std::string where = movie.file + ": " + name + " frame " + std::to_string(f);
+      checkTexts(*clip, where);
+      checkContrast(*clip, where);
     }
+  }
+
+  // In every state of the buttons, since a label may show only under the pointer.
+  void checkContrast(stage::Node& root, const std::string& where) {
+    std::vector<stage::Button*> buttons;
+    collectButtons(root, buttons);
+    for (auto state :
+         {stage::ButtonState::Up, stage::ButtonState::Over, stage::ButtonState::Down}) {
+      for (auto* b : buttons) b->setState(state);
+      for (auto& p : check::lowContrastTexts(root, text, where)) faint.insert(p);
+    }
+    for (auto* b : buttons) b->setState(stage::ButtonState::Up);
+  }
+
+  static void collectButtons(stage::Node& n, std::vector<stage::Button*>& out) {
+    if (auto* b = dynamic_cast<stage::Button*>(&n)) out.push_back(b);
+    for (auto& c : n.children()) collectButtons(*c, out);
   }
 };
 
@@ -83,7 +107,7 @@ int main(int argc, char** argv) {
   stage::AppFolder files(appDir);
   stage::BehaviourRegistry registry;
   unit::registerBehaviours(registry);
-  Checker checker{*text.value(), {}, 0};
+  Checker checker{*text.value(), {}, {}, 0};
   for (const auto& name : movies) {
     auto movie = stage::readMovie(files, name, registry);
     if (!movie) {
@@ -96,7 +120,9 @@ int main(int argc, char** argv) {
     }
   }
   for (const auto& p : checker.problems) std::cerr << p << "\n";
+  for (const auto& p : checker.faint) std::cerr << p << "\n";
   std::cout << movies.size() << " movie(s), " << checker.blocks << " text blocks shown, "
-            << checker.problems.size() << " running out of their box\n";
-  return checker.problems.empty() ? 0 : 1;
+            << checker.problems.size() << " running out of their box, " << checker.faint.size()
+            << " below " << check::kMinContrast << ":1 contrast\n";
+  return checker.problems.empty() && checker.faint.empty() ? 0 : 1;
 }

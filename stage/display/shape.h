@@ -25,6 +25,7 @@ struct ShapePath {
   std::optional<Gradient> gradient;  // instead of a plain fill
   std::optional<Color> stroke;
   double strokeWidth = 1;
+  bool clipsRest = false;  // the figures after it in its shape draw only inside its outline
   Rect bounds() const;
 };
 

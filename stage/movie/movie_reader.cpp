@@ -50,6 +50,7 @@ class Reader {
     if (!parsed)
       return Error{name, src->lineAt(static_cast<size_t>(parsed.offset)),
                    std::string("malformed XML: ") + parsed.description()};
+    if (auto s = src->checkStrictlyWellFormed(); !s) return s;
     pugi::xml_node top = doc->document_element();
     std::string want = isRoot ? "movie" : "library";
     if (std::string(top.name()) != want)
@@ -135,7 +136,7 @@ class Reader {
     } else if (tag == "button") {
       read = take({}, [&] { return readButton(src, n); });
     } else if (tag == "text") {
-      read = take({"width", "height", "font", "size", "bold", "color", "align", "wrap"},
+      read = take({"width", "height", "font", "size", "bold", "color", "align", "valign", "wrap"},
                   [&] { return readText(src, n); });
     } else if (tag == "shape") {
       read = take({}, [&] { return readShape(src, n); });
@@ -256,6 +257,12 @@ class Reader {
     if (!al) return al.error();
     if (*w <= 0) return src.error(n, "width must be positive");
     if (*size <= 0) return src.error(n, "size must be positive");
+    std::string valign = n.attribute("valign").value();
+    if (!valign.empty() && valign != "top" && valign != "middle")
+      return src.error(n, "attribute valign must be top or middle, not \"" + valign + "\"");
+    if (valign == "middle" && *h <= 0)
+      return src.error(n, "valign=\"middle\" needs the height to centre the text in");
+    if (valign == "middle") def.style.valign = TextVAlign::Middle;
     for (pugi::xml_node c : n.children()) {
       if (c.type() == pugi::node_element)
         return src.error(c, "a text block holds only text, not <" + std::string(c.name()) + ">");

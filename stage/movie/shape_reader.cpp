@@ -23,7 +23,7 @@ std::optional<Gradient> readGradient(const std::string& body) {
 Result<ShapePath> readFigure(const XmlSource& src, const pugi::xml_node& c) {
   std::string tag = c.name();
   ShapePath p;
-  std::set<std::string> attrs = {"fill", "stroke", "stroke-width"};
+  std::set<std::string> attrs = {"fill", "stroke", "stroke-width", "clip"};
   auto need = [&](std::initializer_list<const char*> names) -> Result<std::vector<double>> {
     std::vector<double> v;
     for (auto* a : names) {
@@ -127,6 +127,10 @@ Result<ShapePath> readFigure(const XmlSource& src, const pugi::xml_node& c) {
   auto sw = src.number(c, "stroke-width", false, 1);
   if (!sw) return sw.error();
   p.strokeWidth = *sw;
+  auto clips = src.boolean(c, "clip", false);
+  if (!clips) return clips.error();
+  if (*clips && open) return src.error(c, "a <line> has no inside to clip to");
+  p.clipsRest = *clips;
   if (open && !p.stroke) p.stroke = Color{0, 0, 0, 255};
   return p;
 }

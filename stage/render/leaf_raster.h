@@ -7,6 +7,7 @@
 
 #include "stage/core/geometry.h"
 #include "stage/display/node.h"
+#include "stage/display/shape.h"
 
 namespace stage {
 
@@ -26,6 +27,9 @@ struct LeafRaster {
   Point origin;          // in the leaf's local units
   double scale = 1;      // pixels per local unit
 };
+
+// Replaces the current path with a figure's outline.
+void addPath(cairo_t* cr, const std::vector<PathOp>& ops);
 
 // The local area a leaf draws into; text gets room for marks that reach outside its box.
 Rect drawnBounds(const Node& leaf);

@@ -42,7 +42,8 @@ struct TextEngine::Impl {
     const TextStyle& style = block.style();
     const FontChain* chain = fonts->chain(style.face, style.bold);
     if (!chain) chain = fonts->chain(TextStyle{}.face, style.bold);
-    LayoutRequest request{block.text(), style.size, block.boxWidth(), block.wraps(), style.align};
+    LayoutRequest request{block.text(), style.size,          block.boxWidth(), block.wraps(),
+                          style.align,  block.givenHeight(), style.valign};
     return cache.insert(block, layOut(*chain, request));
   }
 };
@@ -104,6 +105,10 @@ std::optional<Rect> TextEngine::rangeBounds(const TextBlock& block, size_t begin
     }
   }
   return box;
+}
+
+std::optional<Rect> TextEngine::inkBounds(const TextBlock& block) {
+  return inkOf(impl_->layout(block).glyphs, block.style().size);
 }
 
 void TextEngine::draw(cairo_t* cr, const TextBlock& block) {

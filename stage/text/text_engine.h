@@ -40,6 +40,7 @@ class TextEngine : public TextMeasurer, public FaceRegistry {
 
   double height(const TextBlock& block) override;
   std::optional<Rect> rangeBounds(const TextBlock& block, size_t begin, size_t end) override;
+  std::optional<Rect> inkBounds(const TextBlock& block) override;
   // Valid until the next call to the engine.
   const std::vector<TextLine>& lines(const TextBlock& block);
   // Draws the block's text in block-local units; the caller has set the transform and clip.
