@@ -153,6 +153,8 @@ TEST_F(BookInHost, ReturnDuringTheLibraryLoadLeavesNothingBehind) {
   // Nothing was accepted, so the next visit asks again.
   enter(d);
   EXPECT_FALSE(d.exists(kStartup + "/book"));
+  // The request travels on a worker: give it time to reach the server.
+  for (int i = 0; i < 100 && server.requests("/hang") < 2; ++i) d.wait(20);
   EXPECT_EQ(server.requests("/hang"), 2);
 }
 
