@@ -146,6 +146,11 @@ TEST_F(BookInHost, ReturnDuringTheLibraryLoadLeavesNothingBehind) {
   DriverSession d({"--setting", "libraryAddress=" + server.url("/hang")});
   enter(d);
   EXPECT_EQ(d.find(kStartup + "/loading")["playing"], true);
+  // Requests travel on workers: let each reach the server before it is counted.
+  auto awaitRequests = [&](int n) {
+    for (int i = 0; i < 100 && server.requests("/hang") < n; ++i) d.wait(20);
+  };
+  awaitRequests(1);
   goHome(d);
   d.wait(500);
   EXPECT_FALSE(d.exists("**/@BookMain"));
@@ -153,8 +158,7 @@ TEST_F(BookInHost, ReturnDuringTheLibraryLoadLeavesNothingBehind) {
   // Nothing was accepted, so the next visit asks again.
   enter(d);
   EXPECT_FALSE(d.exists(kStartup + "/book"));
-  // The request travels on a worker: give it time to reach the server.
-  for (int i = 0; i < 100 && server.requests("/hang") < 2; ++i) d.wait(20);
+  awaitRequests(2);
   EXPECT_EQ(server.requests("/hang"), 2);
 }
 
