@@ -34,16 +34,25 @@ mirror=${mirror:-http://deb.debian.org/debian}
 
 mkdir -p "$cache"
 # Only this script's own cache entries are cleared: older keys and a half-made root.
-find "$cache" -mindepth 1 -maxdepth 1 -name 'sysroot-*' ! -name "sysroot-$key" -exec rm -rf {} +
+find "$cache" -mindepth 1 -maxdepth 1 \( -name 'sysroot-*' -o -name 'debootstrap-*.log' \) \
+  ! -name "sysroot-$key" ! -name "debootstrap-$key.log" -exec rm -rf {} +
 work=$cache/.building-$key
 rm -rf "$work"
 
-echo "arm64 sysroot: debootstrap $suite from $mirror into $root" >&2
+log=$cache/debootstrap-$key.log
+echo "arm64 sysroot: debootstrap $suite from $mirror into $root (log: $log)" >&2
 include=$(IFS=,; echo "${packages[*]}")
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 # --foreign only downloads and unpacks: nothing of arm64 is run here. Packages that debootstrap
 # leaves for its second stage are unpacked below.
-debootstrap --foreign --arch=arm64 --variant=minbase --include="$include" \
-  --keyring=/usr/share/keyrings/debian-archive-keyring.gpg "$suite" "$work" "$mirror" >&2
+if ! "${as_root[@]}" debootstrap --foreign --arch=arm64 --variant=minbase --include="$include" \
+  --keyring=/usr/share/keyrings/debian-archive-keyring.gpg "$suite" "$work" "$mirror" >"$log" 2>&1; then
+  tail -n 20 "$log" >&2
+  echo "arm64 sysroot: debootstrap failed (the whole log: $log)" >&2
+  exit 1
+fi
+[ ${#as_root[@]} -eq 0 ] || sudo chown -R "$(id -u):$(id -g)" "$work"
 for deb in "$work"/var/cache/apt/archives/*.deb; do
   dpkg-deb -x "$deb" "$work"
 done
