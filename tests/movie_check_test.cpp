@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/driver_session.h"
+#include "tests/program_command.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ struct CheckRun {
 };
 
 CheckRun check(const std::string& appDir) {
-  std::string cmd = std::string(CHECK_PATH) + " --app-dir " + appDir + " 2>&1";
+  std::string cmd =
+      testing_support::programShellCommand(CHECK_PATH, {"--app-dir", appDir}) + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   CheckRun r{-1, ""};
   if (!p) return r;

@@ -40,6 +40,14 @@ TEST(MovieReader, RefusesBrokenFilesNamingFileLineAndProblem) {
       {"span outside",
        "<clip name=\"A\" frames=\"3\">\n<place symbol=\"Root\" frames=\"2-5\"/>\n</clip>", 3,
        "must be N or N-M within 1-3"},
+      {"fractional key frame",
+       "<clip name=\"A\" frames=\"3\">\n<place symbol=\"Root\"><key "
+       "frame=\"1.5\"/></place>\n</clip>",
+       3, "key frame must be a whole number from 1"},
+      {"key frame past any int",
+       "<clip name=\"A\" frames=\"3\">\n<place symbol=\"Root\"><key "
+       "frame=\"3e9\"/></place>\n</clip>",
+       3, "key frame must be a whole number from 1"},
       {"label outside", "<clip name=\"A\" frames=\"3\"><label name=\"x\" frame=\"4\"/></clip>", 2,
        "label frame must be from 1 to 3"},
       {"unknown class", "<clip name=\"A\" class=\"Ghost\"/>", 2,

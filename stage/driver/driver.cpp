@@ -1,7 +1,9 @@
 #include "stage/driver/driver.h"
 
+#include <limits>
 #include <sstream>
 
+#include "stage/core/whole_number.h"
 #include "stage/display/button.h"
 #include "stage/display/clip.h"
 #include "stage/display/text_block.h"
@@ -133,6 +135,8 @@ std::string Driver::handle(const std::string& line) {
     double n;
     if (!readNumber(args, n) || n < 0) return failure(cmd + " needs a number that is not negative");
     if (cmd == "advance") {
+      if (!isWholeNumberIn(n, 0, std::numeric_limits<int>::max()))
+        return failure("advance needs a whole number of frames");
       st.advanceFrames(static_cast<int>(n));
     } else {
       // Downloads run on real time: give them up to the same span, so a script sees one outcome.

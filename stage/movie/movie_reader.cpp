@@ -3,8 +3,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
+#include "stage/core/whole_number.h"
 #include "stage/display/loader.h"
 #include "stage/movie/library_check.h"
 #include "stage/movie/shape_reader.h"
@@ -155,7 +157,7 @@ class Reader {
     ClipDef def;
     auto frames = src.number(n, lengthAttr, false, 1);
     if (!frames) return frames.error();
-    if (*frames < 1 || *frames != static_cast<int>(*frames))
+    if (!isWholeNumberIn(*frames, 1, std::numeric_limits<int>::max()))
       return src.error(n, std::string(lengthAttr) + " must be a whole number from 1");
     def.frames = static_cast<int>(*frames);
     def.className = n.attribute("class").value();
@@ -171,7 +173,7 @@ class Reader {
         if (ln.empty()) return src.error(c, "a label needs a name");
         for (auto& [existing, _] : def.labels)
           if (existing == ln) return src.error(c, "label \"" + ln + "\" is defined twice");
-        if (*f < 1 || *f > def.frames || *f != static_cast<int>(*f))
+        if (!isWholeNumberIn(*f, 1, def.frames))
           return src.error(c, "label frame must be from 1 to " + std::to_string(def.frames));
         def.labels.emplace_back(ln, static_cast<int>(*f));
       } else if (tag == "setting") {
@@ -370,6 +372,8 @@ class Reader {
     Keyframe k;
     auto f = src.number(n, "frame", true);
     if (!f) return f.error();
+    if (!isWholeNumberIn(*f, 1, std::numeric_limits<int>::max()))
+      return src.error(n, "key frame must be a whole number from 1");
     k.frame = static_cast<int>(*f);
     if (auto st = src.optionalNumbers(n, {{"x", &k.x},
                                           {"y", &k.y},
