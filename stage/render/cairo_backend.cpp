@@ -57,3 +57,29 @@ void CairoBackend::end() {
 }
 
 }  // namespace stage
+
+namespace stage {
+
+void CairoBackend::pushClip(const std::vector<Rect>& outputRects) {
+  cairo_t* cr = cr_.get();
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  for (const Rect& r : outputRects) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+  cairo_clip(cr);  // an empty path clips everything away
+}
+
+void CairoBackend::popClip() {
+  cairo_restore(cr_.get());
+}
+
+void CairoBackend::fill(const Rect& outputRect, Color color, double alpha) {
+  cairo_t* cr = cr_.get();
+  cairo_identity_matrix(cr);
+  cairo_set_source_rgba(cr, color.r / 255.0, color.g / 255.0, color.b / 255.0,
+                        alpha * color.a / 255.0);
+  cairo_rectangle(cr, outputRect.x, outputRect.y, outputRect.w, outputRect.h);
+  cairo_fill(cr);
+}
+
+}  // namespace stage

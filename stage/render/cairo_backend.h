@@ -14,6 +14,9 @@ class CairoBackend : public DrawBackend {
   std::optional<LeafImage> adopt(LeafRaster raster) override;
   void begin(int outputWidth, int outputHeight, const SDL_Rect& stage) override;
   void draw(const LeafImage& image, const Matrix& toOutput, bool aligned, double alpha) override;
+  void pushClip(const std::vector<Rect>& outputRects) override;
+  void popClip() override;
+  void fill(const Rect& outputRect, Color color, double alpha) override;
   void end() override;
 
   // The last frame composed, opaque RGB24 at the output's size; null before the first.

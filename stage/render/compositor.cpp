@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "stage/render/effect_look.h"
 #include "stage/render/leaf_raster.h"
 
 namespace stage {
@@ -50,8 +51,24 @@ void Compositor::drawTree(const Node& node, const Matrix& parent, double parentA
                           double nowMs) {
   Matrix m = parent * node.localMatrix();
   double alpha = parentAlpha * node.alpha();
+  int clips = 0;
+  auto clipTo = [&](const std::vector<Rect>& local, const Matrix& toOutput) {
+    std::vector<Rect> out;
+    out.reserve(local.size());
+    for (const Rect& r : local) out.push_back(toOutput.map(r));
+    backend_.pushClip(out);
+    ++clips;
+  };
   // Hidden nodes are still walked: their images stay cached while they are in the tree.
   shown = shown && node.visible() && alpha > 0;
+  if (shown && node.clipRect()) clipTo({*node.clipRect()}, m);
+  std::optional<EffectLook> look;
+  if (const RunningEffect* e = node.effect(); e && shown) {
+    look = effectLook(*e, node.stage().now());  // effects run on the stage's clock
+    if (look->clipped) clipTo(look->clip, m);
+    m = m * look->transform;
+    alpha *= look->alpha;
+  }
   if (isLeaf(node)) {
     if (shown) {
       drawLeaf(node, m, alpha, nowMs);
@@ -60,6 +77,10 @@ void Compositor::drawTree(const Node& node, const Matrix& parent, double parentA
     }
   }
   for (auto& child : node.children()) drawTree(*child, m, alpha, shown, nowMs);
+  if (look && look->burst > 0) {
+    backend_.fill(m.map(node.effect()->area), {255, 255, 255, 255}, look->burst);
+  }
+  while (clips-- > 0) backend_.popClip();
 }
 
 void Compositor::drawLeaf(const Node& leaf, const Matrix& m, double alpha, double nowMs) {

@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "stage/core/color.h"
 #include "stage/core/geometry.h"
 #include "stage/render/leaf_raster.h"
 
@@ -37,6 +39,12 @@ class DrawBackend {
   // `toOutput` maps the image's pixels to output pixels; `aligned` when it is a shift by whole
   // pixels, one pixel to one pixel. `alpha` is in (0, 1].
   virtual void draw(const LeafImage& image, const Matrix& toOutput, bool aligned, double alpha) = 0;
+  // Until the matching popClip, only the union of these output rectangles (within every clip
+  // pushed before) is drawn; an empty list hides everything.
+  virtual void pushClip(const std::vector<Rect>& outputRects) = 0;
+  virtual void popClip() = 0;
+  // Covers an output rectangle with a colour at an opacity (a camera's burst).
+  virtual void fill(const Rect& outputRect, Color color, double alpha) = 0;
   virtual void end() = 0;
 };
 
