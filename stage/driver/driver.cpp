@@ -6,6 +6,7 @@
 #include "stage/display/clip.h"
 #include "stage/display/effect.h"
 #include "stage/display/loader.h"
+#include "stage/display/page_view.h"
 #include "stage/display/text_block.h"
 #include "stage/driver/json.h"
 #include "stage/driver/paths.h"
@@ -82,6 +83,8 @@ std::string Driver::describe(Node& n, bool withChildren) {
   }
   if (auto* l = dynamic_cast<Loader*>(&n)) {
     j.str("source", l->requested());
+  } else if (auto* v = dynamic_cast<PageView*>(&n)) {
+    j.str("source", v->shownSource());
   } else {
     j.null("source");
   }
