@@ -40,6 +40,7 @@ void Compositor::compose(const Stage& stage, const Viewport& view, double nowMs)
   view_ = view;
   // Whatever stands off the stage (controls parked at x = -800) stays out of the bars.
   backend_.begin(view.outputWidth, view.outputHeight, pixelRect(view, stage.config()));
+  cache_.setOutputArea(double(view.outputWidth) * view.outputHeight);
   if (Node* root = stage.root()) drawTree(*root, view.matrix(), 1, true, nowMs);
   backend_.end();
   cache_.sweep(frame_);
@@ -90,7 +91,9 @@ void Compositor::drawLeaf(const Node& leaf, const Matrix& m, double alpha, doubl
     cache_.keep(leaf, frame_);
     return;
   }
-  LeafCache::Lookup found = cache_.get(leaf, m.scaleFactor(), nowMs, frame_);
+  std::optional<Rect> visible;
+  if (m.invertible()) visible = m.inverted().map(output);
+  LeafCache::Lookup found = cache_.get(leaf, m.scaleFactor(), nowMs, frame_, visible);
   if (!found.image) return;
   const LeafImage& image = *found.image;
   Matrix toOutput =

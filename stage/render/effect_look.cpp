@@ -68,7 +68,8 @@ EffectLook effectLook(const RunningEffect& e, double nowMs) {
       break;
     }
     case EffectKind::Photo:
-      look.burst = 1 - t;
+      // Blinding for a moment, then the page develops out of the glare.
+      look.burst = t < 0.15 ? 1 : (1 - t) / 0.85;
       look.alpha = std::min(1.0, 0.3 + t);
       break;
     case EffectKind::PixelDissolve: {

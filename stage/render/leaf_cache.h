@@ -25,8 +25,10 @@ class LeafCache {
     const LeafImage* image = nullptr;  // nothing: the leaf draws nothing
     bool exact = false;                // its pixels are at the scale asked for
   };
-  // Marks the leaf as seen in `frame` and gives its image for `scale`.
-  Lookup get(const Node& leaf, double scale, double nowMs, uint64_t frame);
+  // Marks the leaf as seen in `frame` and gives its image for `scale`. A leaf far larger than
+  // the output at that scale is rasterized only around `visible` (local units), the part on it.
+  Lookup get(const Node& leaf, double scale, double nowMs, uint64_t frame,
+             std::optional<Rect> visible = std::nullopt);
   // Marks the leaf as still in the tree without drawing it.
   void keep(const Node& leaf, uint64_t frame);
   // Drops the images of leaves not seen in `frame`: they have left the tree.
@@ -35,7 +37,10 @@ class LeafCache {
   std::optional<double> restDue() const;
 
   size_t size() const { return entries_.size(); }
+  // Pixels of the output, against which a leaf counts as far larger.
+  void setOutputArea(double pixels) { outputArea_ = pixels; }
   uint64_t rasterizations() const { return rasterizations_; }
+  size_t pixelsHeld() const;
 
  private:
   struct ContentKey {
@@ -47,17 +52,20 @@ class LeafCache {
     ContentKey content;
     std::optional<LeafImage> image;  // empty: draws nothing at this scale
     double scale = 0;                // asked for when rasterized
+    std::optional<Rect> region;      // the part rasterized, when not the whole leaf
     double pendingScale = 0, pendingSince = 0;
     bool pending = false;
     uint64_t seen = 0;
   };
 
   static ContentKey contentOf(const Node& leaf);
-  void rasterize(Entry& e, const Node& leaf, double scale);
+  void rasterize(Entry& e, const Node& leaf, double scale, std::optional<Rect> region);
+  std::optional<Rect> regionFor(const Node& leaf, double scale, std::optional<Rect> visible) const;
 
   DrawBackend& backend_;
   TextEngine& text_;
   int maxSide_;
+  double outputArea_ = 0;
   std::unordered_map<uint64_t, Entry> entries_;
   uint64_t rasterizations_ = 0;
 };
