@@ -315,6 +315,15 @@ TEST(BookViewer, AMissingPageShowsAPlaceholderNamingItAndTheRestGoesOn) {
   EXPECT_TRUE(b.d.exists(kShown + "/*/heading"));
 }
 
+TEST(BookViewer, AnEntryNamingAFileOutsideThePageFolderShowsThePlaceholder) {
+  Book b({"hardcodedXML=<photos><image title='a'>../unit.movie</image></photos>"});
+  b.d.advance(1);
+  EXPECT_EQ(b.source(), "u2all/../unit.movie");
+  EXPECT_EQ(b.d.find(kShown)["source"], "book/missing_page.movie");
+  EXPECT_EQ(b.d.text(kShown + "/**/pageName"), "a");
+  EXPECT_FALSE(b.d.exists(kShown + "/@UnitMain"));
+}
+
 TEST(BookViewer, KeysTurnAndZoomLikeTheButtons) {
   Book b({"transitionOn=false"});
   struct Step {
