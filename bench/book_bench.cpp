@@ -150,7 +150,7 @@ void BM_BookPressToFirstPageDrawn(benchmark::State& state) {
     unit.stage().advanceFrames(20);
     unit.draw();
     state.ResumeTiming();
-    unit.click("book");
+    unit.click("**/@TextbookEntry/book");
     if (!unit.settle(kHostBook)) {
       state.SkipWithError("the first page never loaded");
       return;
@@ -178,7 +178,9 @@ void BM_PageRasterizedAtNormalView(benchmark::State& state) {
 }
 BENCHMARK(BM_PageRasterizedAtNormalView)->Unit(benchmark::kMillisecond);
 
-// Frames at 60 a second through each effect on a page zoomed to 5.3; the 99th percentile.
+// Frames at 60 a second through each effect on a page zoomed to 5.3; the 99th percentile, with
+// every page seen once before (its rasters made), and the slowest first frame of a page never
+// seen, which rasterizes it.
 void BM_EffectFrameAtTopZoom(benchmark::State& state) {
   auto kind = static_cast<stage::EffectKind>(state.range(0));
   state.SetLabel(stage::effectName(kind));
@@ -190,6 +192,18 @@ void BM_EffectFrameAtTopZoom(benchmark::State& state) {
   book.draw();
   book.stage().advanceTime(200);
   book.draw();
+  double firstShow = 0;
+  for (int page = 0; page < 31; ++page) {
+    book.click("book/next_btn");
+    book.stage().advanceFrames(1);
+    auto t0 = std::chrono::steady_clock::now();
+    book.draw();
+    firstShow = std::max(
+        firstShow,
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    book.stage().advanceTime(300);
+    book.draw();
+  }
   std::vector<double> frames;
   for (auto _ : state) {
     book.click("book/next_btn");
@@ -205,6 +219,7 @@ void BM_EffectFrameAtTopZoom(benchmark::State& state) {
   }
   std::sort(frames.begin(), frames.end());
   if (!frames.empty()) state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
+  state.counters["new_page_frame_ms"] = firstShow;
 }
 BENCHMARK(BM_EffectFrameAtTopZoom)
     ->DenseRange(0, stage::kEffectKinds - 1)
@@ -238,7 +253,7 @@ void BM_ThousandTextbookVisits(benchmark::State& state) {
     auto visit = [&] {
       unit.click("button_4");
       unit.stage().advanceFrames(20);
-      unit.click("book");
+      unit.click("**/@TextbookEntry/book");
       bool shown = unit.settle(kHostBook);
       unit.draw();
       unit.click("ret");

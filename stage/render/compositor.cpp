@@ -13,6 +13,10 @@ bool isLeaf(const Node& n) {
   return n.kind() == NodeKind::Text || n.kind() == NodeKind::Shape || n.kind() == NodeKind::Picture;
 }
 
+bool isIdentity(const Matrix& m) {
+  return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == 0 && m.ty == 0;
+}
+
 bool axisAligned(const Matrix& m) {
   return std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && m.a > 0 && m.d > 0;
 }
@@ -64,11 +68,21 @@ void Compositor::drawTree(const Node& node, const Matrix& parent, double parentA
   shown = shown && node.visible() && alpha > 0;
   if (shown && node.clipRect()) clipTo({*node.clipRect()}, m);
   std::optional<EffectLook> look;
+  std::optional<Matrix> layer;  // the effect's move, in output pixels, when drawn as one layer
+  double layerAlpha = 1;
   if (const RunningEffect* e = node.effect(); e && shown) {
     look = effectLook(*e, node.stage().now());  // effects run on the stage's clock
     if (look->clipped) clipTo(look->clip, m);
-    m = m * look->transform;
-    alpha *= look->alpha;
+    bool moves = !isIdentity(look->transform) || look->alpha < 1;
+    if (moves && m.invertible() && backend_.beginLayer()) {
+      // Everything below is drawn as at rest, crisp and cached; the layer moves and fades.
+      layer = m * look->transform * m.inverted();
+      layerAlpha = look->alpha;
+    } else {
+      m = m * look->transform;
+      alpha *= look->alpha;
+      ++inEffect_;
+    }
   }
   if (isLeaf(node)) {
     if (shown) {
@@ -78,9 +92,11 @@ void Compositor::drawTree(const Node& node, const Matrix& parent, double parentA
     }
   }
   for (auto& child : node.children()) drawTree(*child, m, alpha, shown, nowMs);
+  if (layer) backend_.endLayer(*layer, layerAlpha);
   if (look && look->burst > 0) {
     backend_.fill(m.map(node.effect()->area), {255, 255, 255, 255}, look->burst);
   }
+  if (look && !layer) --inEffect_;
   while (clips-- > 0) backend_.popClip();
 }
 
@@ -93,7 +109,8 @@ void Compositor::drawLeaf(const Node& leaf, const Matrix& m, double alpha, doubl
   }
   std::optional<Rect> visible;
   if (m.invertible()) visible = m.inverted().map(output);
-  LeafCache::Lookup found = cache_.get(leaf, m.scaleFactor(), nowMs, frame_, visible);
+  LeafCache::Lookup found =
+      cache_.get(leaf, m.scaleFactor(), nowMs, frame_, visible, inEffect_ > 0);
   if (!found.image) return;
   const LeafImage& image = *found.image;
   Matrix toOutput =
@@ -104,7 +121,11 @@ void Compositor::drawLeaf(const Node& leaf, const Matrix& m, double alpha, doubl
     Point corner = toOutput.apply({0, 0});
     toOutput = {1, 0, 0, 1, std::round(corner.x), std::round(corner.y)};
   }
-  backend_.draw(image, toOutput, aligned, alpha);
+  backend_.draw(image, toOutput,
+                aligned                         ? Sampling::Aligned
+                : found.exact && inEffect_ == 0 ? Sampling::Smooth
+                                                : Sampling::Fast,
+                alpha);
 }
 
 }  // namespace stage

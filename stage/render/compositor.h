@@ -36,6 +36,7 @@ class Compositor {
   uint64_t frame_ = 0;
   std::optional<uint64_t> composedChanges_;
   std::optional<double> restDue_;
+  int inEffect_ = 0;  // depth of transition effects around the node being drawn
 };
 
 }  // namespace stage

@@ -73,7 +73,7 @@ bool covers(const Rect& outer, const Rect& inner) {
 }  // namespace
 
 LeafCache::Lookup LeafCache::get(const Node& leaf, double scale, double nowMs, uint64_t frame,
-                                 std::optional<Rect> visible) {
+                                 std::optional<Rect> visible, bool moving) {
   auto [it, fresh] = entries_.try_emplace(leaf.id());
   Entry& e = it->second;
   e.seen = frame;
@@ -84,6 +84,13 @@ LeafCache::Lookup LeafCache::get(const Node& leaf, double scale, double nowMs, u
   if (fresh || !(e.content == content)) {
     e.content = content;
     rasterize(e, leaf, scale, regionFor(leaf, scale, visible));
+  } else if (moving) {
+    // Every frame of an effect has another scale: the rest is counted from its end.
+    if (!sameScale(e.scale, scale)) {
+      e.pending = true;
+      e.pendingScale = scale;
+      e.pendingSince = nowMs;
+    }
   } else if (sameScale(e.scale, scale)) {
     e.pending = false;
     if (uncovered) rasterize(e, leaf, scale, regionFor(leaf, scale, visible));

@@ -27,8 +27,9 @@ class LeafCache {
   };
   // Marks the leaf as seen in `frame` and gives its image for `scale`. A leaf far larger than
   // the output at that scale is rasterized only around `visible` (local units), the part on it.
+  // A `moving` leaf (under a transition effect) keeps the image it has until it rests again.
   Lookup get(const Node& leaf, double scale, double nowMs, uint64_t frame,
-             std::optional<Rect> visible = std::nullopt);
+             std::optional<Rect> visible = std::nullopt, bool moving = false);
   // Marks the leaf as still in the tree without drawing it.
   void keep(const Node& leaf, uint64_t frame);
   // Drops the images of leaves not seen in `frame`: they have left the tree.

@@ -126,7 +126,9 @@ void SdlBackend::fill(const Rect& outputRect, Color color, double alpha) {
   }
 }
 
-void SdlBackend::draw(const LeafImage& image, const Matrix& toOutput, bool aligned, double alpha) {
+void SdlBackend::draw(const LeafImage& image, const Matrix& toOutput, Sampling sampling,
+                      double alpha) {
+  bool aligned = sampling == Sampling::Aligned;
   SDL_Texture* tex = image.texture.get();
   if (!tex) return;
   if (clips_.empty()) {

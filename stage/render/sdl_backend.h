@@ -14,7 +14,8 @@ class SdlBackend : public DrawBackend {
   int maxImageSide() const override { return maxSide_; }
   std::optional<LeafImage> adopt(LeafRaster raster) override;
   void begin(int outputWidth, int outputHeight, const SDL_Rect& stage) override;
-  void draw(const LeafImage& image, const Matrix& toOutput, bool aligned, double alpha) override;
+  void draw(const LeafImage& image, const Matrix& toOutput, Sampling sampling,
+            double alpha) override;
   void pushClip(const std::vector<Rect>& outputRects) override;
   void popClip() override;
   void fill(const Rect& outputRect, Color color, double alpha) override;
