@@ -10,6 +10,7 @@
 #include "stage/audio/mixer_audio.h"
 #include "stage/movie/files.h"
 #include "stage/platform/curl_fetcher.h"
+#include "stage/platform/library_cache.h"
 #include "stage/platform/sdl_platform.h"
 #include "stage/platform/seeded_random.h"
 #include "stage/player.h"
@@ -42,7 +43,8 @@ int runUnit() {
   stage::BehaviourRegistry registry;
   unit::registerBehaviours(registry);
   stage::AppFolder files(dir);
-  stage::CurlFetcher fetcher;  // outlives the player, whose movies may have downloads in flight
+  stage::CurlFetcher fetcher;     // outlives the player, whose movies may have downloads in flight
+  stage::LibraryCache libraries;  // copies accepted in this run
   stage::Services services;
   services.audio = audio.get();  // none: the stage plays nothing
   services.platform = &platform;
@@ -50,6 +52,7 @@ int runUnit() {
   services.text = text.value().get();
   services.faces = text.value().get();
   services.fetcher = &fetcher;
+  services.libraries = &libraries;
   stage::Player player(files, registry, services);
   if (auto opened = player.open(unit::kUnitMovie); !opened) {
     return fail(opened.error().describe());

@@ -13,6 +13,7 @@
 #include "stage/driver/driver.h"
 #include "stage/movie/files.h"
 #include "stage/platform/curl_fetcher.h"
+#include "stage/platform/library_cache.h"
 #include "stage/platform/recording_platform.h"
 #include "stage/platform/seeded_random.h"
 #include "stage/render/snapshot.h"
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
   stage::SeededRandom random = seed ? stage::SeededRandom(*seed) : stage::SeededRandom();
   stage::BehaviourRegistry registry;
   unit::registerBehaviours(registry);
-  stage::CurlFetcher fetcher;  // outlives the player, whose movies may have downloads in flight
+  stage::CurlFetcher fetcher;     // outlives the player, whose movies may have downloads in flight
+  stage::LibraryCache libraries;  // copies accepted in this run
   stage::Services services;
   services.audio = &audio;
   services.platform = &platform;
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
   services.text = text.value().get();
   services.faces = text.value().get();
   services.fetcher = &fetcher;
+  services.libraries = &libraries;
   services.settings = &settings;
   stage::Player player(files, registry, services);
   playerRef = &player;
