@@ -60,9 +60,10 @@ void BookMain::buildViewer() {
   }
   if (imageHolder_) {
     zoom_ = std::make_unique<PageZoom>(*imageHolder_);
-    stage::Rect box{-78, -85, 156, 221};
-    if (stage::Node* paper = stage::findDescendant(*imageHolder_, "pageBox"))
-      box = boundsWithin(*paper, *imageHolder_);
+    // The page goes where the layout draws its paper, else over whatever the holder draws.
+    stage::Node* paper = stage::findDescendant(*imageHolder_, "pageBox");
+    stage::Rect box =
+        paper ? boundsWithin(*paper, *imageHolder_) : stage::localBounds(*imageHolder_);
     auto loader = std::make_unique<stage::PageView>(
         self_.stage(), stage::PageGeometry{box, kPageWidth, kPageHeight}, kPlaceholderMovie);
     loader->setName("imageLoader");
@@ -73,14 +74,14 @@ void BookMain::buildViewer() {
   if (area && area->parent()) {
     stage::TileListStyle style;
     style.window = boundsWithin(*area, *area->parent());
-    style.tileWidth = 134;
+    if (caption) {
+      style.caption = caption->style();
+      style.tileWidth = caption->boxWidth();  // a tile is as wide as its caption
+    }
     style.thumbHeight = (style.tileWidth - 2 * style.padding) * kPageHeight / kPageWidth;
     style.gap = 16;
     style.pageWidth = kPageWidth;
     style.pageHeight = kPageHeight;
-    if (caption) style.caption = caption->style();
-    style.backdrop = {0, 0, 0, 0};
-    style.face = {255, 255, 255, 255};
     style.mark = {232, 166, 52, 255};
     style.placeholderMovie = kPlaceholderMovie;
     auto tiles = std::make_unique<stage::TileList>(self_.stage(), style);
