@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "tests/driver_session.h"
 #include "tests/http_test_server.h"
@@ -153,6 +154,10 @@ TEST_F(BookInHost, ReturnDuringTheLibraryLoadLeavesNothingBehind) {
   // Nothing was accepted, so the next visit asks again.
   enter(d);
   EXPECT_FALSE(d.exists(kStartup + "/book"));
+  // The worker's request reaches the server a moment after the visit starts.
+  for (int i = 0; i < 200 && server.requests("/hang") < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   EXPECT_EQ(server.requests("/hang"), 2);
 }
 

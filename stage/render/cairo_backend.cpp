@@ -100,7 +100,8 @@ bool CairoBackend::beginLayer() {
   return true;
 }
 
-void CairoBackend::endLayer(const Matrix& toOutput, double alpha) {
+void CairoBackend::endLayer(const Matrix& toOutput, double alpha,
+                            const std::optional<std::vector<Rect>>& clip) {
   cairo_t* cr = cr_.get();
   double x0, y0, x1, y1;
   cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
@@ -119,6 +120,11 @@ void CairoBackend::endLayer(const Matrix& toOutput, double alpha) {
     double bx = std::floor(box.x), by = std::floor(box.y);
     cairo_rectangle(cr, bx, by, std::ceil(box.x + box.w) - bx, std::ceil(box.y + box.h) - by);
     cairo_clip(cr);
+    if (clip) {
+      cairo_new_path(cr);
+      for (const Rect& r : *clip) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+      cairo_clip(cr);
+    }
     cairo_set_source(cr, layer);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);

@@ -19,7 +19,8 @@ class CairoBackend : public DrawBackend {
   void popClip() override;
   void fill(const Rect& outputRect, Color color, double alpha) override;
   bool beginLayer() override;
-  void endLayer(const Matrix& toOutput, double alpha) override;
+  void endLayer(const Matrix& toOutput, double alpha,
+                const std::optional<std::vector<Rect>>& clip) override;
   void end() override;
 
   // The last frame composed, opaque RGB24 at the output's size; null before the first.

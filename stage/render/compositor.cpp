@@ -72,13 +72,14 @@ void Compositor::drawTree(const Node& node, const Matrix& parent, double parentA
   double layerAlpha = 1;
   if (const RunningEffect* e = node.effect(); e && shown) {
     look = effectLook(*e, node.stage().now());  // effects run on the stage's clock
-    if (look->clipped) clipTo(look->clip, m);
     bool moves = !isIdentity(look->transform) || look->alpha < 1;
-    if (moves && m.invertible() && backend_.beginLayer()) {
-      // Everything below is drawn as at rest, crisp and cached; the layer moves and fades.
+    if ((moves || look->clipped) && m.invertible() && backend_.beginLayer()) {
+      // Everything below is drawn as at rest, crisp and cached; the layer moves, fades and is
+      // cut once.
       layer = m * look->transform * m.inverted();
       layerAlpha = look->alpha;
     } else {
+      if (look->clipped) clipTo(look->clip, m);
       m = m * look->transform;
       alpha *= look->alpha;
       ++inEffect_;
@@ -92,7 +93,14 @@ void Compositor::drawTree(const Node& node, const Matrix& parent, double parentA
     }
   }
   for (auto& child : node.children()) drawTree(*child, m, alpha, shown, nowMs);
-  if (layer) backend_.endLayer(*layer, layerAlpha);
+  if (layer) {
+    std::optional<std::vector<Rect>> cut;
+    if (look->clipped) {
+      cut.emplace();
+      for (const Rect& r : look->clip) cut->push_back(m.map(r));
+    }
+    backend_.endLayer(*layer, layerAlpha, cut);
+  }
   if (look && look->burst > 0) {
     backend_.fill(m.map(node.effect()->area), {255, 255, 255, 255}, look->burst);
   }

@@ -51,12 +51,15 @@ class DrawBackend {
   // Covers an output rectangle with a colour at an opacity (a camera's burst).
   virtual void fill(const Rect& outputRect, Color color, double alpha) = 0;
   // Until endLayer, leaves go to a layer of their own (false: this backend has none and draws
-  // them straight); endLayer then puts the layer down through `toOutput` at the opacity, so that
-  // a turned or faded group costs one resampled paint, not one per leaf.
+  // them straight); endLayer then puts the layer down through `toOutput` at the opacity, within
+  // `clip` (output rectangles) when there is one, so that a turned, faded or cut group costs one
+  // paint, not one per leaf.
   virtual bool beginLayer() { return false; }
-  virtual void endLayer(const Matrix& toOutput, double alpha) {
+  virtual void endLayer(const Matrix& toOutput, double alpha,
+                        const std::optional<std::vector<Rect>>& clip) {
     (void)toOutput;
     (void)alpha;
+    (void)clip;
   }
   virtual void end() = 0;
 };
