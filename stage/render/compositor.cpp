@@ -44,7 +44,7 @@ void Compositor::compose(const Stage& stage, const Viewport& view, double nowMs)
   view_ = view;
   // Whatever stands off the stage (controls parked at x = -800) stays out of the bars.
   backend_.begin(view.outputWidth, view.outputHeight, pixelRect(view, stage.config()));
-  cache_.setOutputArea(double(view.outputWidth) * view.outputHeight);
+  cache_.setOutputSize(view.outputWidth, view.outputHeight);
   if (Node* root = stage.root()) drawTree(*root, view.matrix(), 1, true, nowMs);
   backend_.end();
   cache_.sweep(frame_);

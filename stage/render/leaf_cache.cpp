@@ -19,8 +19,8 @@ bool sameScale(double a, double b) {
 
 // A full-screen page zoomed in stays within memory.
 constexpr int kMaxImageSide = 4096;
-// A leaf this many outputs large is rasterized only where it shows.
-constexpr double kPartialFactor = 1.5;
+// A leaf this much wider or taller than the output is rasterized only where it shows.
+constexpr double kLargerBy = 1.25;
 
 }  // namespace
 
@@ -53,9 +53,8 @@ void LeafCache::rasterize(Entry& e, const Node& leaf, double scale, std::optiona
 std::optional<Rect> LeafCache::regionFor(const Node& leaf, double scale,
                                          std::optional<Rect> visible) const {
   Rect b = drawnBounds(leaf);
-  if (!visible || outputArea_ <= 0 || b.w * b.h * scale * scale <= kPartialFactor * outputArea_) {
-    return std::nullopt;
-  }
+  bool larger = b.w * scale > kLargerBy * outputWidth_ || b.h * scale > kLargerBy * outputHeight_;
+  if (!visible || outputWidth_ <= 0 || outputHeight_ <= 0 || !larger) return std::nullopt;
   // A margin around the visible part, so that a short drag needs no new pixels.
   Rect v = b.intersected(*visible);
   double mx = v.w * 0.25, my = v.h * 0.25;

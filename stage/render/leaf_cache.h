@@ -25,8 +25,8 @@ class LeafCache {
     const LeafImage* image = nullptr;  // nothing: the leaf draws nothing
     bool exact = false;                // its pixels are at the scale asked for
   };
-  // Marks the leaf as seen in `frame` and gives its image for `scale`. A leaf far larger than
-  // the output at that scale is rasterized only around `visible` (local units), the part on it.
+  // Marks the leaf as seen in `frame` and gives its image for `scale`. A leaf larger than the
+  // output at that scale is rasterized only around `visible` (local units), the part on it.
   // A `moving` leaf (under a transition effect) keeps the image it has until it rests again.
   Lookup get(const Node& leaf, double scale, double nowMs, uint64_t frame,
              std::optional<Rect> visible = std::nullopt, bool moving = false);
@@ -38,8 +38,11 @@ class LeafCache {
   std::optional<double> restDue() const;
 
   size_t size() const { return entries_.size(); }
-  // Pixels of the output, against which a leaf counts as far larger.
-  void setOutputArea(double pixels) { outputArea_ = pixels; }
+  // The output's size in pixels, against which a leaf counts as larger than the screen.
+  void setOutputSize(int width, int height) {
+    outputWidth_ = width;
+    outputHeight_ = height;
+  }
   uint64_t rasterizations() const { return rasterizations_; }
   size_t pixelsHeld() const;
 
@@ -66,7 +69,7 @@ class LeafCache {
   DrawBackend& backend_;
   TextEngine& text_;
   int maxSide_;
-  double outputArea_ = 0;
+  int outputWidth_ = 0, outputHeight_ = 0;
   std::unordered_map<uint64_t, Entry> entries_;
   uint64_t rasterizations_ = 0;
 };
