@@ -178,41 +178,50 @@ void BM_PageRasterizedAtNormalView(benchmark::State& state) {
 }
 BENCHMARK(BM_PageRasterizedAtNormalView)->Unit(benchmark::kMillisecond);
 
-// Frames at 60 a second through each effect on a page zoomed to 5.3; the 99th percentile, with
-// every page seen once before (its rasters made), and the slowest first frame of a page never
-// seen, which rasterizes it.
+// Frames at 60 a second through each effect on a page zoomed to 5.3, inside the unit's host
+// (range 1 = 1) or standalone; the 99th percentile, with every page seen once before (its rasters
+// made), and the slowest first frame of a page never seen, which rasterizes it.
 void BM_EffectFrameAtTopZoom(benchmark::State& state) {
   auto kind = static_cast<stage::EffectKind>(state.range(0));
-  state.SetLabel(stage::effectName(kind));
+  bool inUnit = state.range(1) == 1;
+  state.SetLabel(std::string(stage::effectName(kind)) + (inUnit ? " in the unit" : " standalone"));
   BookFolder folder;
-  Headless book(folder, "book_u2_all.movie", {{"transitionType", stage::effectName(kind)}});
-  if (skipOn(state, book) || !book.settle("book")) return;
-  for (int i = 0; i < 5; ++i) book.click("book/zoomin");
+  stage::SettingOverrides settings{{"transitionType", stage::effectName(kind)}};
+  Headless book(folder, inUnit ? "unit.movie" : "book_u2_all.movie", settings);
+  if (skipOn(state, book)) return;
+  std::string at = "book";
+  if (inUnit) {
+    book.click("button_4");
+    book.stage().advanceFrames(20);
+    book.click("**/@TextbookEntry/book");
+    at = kHostBook;
+  }
+  if (!book.settle(at)) return;
+  auto press = [&](const char* control) { book.click(at + "/" + control); };
+  for (int i = 0; i < 5; ++i) press("zoomin");
   book.stage().advanceTime(200);
   book.draw();
   book.stage().advanceTime(200);
   book.draw();
-  double firstShow = 0;
-  for (int page = 0; page < 31; ++page) {
-    book.click("book/next_btn");
-    book.stage().advanceFrames(1);
+  auto timed = [&] {
     auto t0 = std::chrono::steady_clock::now();
     book.draw();
-    firstShow = std::max(
-        firstShow,
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
+  double firstShow = 0;
+  for (int page = 0; page < 31; ++page) {
+    press("next_btn");
+    book.stage().advanceFrames(1);
+    firstShow = std::max(firstShow, timed());
     book.stage().advanceTime(300);
     book.draw();
   }
   std::vector<double> frames;
   for (auto _ : state) {
-    book.click("book/next_btn");
+    press("next_btn");
     book.stage().advanceFrames(1);  // the new page loads
     while (book.stage().runningAnimations() > 0) {
-      auto t0 = std::chrono::steady_clock::now();
-      book.draw();
-      frames.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      frames.push_back(timed());
       book.stage().advanceTime(1000.0 / 60);
     }
     book.draw();
@@ -222,7 +231,7 @@ void BM_EffectFrameAtTopZoom(benchmark::State& state) {
   state.counters["new_page_frame_ms"] = firstShow;
 }
 BENCHMARK(BM_EffectFrameAtTopZoom)
-    ->DenseRange(0, stage::kEffectKinds - 1)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, stage::kEffectKinds - 1, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // A zoom step once it has rested: the page drawn afresh at its new device scale.

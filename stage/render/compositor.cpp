@@ -44,6 +44,7 @@ void Compositor::compose(const Stage& stage, const Viewport& view, double nowMs)
   view_ = view;
   // Whatever stands off the stage (controls parked at x = -800) stays out of the bars.
   backend_.begin(view.outputWidth, view.outputHeight, pixelRect(view, stage.config()));
+  clipBounds_.clear();
   cache_.setOutputSize(view.outputWidth, view.outputHeight);
   if (Node* root = stage.root()) drawTree(*root, view.matrix(), 1, true, nowMs);
   backend_.end();
@@ -60,8 +61,13 @@ void Compositor::drawTree(const Node& node, const Matrix& parent, double parentA
   auto clipTo = [&](const std::vector<Rect>& local, const Matrix& toOutput) {
     std::vector<Rect> out;
     out.reserve(local.size());
-    for (const Rect& r : local) out.push_back(toOutput.map(r));
+    Rect bounds;
+    for (const Rect& r : local) {
+      out.push_back(toOutput.map(r));
+      bounds = bounds.united(out.back());
+    }
     backend_.pushClip(out);
+    clipBounds_.push_back(clipBounds_.empty() ? bounds : bounds.intersected(clipBounds_.back()));
     ++clips;
   };
   // Hidden nodes are still walked: their images stay cached while they are in the tree.
@@ -105,12 +111,17 @@ void Compositor::drawTree(const Node& node, const Matrix& parent, double parentA
     backend_.fill(m.map(node.effect()->area), {255, 255, 255, 255}, look->burst);
   }
   if (look && !layer) --inEffect_;
-  while (clips-- > 0) backend_.popClip();
+  while (clips-- > 0) {
+    backend_.popClip();
+    clipBounds_.pop_back();
+  }
 }
 
 void Compositor::drawLeaf(const Node& leaf, const Matrix& m, double alpha, double nowMs) {
   Rect onOutput = m.map(drawnBounds(leaf));
   Rect output{0, 0, double(view_.outputWidth), double(view_.outputHeight)};
+  // What a clip cuts away entirely (a tile scrolled out of its strip) is not drawn.
+  if (!clipBounds_.empty()) output = output.intersected(clipBounds_.back());
   if (onOutput.intersected(output).empty()) {
     cache_.keep(leaf, frame_);
     return;
