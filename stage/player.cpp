@@ -26,6 +26,7 @@ Status Player::open(const std::string& movieName) {
 void Player::key(const std::string& name) {
   // Escape gives the pupil a window back; the unit asks for full screen again on its own.
   if (name == "Escape") stage_->platform().leaveFullScreen();
+  stage_->key(name);
   stage_->markChanged();
 }
 

@@ -10,6 +10,7 @@
 
 #include "stage/core/geometry.h"
 #include "stage/core/result.h"
+#include "stage/display/gesture_tracker.h"
 #include "stage/display/node.h"
 
 namespace stage {
@@ -113,6 +114,17 @@ class Stage {
   Node* pointerUp(Point p);
   void pointerMove(Point p);
   Point pointer() const { return pointer_; }
+  Node* pressed() const { return pressed_; }
+  // A wheel turn over the point: Wheel bubbles from the node under it; `wheelDelta` tells how far.
+  void wheel(Point p, double dy);
+  double wheelDelta() const { return wheelDelta_; }
+  // Keys go to every key listener shown on the stage, in display order.
+  void key(const std::string& name);
+  // Touch points: the first finger drives the pointer; a second one lets its press go (a
+  // release without a click) and the two make a gesture.
+  void fingerDown(int64_t id, Point p);
+  void fingerMove(int64_t id, Point p);
+  void fingerUp(int64_t id, Point p);
   void startDrag(Node& node);
   void stopDrag();
   Node* dragged() const { return dragged_; }
@@ -133,6 +145,8 @@ class Stage {
   Node* hitIn(Node& node, Point p) const;
   void updateHover(Node* hit);
   void bubble(Node* target, PointerEvent e);
+  void letPointerGo();
+  void deliver(const Gesture& g);
   void followDrag();
   void runAnimations();
 
@@ -152,6 +166,10 @@ class Stage {
   Node* pressed_ = nullptr;
   Node* dragged_ = nullptr;
   Point dragOffset_;
+  double wheelDelta_ = 0;
+  GestureTracker gestures_;
+  std::optional<int64_t> pointerFinger_;  // the finger that drives the pointer
+  bool fingerPressed_ = false;            // it still holds its press
   PointerShape pointerShape_ = PointerShape::Auto;
   uint64_t changes_ = 0;
   uint64_t nodeIds_ = 0;

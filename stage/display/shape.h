@@ -34,6 +34,13 @@ struct ShapeData {
   Rect bounds;  // includes half the stroke width
 };
 
+// A rectangle with corners rounded to radius r (none when r is 0).
+std::vector<PathOp> roundedRectOps(const Rect& box, double r);
+// One filled (and optionally stroked) rounded rectangle.
+std::shared_ptr<const ShapeData> roundedBox(const Rect& box, double r, Color fill,
+                                            std::optional<Color> stroke = std::nullopt,
+                                            double strokeWidth = 1);
+
 class Shape : public Node {
  public:
   Shape(Stage& stage, std::shared_ptr<const ShapeData> data)

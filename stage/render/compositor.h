@@ -4,6 +4,7 @@
 // backend) and the off-screen snapshots.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "stage/render/draw_backend.h"
 #include "stage/render/leaf_cache.h"
@@ -36,6 +37,8 @@ class Compositor {
   uint64_t frame_ = 0;
   std::optional<uint64_t> composedChanges_;
   std::optional<double> restDue_;
+  int inEffect_ = 0;              // depth of transition effects around the node being drawn
+  std::vector<Rect> clipBounds_;  // the bounds of each clip pushed, within those before it
 };
 
 }  // namespace stage

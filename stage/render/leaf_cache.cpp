@@ -19,6 +19,8 @@ bool sameScale(double a, double b) {
 
 // A full-screen page zoomed in stays within memory.
 constexpr int kMaxImageSide = 4096;
+// A leaf this much wider or taller than the output is rasterized only where it shows.
+constexpr double kLargerBy = 1.25;
 
 }  // namespace
 
@@ -38,32 +40,74 @@ LeafCache::ContentKey LeafCache::contentOf(const Node& leaf) {
   }
 }
 
-void LeafCache::rasterize(Entry& e, const Node& leaf, double scale) {
+void LeafCache::rasterize(Entry& e, const Node& leaf, double scale, std::optional<Rect> region) {
   ++rasterizations_;
   e.scale = scale;
   e.pending = false;
+  e.region = region;
   e.image.reset();
-  auto raster = rasterizeLeaf(leaf, scale, maxSide_, text_);
+  auto raster = rasterizeLeaf(leaf, scale, maxSide_, text_, region);
   if (raster) e.image = backend_.adopt(std::move(*raster));
 }
 
-LeafCache::Lookup LeafCache::get(const Node& leaf, double scale, double nowMs, uint64_t frame) {
+std::optional<Rect> LeafCache::regionFor(const Node& leaf, double scale,
+                                         std::optional<Rect> visible) const {
+  Rect b = drawnBounds(leaf);
+  bool larger = b.w * scale > kLargerBy * outputWidth_ || b.h * scale > kLargerBy * outputHeight_;
+  if (!visible || outputWidth_ <= 0 || outputHeight_ <= 0 || !larger) return std::nullopt;
+  // A margin around the visible part, so that a short drag needs no new pixels.
+  Rect v = b.intersected(*visible);
+  double mx = v.w * 0.25, my = v.h * 0.25;
+  return Rect{v.x - mx, v.y - my, v.w + 2 * mx, v.h + 2 * my}.intersected(b);
+}
+
+namespace {
+
+bool covers(const Rect& outer, const Rect& inner) {
+  return inner.x >= outer.x - 1e-9 && inner.y >= outer.y - 1e-9 &&
+         inner.x + inner.w <= outer.x + outer.w + 1e-9 &&
+         inner.y + inner.h <= outer.y + outer.h + 1e-9;
+}
+
+}  // namespace
+
+LeafCache::Lookup LeafCache::get(const Node& leaf, double scale, double nowMs, uint64_t frame,
+                                 std::optional<Rect> visible, bool moving) {
   auto [it, fresh] = entries_.try_emplace(leaf.id());
   Entry& e = it->second;
   e.seen = frame;
   ContentKey content = contentOf(leaf);
+  // A partial image that no longer covers what shows is drawn again at once, at its own scale.
+  bool uncovered =
+      e.region && visible && !covers(*e.region, drawnBounds(leaf).intersected(*visible));
   if (fresh || !(e.content == content)) {
     e.content = content;
-    rasterize(e, leaf, scale);
+    rasterize(e, leaf, scale, regionFor(leaf, scale, visible));
+  } else if (moving) {
+    // Every frame of an effect has another scale: the rest is counted from its end.
+    if (!sameScale(e.scale, scale)) {
+      e.pending = true;
+      e.pendingScale = scale;
+      e.pendingSince = nowMs;
+    }
   } else if (sameScale(e.scale, scale)) {
     e.pending = false;
+    if (uncovered) rasterize(e, leaf, scale, regionFor(leaf, scale, visible));
   } else {
     if (!e.pending || !sameScale(e.pendingScale, scale)) {
       e.pending = true;
       e.pendingScale = scale;
       e.pendingSince = nowMs;
     }
-    if (nowMs - e.pendingSince >= kRestMs) rasterize(e, leaf, scale);
+    if (nowMs - e.pendingSince >= kRestMs) {
+      rasterize(e, leaf, scale, regionFor(leaf, scale, visible));
+    } else if (uncovered) {
+      double pending = e.pendingScale, since = e.pendingSince;
+      rasterize(e, leaf, e.scale, regionFor(leaf, e.scale, visible));
+      e.pending = true;
+      e.pendingScale = pending;
+      e.pendingSince = since;
+    }
   }
   if (!e.image) return {};
   // A leaf too large for the longest side was rasterized smaller and is scaled up even at rest.
@@ -79,6 +123,14 @@ void LeafCache::keep(const Node& leaf, uint64_t frame) {
 
 void LeafCache::sweep(uint64_t frame) {
   std::erase_if(entries_, [&](const auto& kv) { return kv.second.seen != frame; });
+}
+
+size_t LeafCache::pixelsHeld() const {
+  size_t n = 0;
+  for (auto& [id, e] : entries_) {
+    if (e.image) n += size_t(e.image->width) * size_t(e.image->height);
+  }
+  return n;
 }
 
 std::optional<double> LeafCache::restDue() const {

@@ -111,8 +111,9 @@ Rect drawnBounds(const Node& leaf) {
 }
 
 std::optional<LeafRaster> rasterizeLeaf(const Node& leaf, double scale, int maxSide,
-                                        TextEngine& text) {
+                                        TextEngine& text, std::optional<Rect> region) {
   Rect b = drawnBounds(leaf);
+  if (region) b = b.intersected(*region);
   if (b.empty() || scale <= 0) return std::nullopt;
   scale = std::min(scale, maxSide / std::max(b.w, b.h));
   // Whole pixels, with the leaf's own origin on a pixel corner so that at rest it lands 1:1.

@@ -35,8 +35,9 @@ void addPath(cairo_t* cr, const std::vector<PathOp>& ops);
 Rect drawnBounds(const Node& leaf);
 
 // Nothing for a node that draws nothing (or an empty area); `scale` is clamped so that no side
-// exceeds `maxSide` pixels.
+// exceeds `maxSide` pixels. With a region (local units), only that part of the leaf is drawn.
 std::optional<LeafRaster> rasterizeLeaf(const Node& leaf, double scale, int maxSide,
-                                        TextEngine& text);
+                                        TextEngine& text,
+                                        std::optional<Rect> region = std::nullopt);
 
 }  // namespace stage
