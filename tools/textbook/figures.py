@@ -237,12 +237,12 @@ def egypt_nile():
         lab(262, 124, 60, "الصحراء", "center", BROWN_INK, 15),
         lab(262, 144, 60, "الشرقية", "center", BROWN_INK, 15),
         lab(150, 150, 110, "نهر النيل", "center", BLUE_INK, 16, True),
-        lab(60, 50, 120, "الدلتا", "center", "#2f4f1f", 15, True),
+        lab(60, 42, 120, "الدلتا", "center", "#2f4f1f", 15, True),
         lab(425, 150, 82, "البحر الأحمر", "center", BLUE_INK, 15),
         lab(10, 180, 90, "ليبيا", "center", BROWN_INK, 15),
         lab(180, 285, 130, "السودان", "center", BROWN_INK, 15),
     ]
-    parts += [sh(line(175, 61, at(30.9, 30.9)[0], at(30.9, 30.9)[1], "#2f4f1f", 1.5),
+    parts += [sh(line(175, 53, at(30.9, 30.9)[0], at(30.9, 30.9)[1], "#2f4f1f", 1.5),
                  line(222, 255, at(31.9, 23.0)[0], at(31.9, 23.0)[1], BLUE_INK, 1.5),
                  line(230, 162, at(31.0, 27.9)[0] - 2, at(31.0, 27.9)[1], BLUE_INK, 1.5))]
     return h, parts
@@ -327,7 +327,7 @@ def share_bars():
         figs.append(rect(x, base - bh, 90, bh, colour))
         labels.append(lab(x - 15, base - bh - 26, 120, f"{value:g}", "center", DARK, 17, True))
         labels.append(lab(x - 15, base + 6, 120, name, "center", DARK, 17, True))
-    labels.append(lab(60, 256, 410, "مليار متر مكعب فى السنة", "center", "#3d3d3d", 15))
+    labels.append(lab(60, 258, 410, "مليار متر مكعب فى السنة", "center", "#3d3d3d", 15))
     return h, [sh(*figs, border(h)), *labels]
 
 
@@ -630,7 +630,7 @@ def lessons():
                           f"C{cx - 24},120 {cx - 24},112 {cx - 32},98 Z", "none", 0, LAKE)]
         labels += [lab(x + 6, 136, 144, f"الدرس {['الأول', 'الثانى', 'الثالث'][i]}", "center",
                        BLUE_INK, 16, True),
-                   lab(x + 6, 154, 144, name, "center", DARK, 15)]
+                   lab(x + 6, 157, 144, name, "center", DARK, 15)]
     return h, [sh(*figs, border(h)), *labels]
 
 
