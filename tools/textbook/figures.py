@@ -634,8 +634,48 @@ def lessons():
     return h, [sh(*figs, border(h)), *labels]
 
 
+def marker(x, y, n):
+    """A numbered point for the pupil to name."""
+    return [sh(circle(x, y, 11, "#8b1a1a", "#ffffff", 1.5)),
+            lab(x - 11, y - 10, 22, str(n), "center", "#ffffff", 14, True)]
+
+
+def egypt_quiz():
+    h = 310
+    parts = egypt_base(h)
+    parts += marker(*at(32.9, 24.09), 1) + marker(*at(31.24, 30.05), 2)
+    # The branches lie close together at this scale: their numbers stand aside, with leaders.
+    rx, ry = at(30.62, 31.05)
+    dx, dy = at(31.62, 31.1)
+    parts += [sh(line(195, 95, rx, ry, "#8b1a1a", 1.5), line(330, 95, dx, dy, "#8b1a1a", 1.5))]
+    parts += marker(195, 95, 3) + marker(330, 95, 4)
+    parts += marker(*at(31.9, 22.9), 5)
+    return h, parts
+
+
+def oases_quiz():
+    h = 310
+    parts = egypt_base(h)
+    for n, p in enumerate(OASES.values(), start=1):
+        parts += marker(*at(*p), n)
+    return h, parts
+
+
+def compare_table():
+    h = 200
+    figs = [framed(h, "#ffffff"), rect(0, 0, W, 44, "#dde9f3"), rect(W - 170, 0, 170, h, "#eef4f9"),
+            line(0, 44, W, 44, FRAME, 1.5), line(0, 122, W, 122, FRAME, 1.5),
+            line(W - 170, 0, W - 170, h, FRAME, 1.5), line(170, 0, 170, h, FRAME, 1.5), border(h)]
+    labels = [lab(175, 12, 160, "الرى بالرش", "center", BLUE_INK, 17, True),
+              lab(5, 12, 160, "الرى بالتنقيط", "center", BLUE_INK, 17, True),
+              lab(W - 165, 60, 160, "كيف يصل الماء", "center", DARK, 16, True),
+              lab(W - 165, 82, 160, "إلى النبات؟", "center", DARK, 16, True),
+              lab(W - 165, 148, 160, "أين يناسب؟", "center", DARK, 16, True)]
+    return h, [sh(*figs), *labels]
+
+
 ALL = {f.__name__: f for f in (
     nile_basin, two_sources, white_nile, confluence, egypt_nile, oases, rain_map, delta,
     share_bars, lake_length, use_pie, groundwater, aquifer, well_field, torrent, cistern,
     desalination, drainage_reuse, treatment, losses, sprinkler, drip_line, dam_section, tap,
-    clean_river, poster, warning, lessons)}
+    clean_river, poster, warning, lessons, egypt_quiz, oases_quiz, compare_table)}

@@ -136,7 +136,7 @@ def layout(page, figure_number):
                 text(LEFT, y, WIDTH - 20, shown(v))]))
         elif kind == "q":
             question += 1
-            blocks.append((LINE + 20, lambda y, v=value, n=question: [
+            blocks.append((LINE + 14, lambda y, v=value, n=question: [
                 shape(f'<circle cx="{RIGHT - 14}" cy="{y + 15:g}" r="14" fill="{ACCENT}"/>'),
                 text(RIGHT - 28, y + 4, 28, str(n), font="Arial", size=16, color="#ffffff",
                      align="center", bold=True),
