@@ -258,12 +258,13 @@ def oases():
     parts = egypt_base(h)
     dots = "".join(circle(*at(*p), 6, "#2e7d32", "#ffffff", 1.5) for p in OASES.values())
     parts[0] = parts[0].replace("</shape>", dots + "</shape>")
-    place = {"سيوة": (4, -24), "البحرية": (10, -10), "الفرافرة": (10, -10),
-             "الداخلة": (-92, -24), "الخارجة": (-41, 8)}
+    place = {"سيوة": (4, -24, "left"), "البحرية": (-92, -10, "right"),
+             "الفرافرة": (10, -10, "left"), "الداخلة": (-92, -10, "right"),
+             "الخارجة": (-41, 8, "center")}
     for name, p in OASES.items():
         x, y = at(*p)
-        dx, dy = place[name]
-        parts.append(lab(x + dx, y + dy, 82, name, "left", "#1b4d1e", 16, True))
+        dx, dy, align = place[name]
+        parts.append(lab(x + dx, y + dy, 82, name, align, "#1b4d1e", 16, True))
     parts += [lab(120, 230, 150, "الصحراء الغربية", "center", BROWN_INK, 15),
               lab(10, 270, 170, "واحة", "right", DARK, 15)]
     parts += [sh(circle(192, 281, 6, "#2e7d32", "#ffffff", 1.5))]
@@ -603,7 +604,8 @@ def warning():
             poly([(140, 20), (240, 190), (40, 190)], "#f2c14e", "#8b1a1a", 6),
             path("M80,150 Q100,135 120,150 Q140,165 160,150 Q180,135 200,150", "#1d4f8c", 5),
             path("M90,172 Q110,157 130,172 Q150,187 170,172 Q185,160 195,170", "#1d4f8c", 5),
-            rect(132, 70, 16, 50, "#8b1a1a", "none", 1, 4), border(h)]
+            rect(132, 62, 16, 40, "#8b1a1a", "none", 1, 4), circle(140, 118, 8, "#8b1a1a"),
+            border(h)]
     labels = [lab(270, 70, 220, "خطر السيول", "center", RED_INK, 20, True),
               lab(270, 110, 220, "ابتعد عن مجارى الأودية", "center", DARK, 16)]
     return h, [sh(*figs), *labels]
