@@ -8,6 +8,7 @@ reports a sentence too long for its line.
 """
 import pathlib
 import sys
+from typing import Callable, NamedTuple
 from xml.sax.saxutils import escape
 
 import figures
@@ -60,6 +61,12 @@ def text(x, y, w, body, font="Simplified Arabic", size=BODY, color=INK, align="r
 
 def shape(*figs):
     return "    <shape>" + "".join(figs) + "</shape>"
+
+
+class Block(NamedTuple):
+    height: float  # including the gap after it
+    draw: Callable  # top y -> xml lines
+    figure: bool = False
 
 
 def parse(source):
@@ -116,27 +123,27 @@ def layout(page, figure_number):
     out.append(text(LEFT, 64, WIDTH, page["heading"], font="Traditional Arabic", size=32,
                     color=TITLE_INK, bold=True, name="heading"))
     y = 64 + 40 + 16
-    blocks = []  # (height, xml-lines builder) so that spare room can go before a figure
+    blocks = []  # laid out once their heights are known, so that spare room can go to a figure
     question = 0
     kinds = [k for k, _ in page["items"]] + [None]
     for i, (kind, value) in enumerate(page["items"]):
         if kind == "p":
             body = "&#10;".join(escape(shown(s)) for s in value)
             h = LINE * len(value)
-            blocks.append((h + 12, lambda y, body=body: [
+            blocks.append(Block(h + 12, lambda y, body=body: [
                 f'    <text x="{LEFT}" y="{y:g}" width="{WIDTH}" font="Simplified Arabic" '
                 f'size="{BODY}" color="{INK}" align="right">{body}</text>']))
         elif kind == "sub":
-            blocks.append((30 + 8, lambda y, v=value: [
+            blocks.append(Block(30 + 8, lambda y, v=value: [
                 text(LEFT, y, WIDTH, shown(v), size=24, color=SUB_INK, bold=True)]))
         elif kind == "li":
             gap = 4 if kinds[i + 1] == "li" else 12
-            blocks.append((LINE + gap, lambda y, v=value: [
+            blocks.append(Block(LINE + gap, lambda y, v=value: [
                 shape(f'<circle cx="{RIGHT - 6}" cy="{y + 15:g}" r="4" fill="{ACCENT}"/>'),
                 text(LEFT, y, WIDTH - 20, shown(v))]))
         elif kind == "q":
             question += 1
-            blocks.append((LINE + 14, lambda y, v=value, n=question: [
+            blocks.append(Block(LINE + 14, lambda y, v=value, n=question: [
                 shape(f'<circle cx="{RIGHT - 14}" cy="{y + 15:g}" r="14" fill="{ACCENT}"/>'),
                 text(RIGHT - 28, y + 4, 28, str(n), font="Arial", size=16, color="#ffffff",
                      align="center", bold=True),
@@ -144,7 +151,7 @@ def layout(page, figure_number):
         elif kind == "box":
             h = LINE * len(value) + 24
             body = "&#10;".join(escape(shown(s)) for s in value)
-            blocks.append((h + 14, lambda y, body=body, h=h: [
+            blocks.append(Block(h + 14, lambda y, body=body, h=h: [
                 shape(f'<rect x="{LEFT}" y="{y:g}" w="{WIDTH}" h="{h:g}" r="10" fill="#eaf2f8" '
                       'stroke="#9dbbd6" stroke-width="1.5"/>'),
                 f'    <text x="{LEFT + 16}" y="{y + 12:g}" width="{WIDTH - 32}" '
@@ -155,22 +162,22 @@ def layout(page, figure_number):
             if page["number"] is not None:  # the introduction's figure is no numbered figure
                 figure_number += 1
                 caption = f"شكل {figure_number}: {caption}"
-            blocks.append(("fig", fh + 8 + 24 + 10, lambda y, parts=parts, fh=fh, c=caption: [
+            blocks.append(Block(fh + 8 + 24 + 10, lambda y, parts=parts, fh=fh, c=caption: [
                 f'    <clip name="figure" x="{LEFT}" y="{y:g}">',
                 *("  " + p for p in parts),
                 "    </clip>",
                 text(LEFT, y + fh + 8, WIDTH, c, size=18, color="#3d3d3d", align="center",
-                     name="caption")]))
-    used = sum(b[-2] for b in blocks)
+                     name="caption")], figure=True))
+    used = sum(b.height for b in blocks)
     spare = BOTTOM - y - used
     if spare < 0:
         sys.exit(f"page {page['number'] or 'intro'}: content runs {-spare:g} units below the page")
     for b in blocks:
-        if b[0] == "fig":
+        if b.figure:
             y += spare / 2  # a figure stands in the middle of the room left to it
             spare /= 2
-        out.extend(b[-1](y))
-        y += b[-2]
+        out.extend(b.draw(y))
+        y += b.height
     if page["number"] is not None:
         out.append(text(LEFT, 806, WIDTH, str(page["number"]), font="Arial", size=18,
                         color="#333333", align="center", name="page_number"))
