@@ -87,7 +87,7 @@ def basin_base(h, extra=()):
                 rect(0, 0, W, 40, SEA),
                 poly([(335, 40), (368, 40), (440, 190), (424, 196)], SEA),
                 *extra,
-                line(30, 123, 352, 123, "#a08a60", 1.5),  # Egypt's southern border, 22 N
+                line(30, 123, 382, 123, "#a08a60", 1.5),  # Egypt's southern border, 22 N
                 poly([(236, 40), (264, 40), (250, 64)], GREEN),
                 path("M250,62 C245,80 258,92 250,110 C240,128 262,140 252,150 "
                      "C246,160 250,168 246,176", RIVER, 4),
@@ -135,6 +135,7 @@ def two_sources():
         lab(420, 261, 88, "الحبشة", "center", BROWN_INK, 16, True),
         lab(136, 166, 100, "الخرطوم", "right", RED_INK),
         lab(140, 96, 100, "أسوان", "right", RED_INK),
+        lab(140, 54, 100, "القاهرة", "right", RED_INK),
         lab(40, 80, 90, "مصر", "right", BROWN_INK, 17, True),
     ]
     parts += [sh(arrow(200, 225, 220, 195, BROWN_INK, 2.5), arrow(320, 180, 290, 172, BROWN_INK, 2.5))]
@@ -170,7 +171,7 @@ def confluence():
                 ellipse(445, 255, 26, 16, LAKE),
                 circle(200, 175, 6, RED_INK),
                 border(h)),
-            lab(6, 228, 118, "النيل الأبيض", "right", BLUE_INK, 17),
+            lab(0, 244, 106, "النيل الأبيض", "right", BLUE_INK, 17),
             lab(290, 168, 130, "النيل الأزرق", "center", BLUE_INK, 17),
             lab(300, 72, 140, "نهر عطبرة", "center", BLUE_INK, 17),
             lab(40, 162, 150, "الخرطوم", "right", RED_INK, 17, True),
@@ -232,14 +233,15 @@ def egypt_nile():
     parts += [
         lab(cx - 112, cy - 12, 104, "القاهرة", "right", RED_INK, 16, True),
         lab(at(32.9, 24.2)[0] + 10, at(32.9, 24.2)[1] - 24, 80, "أسوان", "left", RED_INK, 16, True),
-        lab(ax + 10, ay - 2, 110, "السد العالى", "left", DARK, 15),
+        lab(190, ay - 11, 104, "السد العالى", "right", DARK, 15),
         lab(100, 244, 120, "بحيرة ناصر", "right", BLUE_INK, 16, True),
         lab(150, 110, 110, "الصحراء الغربية", "center", BROWN_INK, 15),
         lab(262, 124, 60, "الصحراء", "center", BROWN_INK, 15),
         lab(262, 144, 60, "الشرقية", "center", BROWN_INK, 15),
         lab(150, 150, 110, "نهر النيل", "center", BLUE_INK, 16, True),
         lab(60, 42, 120, "الدلتا", "center", "#2f4f1f", 15, True),
-        lab(425, 150, 82, "البحر الأحمر", "center", BLUE_INK, 15),
+        lab(374, 222, 56, "البحر", "center", BLUE_INK, 15),
+        lab(388, 242, 56, "الأحمر", "center", BLUE_INK, 15),
         lab(10, 180, 90, "ليبيا", "center", BROWN_INK, 15),
         lab(180, 285, 130, "السودان", "center", BROWN_INK, 15),
     ]
@@ -266,8 +268,10 @@ def oases():
         dx, dy, align = place[name]
         parts.append(lab(x + dx, y + dy, 82, name, align, "#1b4d1e", 16, True))
     parts += [lab(120, 230, 150, "الصحراء الغربية", "center", BROWN_INK, 15),
-              lab(10, 270, 170, "واحة", "right", DARK, 15)]
-    parts += [sh(circle(192, 281, 6, "#2e7d32", "#ffffff", 1.5))]
+              lab(14, 251, 60, "واحة", "right", DARK, 15)]
+    # The key stands over Libya, away from Egypt's border, under its own label.
+    parts.insert(1, sh(rect(8, 246, 92, 30, "#ffffff", FRAME, 1, 6),
+                       circle(84, 261, 6, "#2e7d32", "#ffffff", 1.5)))
     return h, parts
 
 
@@ -276,12 +280,13 @@ def rain_map():
     band = poly([at(25, 31.6), at(27.2, 31.4), at(29.9, 31.2), at(31.8, 31.55), at(34.2, 31.3),
                  at(34.3, 30.6), at(25, 30.6)], "#8fb8de")
     parts = egypt_base(h, extra=[band])
+    parts[1] = lab(260, 4, 200, "البحر المتوسط", color=BLUE_INK)  # clear of the towns' names
     parts += [lab(6, 86, 96, "أمطار", "center", BLUE_INK, 15, True),
               lab(6, 106, 96, "شتوية", "center", BLUE_INK, 15, True),
               lab(110, 130, 130, "تقل الأمطار جنوبا", "center", DARK, 16),
               lab(140, 236, 160, "أمطار نادرة", "center", BROWN_INK, 16, True),
-              lab(150, 56, 72, "الإسكندرية", "right", DARK, 15),
-              lab(80, 56, 66, "مطروح", "center", DARK, 15)]
+              lab(190, 54, 76, "الإسكندرية", "center", DARK, 15),
+              lab(110, 22, 100, "مرسى مطروح", "center", DARK, 15)]
     parts += [sh(arrow(175, 160, 175, 228, DARK, 2.5),
                  circle(*at(29.9, 31.2), 3.5, RED_INK), circle(*at(27.2, 31.35), 3.5, RED_INK),
                  line(90, 88, 120, 58, BLUE_INK, 1.5))]
@@ -293,8 +298,8 @@ def delta():
     coast = "M0,40 C80,44 120,30 160,36 C220,26 300,26 400,30 C440,34 480,44 510,42 L510,0 L0,0 Z"
     parts = [sh(framed(h, LAND2), path(coast, "none", 0, SEA),
                 poly([(255, 262), (118, 40), (170, 34), (260, 28), (350, 28), (408, 36)], GREEN),
-                ellipse(88, 72, 26, 9, LAKE), ellipse(160, 56, 18, 7, LAKE),
-                ellipse(268, 48, 48, 9, LAKE), ellipse(420, 60, 40, 12, LAKE),
+                ellipse(58, 82, 22, 8, LAKE), ellipse(100, 54, 13, 6, LAKE),
+                ellipse(268, 48, 48, 9, LAKE), ellipse(462, 60, 34, 11, LAKE),
                 path("M255,262 C230,200 160,120 122,38", RIVER, 4),
                 path("M255,262 C280,200 360,120 404,34", RIVER, 4),
                 path("M255,262 L255,300", RIVER, 5),
@@ -304,10 +309,10 @@ def delta():
             lab(340, 150, 140, "فرع دمياط", "left", BLUE_INK, 17, True),
             lab(275, 254, 110, "القاهرة", "left", RED_INK, 17, True),
             lab(200, 130, 110, "الدلتا", "center", "#1b4d1e", 20, True),
-            lab(40, 86, 100, "مريوط", "center", DARK, 15),
-            lab(150, 66, 60, "إدكو", "center", DARK, 15),
+            lab(18, 94, 80, "مريوط", "center", DARK, 15),
+            lab(72, 18, 56, "إدكو", "center", DARK, 15),
             lab(232, 62, 80, "البرلس", "center", DARK, 15),
-            lab(380, 76, 90, "المنزلة", "center", DARK, 15)]
+            lab(422, 74, 80, "المنزلة", "center", DARK, 15)]
     return h, parts
 
 
@@ -320,7 +325,7 @@ def share_bars():
     bars = [("مصر", 55.5, "#2f6fb0", 310), ("السودان", 18.5, "#8fb8de", 130)]
     figs = [framed(h), line(60, base, 470, base, DARK, 2), line(60, base, 60, top, DARK, 1.5)]
     labels = []
-    for v in (20, 40, 60):
+    for v in (0, 20, 40, 60):
         y = base - v * scale
         figs.append(line(56, y, 470, y, "#c8c8c8", 1))
         labels.append(lab(10, y - 11, 42, str(v), "right", DARK, 15))
@@ -341,8 +346,8 @@ def lake_length():
     figs = [framed(h), rect(x0, 90, split - x0, 40, "#8fb8de"), rect(split, 90, x1 - split, 40, "#2f6fb0"),
             line(split, 80, split, 140, RED_INK, 2.5), line(x0, 160, x1, 160, DARK, 1.5),
             line(x0, 152, x0, 168, DARK, 1.5), line(x1, 152, x1, 168, DARK, 1.5)]
-    labels = [lab(split, 56, x1 - split, "فى مصر: نحو 350 كيلومترا", "center", DARK, 16, True),
-              lab(x0, 56, split - x0, "فى السودان: نحو 150", "center", DARK, 16, True),
+    labels = [lab(split, 56, x1 - split, "فى مصر: نحو 350 كم", "center", DARK, 16, True),
+              lab(10, 56, split - 10, "فى السودان: نحو 150 كم", "center", DARK, 16, True),
               lab(split - 70, 142, 140, "الحدود", "center", RED_INK, 15),
               lab(x0, 172, x1 - x0, "طول البحيرة كلها نحو 500 كيلومتر", "center", DARK, 17),
               lab(x1 - 120, 10, 120, "السد العالى", "right", DARK, 15),
@@ -382,11 +387,11 @@ def groundwater():
             rect(0, 220, W, 70, "#5f5f5f"),
             rect(388, 40, 14, 175, "#6b6b6b"), rect(392, 44, 6, 170, "#ffffff"),
             rect(376, 30, 38, 12, "#6b6b6b"),
-            *[line(60 + i * 40, 20, 50 + i * 40, 70, "#4f8fcf", 2) for i in range(6)],
+            *[line(60 + i * 40, 28, 50 + i * 40, 74, "#4f8fcf", 2) for i in range(6)],
             arrow(270, 92, 270, 140, BLUE_INK, 2.5), arrow(330, 92, 330, 140, BLUE_INK, 2.5),
             rect(40, 158, 190, 26, "#e3c98f", "none", 1, 6),
             border(h)]
-    labels = [lab(300, 4, 150, "مطر", "left", BLUE_INK, 16, True),
+    labels = [lab(120, 2, 80, "مطر", "center", BLUE_INK, 16, True),
               lab(10, 96, 200, "تربة وصخور", "right", BROWN_INK, 15),
               lab(6, 160, 230, "صخور مسامية بها مياه", "center", DARK, 16, True),
               lab(10, 240, 260, "طبقة صماء لا تنفذ منها المياه", "center", "#ffffff", 16, True),
@@ -460,8 +465,10 @@ def cistern():
             path("M268,210 C290,252 430,252 452,210 Z", "none", 0, LAKE),
             rect(350, 100, 20, 46, "#8c8c8c"), rect(336, 96, 48, 8, "#5b5b5b"),
             *[line(40 + i * 40, 20, 30 + i * 40, 60, "#4f8fcf", 2) for i in range(5)],
-            arrow(90, 95, 250, 114, BLUE_INK, 2.5), border(h)]
-    labels = [lab(20, 4, 140, "مطر", "center", BLUE_INK, 16, True),
+            arrow(90, 95, 250, 114, BLUE_INK, 2.5),
+            line(252, 114, 290, 166, RIVER, 8), border(h)]
+    labels = [lab(206, 24, 60, "مطر", "left", BLUE_INK, 16, True),
+              lab(135, 182, 120, "مدخل الماء", "right", BLUE_INK, 16, True),
               lab(20, 140, 220, "أرض منحدرة تجمع المطر", "center", BROWN_INK, 16, True),
               lab(390, 70, 110, "فتحة مغطاة", "left", DARK, 15),
               lab(300, 160, 120, "خزان محفور", "center", DARK, 16, True),
@@ -489,7 +496,7 @@ def flow(h, steps, colours, arrows=True):
 def desalination():
     h, parts = flow(200, [["مياه البحر", "مالحة"], ["محطة", "التحلية"], ["مياه عذبة", "للشرب"]],
                     ["#cfe3f2", "#e3e3e3", "#d8ecd0"])
-    parts.append(lab(150, 160, 200, "ويعاد الماء شديد الملوحة إلى البحر", "center", "#3d3d3d", 15))
+    parts.append(lab(150, 160, 200, "يعاد الماء شديد الملوحة إلى البحر", "center", "#3d3d3d", 15))
     return h, parts
 
 
@@ -504,8 +511,44 @@ def treatment():
 
 
 def losses():
-    return flow(180, [["التبخر"], ["الرى", "بالغمر"], ["تسرب", "الأنابيب"], ["ورد", "النيل"]],
-                ["#f6e3c0", "#cfe3f2", "#e3e3e3", "#d8ecd0"], arrows=False)
+    h, bw = 170, 112
+    figs, labels = [framed(h)], []
+    names = ["التبخر", "الرى بالغمر", "تسرب الأنابيب", "ورد النيل"]
+    for i, name in enumerate(names):
+        x = W - 10 - (i + 1) * bw - i * 14
+        cx = x + bw / 2
+        figs.append(rect(x, 10, bw, 150, "#ffffff", "#9dbbd6", 1.5, 10))
+        if i == 0:  # a canal under the sun, water rising from it
+            figs += [circle(cx + 30, 36, 12, "#f2c14e"), rect(x + 12, 90, bw - 24, 22, RIVER),
+                     *[path(f"M{cx + d},86 Q{cx + d - 6},72 {cx + d},60 Q{cx + d + 6},48 {cx + d},38",
+                            "#4f8fcf", 2) for d in (-26, -6, 14)]]
+        elif i == 1:  # a field under more water than its plants need
+            figs += [rect(x + 12, 92, bw - 24, 20, "#8b6a45"), rect(x + 12, 74, bw - 24, 22, LAKE),
+                     *[line(x + 24 + k * 18, 92, x + 24 + k * 18, 56, "#3f7d32", 3) for k in range(5)]]
+        elif i == 2:  # a pipe dripping at a crack
+            figs += [rect(x + 10, 50, bw - 20, 18, "#9aa5b1", "#555555", 1.5, 4),
+                     line(cx - 4, 60, cx + 4, 68, "#333333", 2),
+                     circle(cx, 82, 4, LAKE), circle(cx, 98, 4, LAKE), ellipse(cx, 112, 18, 4, LAKE)]
+        else:  # a channel choked by water hyacinth
+            figs += [rect(x + 12, 86, bw - 24, 26, RIVER),
+                     *[ellipse(x + 26 + k * 22, 84, 11, 7, "#5a9a45") for k in range(4)],
+                     *[circle(x + 26 + k * 22, 74, 4, "#8e6bbf") for k in range(4)]]
+        labels.append(lab(x + 4, 126, bw - 8, name, "center", DARK, 16, True))
+    return h, [sh(*figs, border(h)), *labels]
+
+
+def sources():
+    h = 140
+    figs = [framed(h), rect(300, 10, 200, 120, RIVER, "none", 1, 12)]
+    labels = [lab(304, 22, 192, "نهر النيل", "center", "#ffffff", 18, True),
+              lab(304, 52, 192, "المصدر الرئيسى", "center", "#ffffff", 16),
+              lab(304, 82, 192, "55.5 مليار متر مكعب فى السنة", "center", "#ffffff", 15)]
+    others = ["المياه الجوفية", "الأمطار والسيول", "تحلية مياه البحر", "مياه الصرف المعالجة"]
+    for k, name in enumerate(others):
+        x, y = 150 - (k % 2) * 140, 10 + (k // 2) * 65
+        figs.append(rect(x, y, 130, 55, "#dde9f3", "#9dbbd6", 1.5, 8))
+        labels.append(lab(x + 4, y + 17, 122, name, "center", DARK, 15, True))
+    return h, [sh(*figs, border(h)), *labels]
 
 
 def sprinkler():
@@ -540,7 +583,7 @@ def drip_line():
     labels = [lab(330, 4, 170, "نقاطة", "right", DARK, 16, True),
               lab(10, 4, 250, "أنبوب التنقيط بجوار النباتات", "left", DARK, 16, True),
               lab(110, 236, 300, "تبتل التربة حول الجذور فقط", "center", BROWN_INK, 16, True)]
-    figs_line = arrow(482, 28, 466, 128, DARK, 1.5)
+    figs_line = arrow(482, 28, 466, 128, DARK, 1.5) + arrow(140, 28, 140, 130, DARK, 1.5)
     return h, [sh(*figs, figs_line), *labels]
 
 
@@ -645,20 +688,20 @@ def marker(x, y, n):
 
 def egypt_quiz():
     h = 310
-    parts = egypt_base(h)
+    parts = egypt_base(h)[:1]  # a blank map: no names
     parts += marker(*at(32.9, 24.09), 1) + marker(*at(31.24, 30.05), 2)
-    # The branches lie close together at this scale: their numbers stand aside, with leaders.
+    # The branches lie close together at this scale: their numbers stand in the sea, with leaders.
     rx, ry = at(30.62, 31.05)
     dx, dy = at(31.62, 31.1)
-    parts += [sh(line(195, 95, rx, ry, "#8b1a1a", 1.5), line(330, 95, dx, dy, "#8b1a1a", 1.5))]
-    parts += marker(195, 95, 3) + marker(330, 95, 4)
+    parts += [sh(line(215, 18, rx, ry, "#8b1a1a", 1.5), line(300, 18, dx, dy, "#8b1a1a", 1.5))]
+    parts += marker(215, 18, 3) + marker(300, 18, 4)
     parts += marker(*at(31.9, 22.9), 5)
     return h, parts
 
 
 def oases_quiz():
     h = 310
-    parts = egypt_base(h)
+    parts = egypt_base(h)[:1]
     for n, p in enumerate(OASES.values(), start=1):
         parts += marker(*at(*p), n)
     return h, parts
@@ -681,4 +724,4 @@ ALL = {f.__name__: f for f in (
     nile_basin, two_sources, white_nile, confluence, egypt_nile, oases, rain_map, delta,
     share_bars, lake_length, use_pie, groundwater, aquifer, well_field, torrent, cistern,
     desalination, drainage_reuse, treatment, losses, sprinkler, drip_line, dam_section, tap,
-    clean_river, poster, warning, lessons, egypt_quiz, oases_quiz, compare_table)}
+    clean_river, poster, warning, lessons, egypt_quiz, oases_quiz, compare_table, sources)}
