@@ -1,5 +1,5 @@
 // The authors' checker: the real unit passes; a text running out of its box, or a broken file,
-// is reported and fails.
+// is reported and fails; with --layout, overlapping texts and drawings off the stage fail too.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,9 +15,9 @@ struct CheckRun {
   std::string output;
 };
 
-CheckRun check(const std::string& appDir) {
-  std::string cmd =
-      testing_support::programShellCommand(CHECK_PATH, {"--app-dir", appDir}) + " 2>&1";
+CheckRun check(const std::string& appDir, std::vector<std::string> args = {}) {
+  args.insert(args.begin(), {"--app-dir", appDir});
+  std::string cmd = testing_support::programShellCommand(CHECK_PATH, std::move(args)) + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   CheckRun r{-1, ""};
   if (!p) return r;
@@ -89,6 +89,55 @@ TEST(MovieCheck, ReportsATextRunningOutOfItsBoxOnTheFrameItShows) {
   EXPECT_NE(r.output.find("Root frame 2: text"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("in a box of 60"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("frame 1:"), std::string::npos) << r.output;
+}
+
+TEST(MovieCheck, ReportsATextTallerThanTheHeightItIsGiven) {
+  testing_support::AppDirCopy app{
+      {{"unit.movie", R"(<movie width="800" height="600" fps="24" root="Root">
+<clip name="Root">
+<text name="roomy" width="400" height="60" font="Simplified Arabic" size="20">.سطر&#10;.سطر</text>
+<text name="short" width="400" height="40" font="Simplified Arabic" size="20">.سطر&#10;.سطر</text>
+</clip>
+</movie>)"}}};
+  CheckRun r = check(app.dir());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("at short is 50 high in a box of 40"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("at roomy"), std::string::npos) << r.output;
+}
+
+// A page: a figure clip placed at an offset holds labels and a drawing; what counts is where they
+// stand on the stage, and texts that only touch do not overlap.
+constexpr const char* kPage = R"(<movie width="600" height="850" fps="24" root="Page">
+<clip name="Page">
+<shape><rect x="0" y="0" w="600" h="850" fill="#fbf7ee"/></shape>
+<text name="top" x="40" y="40" width="200" height="30" size="20">one</text>
+<text name="touching" x="40" y="70" width="200" height="30" size="20">two</text>
+<text name="over" x="200" y="90" width="100" height="30" size="20">three</text>
+<clip name="figure" x="500" y="700">
+<shape name="fits"><rect x="0" y="0" w="100" h="150" fill="#cfe3f2"/></shape>
+<shape name="wide" frames="1"><rect x="50" y="0" w="60" h="20" fill="#cfe3f2"/></shape>
+<text name="label" x="0" y="0" width="90" size="16">label</text>
+</clip>
+</clip>
+</movie>)";
+
+TEST(MovieCheck, LayoutReportsOverlappingTextsAndDrawingsOffTheStage) {
+  testing_support::AppDirCopy app{{{"page.movie", kPage}}};
+  CheckRun plain = check(app.dir(), {"page.movie"});
+  EXPECT_EQ(plain.status, 0) << "layout rules are asked for: " << plain.output;
+
+  CheckRun r = check(app.dir(), {"--layout", "page.movie"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("texts \"two\" at touching and \"three\" at over overlap"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("shape at figure/wide (550.0, 700.0, 60.0 x 20.0) reaches outside"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("at top and"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("figure/fits"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("at label"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(", 2 overlapping or outside the stage"), std::string::npos) << r.output;
 }
 
 TEST(MovieCheck, ReportsABrokenFileWithItsLine) {
