@@ -285,11 +285,11 @@ def rain_map():
               lab(6, 106, 96, "شتوية", "center", BLUE_INK, 15, True),
               lab(110, 130, 130, "تقل الأمطار جنوبا", "center", DARK, 16),
               lab(140, 236, 160, "أمطار نادرة", "center", BROWN_INK, 16, True),
-              lab(130, 54, 82, "الإسكندرية", "right", DARK, 15),
-              lab(110, 22, 100, "مرسى مطروح", "center", DARK, 15)]
+              lab(194, 22, 66, "الإسكندرية", "center", DARK, 15),
+              lab(118, 64, 84, "مرسى مطروح", "center", DARK, 15)]
     parts += [sh(arrow(175, 160, 175, 228, DARK, 2.5),
                  circle(*at(29.9, 31.2), 3.5, RED_INK), circle(*at(27.2, 31.35), 3.5, RED_INK),
-                 line(90, 88, 120, 58, BLUE_INK, 1.5))]
+                 line(88, 88, 110, 64, BLUE_INK, 1.5))]
     return h, parts
 
 
