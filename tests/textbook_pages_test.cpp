@@ -3,6 +3,7 @@
 // page rules of the authors' checker, and tells its own text: no sentence shows on two pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -160,6 +161,23 @@ TEST_F(TextbookPages, NoSentenceShowsOnTwoPagesAndEachStopLeadsItsLine) {
     }
   }
   EXPECT_GT(seen.size(), 200u);
+}
+
+// A line of Arabic laid out left to right shows a leading numeral at its left, its far end.
+TEST_F(TextbookPages, NoLineOfArabicBeginsWithANumeral) {
+  for (int entry = 1; entry <= kPages; ++entry) {
+    for (auto* t : open(entry)) {
+      for (const auto& line : linesOf(t->text())) {
+        // The Arabic block, U+0600 to U+06FF, is lead bytes 0xD8 to 0xDB in UTF-8.
+        bool arabic = std::any_of(line.begin(), line.end(), [](char c) {
+          auto b = static_cast<unsigned char>(c);
+          return b >= 0xd8 && b <= 0xdb;
+        });
+        bool numeral = !line.empty() && line[0] >= '0' && line[0] <= '9';
+        EXPECT_FALSE(arabic && numeral) << pageFile(entry) << ": \"" << line << "\"";
+      }
+    }
+  }
 }
 
 TEST(TextbookPagesCheck, EveryPageKeepsToThePageRules) {

@@ -285,11 +285,11 @@ def rain_map():
               lab(6, 106, 96, "شتوية", "center", BLUE_INK, 15, True),
               lab(110, 130, 130, "تقل الأمطار جنوبا", "center", DARK, 16),
               lab(140, 236, 160, "أمطار نادرة", "center", BROWN_INK, 16, True),
-              lab(190, 54, 76, "الإسكندرية", "center", DARK, 15),
-              lab(110, 22, 100, "مرسى مطروح", "center", DARK, 15)]
+              lab(194, 22, 66, "الإسكندرية", "center", DARK, 15),
+              lab(118, 64, 84, "مرسى مطروح", "center", DARK, 15)]
     parts += [sh(arrow(175, 160, 175, 228, DARK, 2.5),
                  circle(*at(29.9, 31.2), 3.5, RED_INK), circle(*at(27.2, 31.35), 3.5, RED_INK),
-                 line(90, 88, 120, 58, BLUE_INK, 1.5))]
+                 line(88, 88, 110, 64, BLUE_INK, 1.5))]
     return h, parts
 
 
@@ -542,12 +542,12 @@ def sources():
     figs = [framed(h), rect(300, 10, 200, 120, RIVER, "none", 1, 12)]
     labels = [lab(304, 22, 192, "نهر النيل", "center", "#ffffff", 18, True),
               lab(304, 52, 192, "المصدر الرئيسى", "center", "#ffffff", 16),
-              lab(304, 82, 192, "55.5 مليار متر مكعب فى السنة", "center", "#ffffff", 15)]
-    others = ["المياه الجوفية", "الأمطار والسيول", "تحلية مياه البحر", "مياه الصرف المعالجة"]
+              lab(304, 82, 192, "نصيب مصر 55.5 مليار متر مكعب", "center", "#ffffff", 15)]
+    others = ["المياه الجوفية", "الأمطار والسيول", "تحلية مياه البحر", "إعادة استخدام الصرف"]
     for k, name in enumerate(others):
-        x, y = 150 - (k % 2) * 140, 10 + (k // 2) * 65
-        figs.append(rect(x, y, 130, 55, "#dde9f3", "#9dbbd6", 1.5, 8))
-        labels.append(lab(x + 4, y + 17, 122, name, "center", DARK, 15, True))
+        x, y = 150 - (k % 2) * 142, 10 + (k // 2) * 65
+        figs.append(rect(x, y, 136, 55, "#dde9f3", "#9dbbd6", 1.5, 8))
+        labels.append(lab(x + 2, y + 17, 132, name, "center", DARK, 15, True))
     return h, [sh(*figs, border(h)), *labels]
 
 
