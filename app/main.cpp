@@ -7,6 +7,7 @@
 
 #include "app/unit_behaviours.h"
 #include "app/unit_files.h"
+#include "stage/audio/late_audio.h"
 #include "stage/audio/mixer_audio.h"
 #include "stage/movie/files.h"
 #include "stage/platform/sdl_platform.h"
@@ -30,19 +31,15 @@ int runUnit() {
   auto text = stage::TextEngine::open(dir);
   if (!text) return fail(text.error().describe());
 
-  std::unique_ptr<stage::Audio> audio;
-  if (auto mixer = stage::MixerAudio::open(dir)) {
-    audio = std::move(mixer.value());
-  } else {
-    std::cerr << kTitle << ": " << mixer.error().describe() << "; continuing without sound\n";
-  }
+  // The sound device is opened once the first frame is on the screen; until then sounds wait.
+  stage::LateAudio audio;
   stage::SdlPlatform platform;
   stage::SeededRandom random;
   stage::BehaviourRegistry registry;
   unit::registerBehaviours(registry);
   stage::AppFolder files(dir);
   stage::Services services;
-  services.audio = audio.get();  // none: the stage plays nothing
+  services.audio = &audio;
   services.platform = &platform;
   services.random = &random;
   services.text = text.value().get();
@@ -54,7 +51,14 @@ int runUnit() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return fail(std::string("cannot open the display: ") + SDL_GetError());
   }
-  auto host = stage::WindowHost::open(player, *text.value(), platform, {kTitle, true});
+  auto openSound = [&audio, &dir] {
+    auto mixer = stage::MixerAudio::open(dir);
+    if (mixer) return audio.attach(std::move(mixer.value()));
+    std::cerr << kTitle << ": " << mixer.error().describe() << "; continuing without sound\n";
+    audio.attach(nullptr);
+  };
+  stage::WindowOptions options{kTitle, true, std::nullopt, openSound};
+  auto host = stage::WindowHost::open(player, *text.value(), platform, options);
   if (!host) return fail(host.error().describe());
   host.value()->run();
   return 0;

@@ -12,7 +12,8 @@ std::optional<LeafImage> CairoBackend::adopt(LeafRaster raster) {
   return LeafImage{std::move(raster.surface), nullptr, w, h, raster.origin, raster.scale};
 }
 
-void CairoBackend::begin(int outputWidth, int outputHeight, const SDL_Rect& stage) {
+void CairoBackend::begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
+                         const Damage& damage) {
   if (!frame_ || cairo_image_surface_get_width(frame_.get()) != outputWidth ||
       cairo_image_surface_get_height(frame_.get()) != outputHeight) {
     cr_.reset();
@@ -22,6 +23,8 @@ void CairoBackend::begin(int outputWidth, int outputHeight, const SDL_Rect& stag
   cairo_t* cr = cr_.get();
   cairo_reset_clip(cr);
   cairo_identity_matrix(cr);
+  for (const SDL_Rect& r : damage.rects()) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+  cairo_clip(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_paint(cr);

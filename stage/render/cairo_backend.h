@@ -12,7 +12,9 @@ class CairoBackend : public DrawBackend {
  public:
   int maxImageSide() const override;
   std::optional<LeafImage> adopt(LeafRaster raster) override;
-  void begin(int outputWidth, int outputHeight, const SDL_Rect& stage) override;
+  bool keepsFrame() const override { return true; }
+  void begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
+             const Damage& damage) override;
   void draw(const LeafImage& image, const Matrix& toOutput, bool aligned, double alpha) override;
   void end() override;
 

@@ -1,6 +1,7 @@
 #include "stage/render/compositor.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "stage/render/leaf_raster.h"
 
@@ -34,35 +35,81 @@ bool Compositor::needsFrame(const Stage& stage, const Viewport& view, double now
   return restDue_ && nowMs >= *restDue_;
 }
 
-void Compositor::compose(const Stage& stage, const Viewport& view, double nowMs) {
+const Damage& Compositor::compose(const Stage& stage, const Viewport& view, double nowMs) {
   ++frame_;
+  bool everything = !composedChanges_ || !(view == view_) || !backend_.keepsFrame();
   view_ = view;
-  // Whatever stands off the stage (controls parked at x = -800) stays out of the bars.
-  backend_.begin(view.outputWidth, view.outputHeight, pixelRect(view, stage.config()));
-  if (Node* root = stage.root()) drawTree(*root, view.matrix(), 1, true, nowMs);
-  backend_.end();
+  previous_.swap(drawn_);
+  drawn_.clear();
+  if (Node* root = stage.root()) collect(*root, view.matrix(), 1, true, nowMs);
+  findDamage(stage, everything);
+  if (!damage_.empty()) {
+    // Whatever stands off the stage (controls parked at x = -800) stays out of the bars.
+    backend_.begin(view.outputWidth, view.outputHeight, pixelRect(view, stage.config()), damage_);
+    for (const Drawn& d : drawn_) {
+      if (damage_.intersects(d.bounds)) backend_.draw(*d.image, d.toOutput, d.aligned, d.alpha);
+    }
+    backend_.end();
+  }
   cache_.sweep(frame_);
   composedChanges_ = stage.changes();
   restDue_ = cache_.restDue();
+  return damage_;
 }
 
-void Compositor::drawTree(const Node& node, const Matrix& parent, double parentAlpha, bool shown,
-                          double nowMs) {
+void Compositor::findDamage(const Stage& stage, bool everything) {
+  int w = view_.outputWidth, h = view_.outputHeight;
+  std::vector<Rect> marked;
+  if (!everything) everything = !stage.damagedSince(*composedChanges_, marked);
+  if (everything) {
+    damage_ = Damage::whole(w, h);
+    return;
+  }
+  damage_ = Damage();
+  for (const Rect& r : marked) damage_.add(view_.matrix().map(r), w, h);
+  std::unordered_map<uint64_t, size_t> before;
+  before.reserve(previous_.size());
+  for (size_t i = 0; i < previous_.size(); ++i) before.emplace(previous_[i].id, i);
+  std::vector<bool> matched(previous_.size(), false);
+  size_t latest = 0;  // highest earlier position among the leaves seen so far
+  for (const Drawn& d : drawn_) {
+    auto it = before.find(d.id);
+    if (it == before.end()) {
+      damage_.add(d.bounds, w, h);
+      continue;
+    }
+    const Drawn& old = previous_[it->second];
+    matched[it->second] = true;
+    // A leaf that now stands in front of one it stood behind: where they overlap changed.
+    bool reordered = it->second < latest;
+    latest = std::max(latest, it->second);
+    if (reordered || !(old == d)) {
+      damage_.add(old.bounds, w, h);
+      damage_.add(d.bounds, w, h);
+    }
+  }
+  for (size_t i = 0; i < previous_.size(); ++i) {
+    if (!matched[i]) damage_.add(previous_[i].bounds, w, h);
+  }
+}
+
+void Compositor::collect(const Node& node, const Matrix& parent, double parentAlpha, bool shown,
+                         double nowMs) {
   Matrix m = parent * node.localMatrix();
   double alpha = parentAlpha * node.alpha();
   // Hidden nodes are still walked: their images stay cached while they are in the tree.
   shown = shown && node.visible() && alpha > 0;
   if (isLeaf(node)) {
     if (shown) {
-      drawLeaf(node, m, alpha, nowMs);
+      collectLeaf(node, m, alpha, nowMs);
     } else {
       cache_.keep(node, frame_);
     }
   }
-  for (auto& child : node.children()) drawTree(*child, m, alpha, shown, nowMs);
+  for (auto& child : node.children()) collect(*child, m, alpha, shown, nowMs);
 }
 
-void Compositor::drawLeaf(const Node& leaf, const Matrix& m, double alpha, double nowMs) {
+void Compositor::collectLeaf(const Node& leaf, const Matrix& m, double alpha, double nowMs) {
   Rect onOutput = m.map(drawnBounds(leaf));
   Rect output{0, 0, double(view_.outputWidth), double(view_.outputHeight)};
   if (onOutput.intersected(output).empty()) {
@@ -80,7 +127,10 @@ void Compositor::drawLeaf(const Node& leaf, const Matrix& m, double alpha, doubl
     Point corner = toOutput.apply({0, 0});
     toOutput = {1, 0, 0, 1, std::round(corner.x), std::round(corner.y)};
   }
-  backend_.draw(image, toOutput, aligned, alpha);
+  Rect bounds = toOutput.map({0, 0, double(image.width), double(image.height)});
+  // A resampled image's filter reaches a pixel past its edge.
+  if (!aligned) bounds = {bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2};
+  drawn_.push_back({leaf.id(), found.raster, &image, toOutput, alpha, aligned, bounds});
 }
 
 }  // namespace stage

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "stage/core/geometry.h"
+#include "stage/render/damage.h"
 #include "stage/render/leaf_raster.h"
 
 namespace stage {
@@ -32,8 +33,13 @@ class DrawBackend {
   virtual int maxImageSide() const = 0;
   // Makes a fresh raster drawable; nothing if the backend cannot take it.
   virtual std::optional<LeafImage> adopt(LeafRaster raster) = 0;
-  // Paints the bars black and `stage` white, and clips every leaf that follows to `stage`.
-  virtual void begin(int outputWidth, int outputHeight, const SDL_Rect& stage) = 0;
+  // Whether the output still holds the last frame when the next begins, so that only its
+  // damaged parts need drawing.
+  virtual bool keepsFrame() const = 0;
+  // Paints the bars black and `stage` white within `damage`, and clips every leaf that follows to
+  // both. A backend that keeps no frame is always given the whole output.
+  virtual void begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
+                     const Damage& damage) = 0;
   // `toOutput` maps the image's pixels to output pixels; `aligned` when it is a shift by whole
   // pixels, one pixel to one pixel. `alpha` is in (0, 1].
   virtual void draw(const LeafImage& image, const Matrix& toOutput, bool aligned, double alpha) = 0;

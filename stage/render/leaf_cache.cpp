@@ -39,7 +39,7 @@ LeafCache::ContentKey LeafCache::contentOf(const Node& leaf) {
 }
 
 void LeafCache::rasterize(Entry& e, const Node& leaf, double scale) {
-  ++rasterizations_;
+  e.raster = ++rasterizations_;
   e.scale = scale;
   e.pending = false;
   e.image.reset();
@@ -67,7 +67,7 @@ LeafCache::Lookup LeafCache::get(const Node& leaf, double scale, double nowMs, u
   }
   if (!e.image) return {};
   // A leaf too large for the longest side was rasterized smaller and is scaled up even at rest.
-  return {&*e.image, !e.pending && sameScale(e.image->scale, scale)};
+  return {&*e.image, !e.pending && sameScale(e.image->scale, scale), e.raster};
 }
 
 void LeafCache::keep(const Node& leaf, uint64_t frame) {

@@ -24,6 +24,7 @@ class LeafCache {
   struct Lookup {
     const LeafImage* image = nullptr;  // nothing: the leaf draws nothing
     bool exact = false;                // its pixels are at the scale asked for
+    uint64_t raster = 0;               // which rasterization made the pixels
   };
   // Marks the leaf as seen in `frame` and gives its image for `scale`.
   Lookup get(const Node& leaf, double scale, double nowMs, uint64_t frame);
@@ -50,6 +51,7 @@ class LeafCache {
     double pendingScale = 0, pendingSince = 0;
     bool pending = false;
     uint64_t seen = 0;
+    uint64_t raster = 0;
   };
 
   static ContentKey contentOf(const Node& leaf);

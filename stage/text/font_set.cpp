@@ -2,6 +2,8 @@
 
 #include <cairo-ft.h>
 
+#include <iostream>
+
 namespace stage {
 
 namespace {
@@ -29,33 +31,54 @@ Result<FtFace> openFace(FT_Library library, const std::string& bytes, const std:
 FontSet::FontSet() = default;
 FontSet::~FontSet() = default;
 
-Result<std::unique_ptr<FontSet>> FontSet::open(const FontMap& map, const Files& folder) {
+Result<std::unique_ptr<FontSet>> FontSet::open(FontMap map, std::shared_ptr<const Files> folder) {
   std::unique_ptr<FontSet> set(new FontSet());
   FT_Library layout = nullptr, drawing = nullptr;
   if (FT_Init_FreeType(&layout)) return Error{"", 0, "FreeType cannot start"};
   set->layoutLibrary_.reset(layout);
   if (FT_Init_FreeType(&drawing)) return Error{"", 0, "FreeType cannot start"};
   set->drawingLibrary_.reset(drawing, FtLibraryDeleter());
-
+  // A missing file is a broken install: say so at start-up, not when a text first needs it.
   for (const std::string& file : map.files) {
-    if (Status s = set->load(file, folder); !s) return s.error();
+    if (!folder->exists("fonts/" + file)) return Error{"fonts/" + file, 0, "is missing"};
   }
-  for (const auto& [name, face] : map.faces) {
-    for (bool bold : {false, true}) {
-      FontChain& chain = set->chains_[{name, bold}];
-      chain.push_back(set->fonts_.at(bold ? face.bold : face.regular).get());
-      for (const std::string& fallback : face.fallback) {
-        const FontFaceEntry& other = map.faces.at(fallback);
-        chain.push_back(set->fonts_.at(bold ? other.bold : other.regular).get());
-      }
-    }
-  }
+  set->map_ = std::move(map);
+  set->folder_ = std::move(folder);
   return set;
 }
 
-Status FontSet::load(const std::string& file, const Files& folder) {
+const FontChain* FontSet::chain(const std::string& face, bool bold) {
+  auto [it, fresh] = chains_.try_emplace({face, bold});
+  if (!fresh) return it->second ? &*it->second : nullptr;
+  auto entry = map_.faces.find(face);
+  if (entry == map_.faces.end()) return nullptr;
+  FontChain chain;
+  auto add = [&](const FontFaceEntry& e) {
+    const Font* f = font(bold ? e.bold : e.regular);
+    if (f) chain.push_back(f);
+    return f != nullptr;
+  };
+  if (!add(entry->second)) return nullptr;
+  for (const std::string& fallback : entry->second.fallback) add(map_.faces.at(fallback));
+  it->second = std::move(chain);
+  return &*it->second;
+}
+
+const Font* FontSet::font(const std::string& file) {
+  auto it = fonts_.find(file);
+  if (it == fonts_.end()) {
+    if (Status s = load(file); !s) {
+      std::cerr << s.error().describe() << "\n";
+      fonts_.emplace(file, nullptr);
+    }
+    it = fonts_.find(file);
+  }
+  return it->second.get();
+}
+
+Status FontSet::load(const std::string& file) {
   std::string path = "fonts/" + file;
-  Result<std::string> read = folder.read(path);
+  Result<std::string> read = folder_->read(path);
   if (!read) return read.error();
   auto font = std::make_unique<Font>();
   font->file = file;
@@ -84,11 +107,6 @@ Status FontSet::load(const std::string& file, const Files& folder) {
 
   fonts_.emplace(file, std::move(font));
   return ok();
-}
-
-const FontChain* FontSet::chain(const std::string& face, bool bold) const {
-  auto it = chains_.find({face, bold});
-  return it == chains_.end() ? nullptr : &it->second;
 }
 
 }  // namespace stage

@@ -38,14 +38,15 @@ struct TextEngine::Impl {
     const TextStyle& style = block.style();
     const FontChain* chain = fonts->chain(style.face, style.bold);
     if (!chain) chain = fonts->chain(TextStyle{}.face, style.bold);
+    if (!chain) return cache.insert(block, Layout{});  // the default face's file is broken
     LayoutRequest request{block.text(), style.size, block.boxWidth(), block.wraps(), style.align};
     return cache.insert(block, layOut(*chain, request));
   }
 };
 
 Result<std::unique_ptr<TextEngine>> TextEngine::open(const std::string& appDir) {
-  AppFolder folder(appDir);
-  Result<std::string> xml = folder.read(kMapName);
+  auto folder = std::make_shared<AppFolder>(appDir);
+  Result<std::string> xml = folder->read(kMapName);
   if (!xml) return xml.error();
   Result<FontMap> map = parseFontMap(*xml, kMapName);
   if (!map) return map.error();
@@ -53,7 +54,7 @@ Result<std::unique_ptr<TextEngine>> TextEngine::open(const std::string& appDir) 
   const std::string defaultFace = TextStyle{}.face;
   if (!map->faces.count(defaultFace))
     return Error{kMapName, 0, "the default face \"" + defaultFace + "\" is not in the font map"};
-  Result<std::unique_ptr<FontSet>> fonts = FontSet::open(*map, folder);
+  Result<std::unique_ptr<FontSet>> fonts = FontSet::open(std::move(*map), folder);
   if (!fonts) return fonts.error();
 
   auto impl = std::make_unique<Impl>();
@@ -69,7 +70,7 @@ TextEngine::TextEngine(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 TextEngine::~TextEngine() = default;
 
 bool TextEngine::hasFace(const std::string& face) const {
-  return impl_->fonts->chain(face, false) != nullptr;
+  return impl_->fonts->knows(face);
 }
 
 double TextEngine::height(const TextBlock& block) {

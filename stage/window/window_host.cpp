@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "stage/render/compositor.h"
 #include "stage/window/cursor_shape.h"
+#include "stage/window/drawing_path.h"
 #include "stage/window/pointer_input.h"
-#include "stage/window/window_canvas.h"
+#include "stage/window/surface_canvas.h"
+#include "stage/window/texture_canvas.h"
 
 namespace stage {
 
@@ -14,9 +17,6 @@ namespace {
 
 struct WindowFree {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct RendererFree {
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
 // A longer stall (a laptop waking) is not caught up frame by frame.
@@ -32,10 +32,14 @@ SDL_Point windowedSize(const StageConfig& c) {
   return {int(std::lround(c.width * fit)), int(std::lround(c.height * fit))};
 }
 
-SDL_Renderer* makeRenderer(SDL_Window* window) {
-  SDL_Renderer* r =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+using WindowPtr = std::unique_ptr<SDL_Window, WindowFree>;
+
+WindowPtr makeWindow(const WindowOptions& options, const StageConfig& config) {
+  SDL_Point size = windowedSize(config);
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return WindowPtr(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
 }
 
 }  // namespace
@@ -44,22 +48,21 @@ struct WindowHost::Impl {
   Player& player;
   TextEngine& text;
   SdlPlatform& platform;
-  std::unique_ptr<SDL_Window, WindowFree> window;
-  std::unique_ptr<SDL_Renderer, RendererFree> renderer;
+  WindowPtr window;
   std::unique_ptr<WindowCanvas> canvas;
   std::unique_ptr<Compositor> compositor;  // its cached images belong to the canvas
   CursorShape cursor;
   PointerInput pointer;
   bool exposed = true;  // the window's pixels are lost: draw even if the stage did not change
   bool quit = false;
+  std::function<void()> afterFirstFrame;
 
   Impl(Player& p, TextEngine& t, SdlPlatform& pl) : player(p), text(t), platform(pl) {}
 
   Viewport viewport() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer.get(), &w, &h);
+    SDL_Point size = canvas->outputSize();
     const StageConfig& c = player.stage().config();
-    return letterbox(c.width, c.height, std::max(w, 1), std::max(h, 1));
+    return letterbox(c.width, c.height, std::max(size.x, 1), std::max(size.y, 1));
   }
 
   void handle(const SDL_Event& e) {
@@ -91,8 +94,27 @@ struct WindowHost::Impl {
 
   void startDrawing() {
     compositor.reset();
-    canvas = std::make_unique<WindowCanvas>(renderer.get());
+    canvas->restart();
     compositor = std::make_unique<Compositor>(canvas->backend(), text);
+  }
+
+  // The window and what draws in it, by what the machine has.
+  Status openCanvas(const WindowOptions& options) {
+    const StageConfig& config = player.stage().config();
+    window = makeWindow(options, config);
+    if (!window) return Error{"", 0, std::string("cannot open a window: ") + SDL_GetError()};
+    DrawingChoice choice =
+        options.drawing ? DrawingChoice{*options.drawing, true} : chooseDrawingPath();
+    if (choice.path == DrawingPath::Gpu) {
+      canvas = TextureCanvas::open(window.get(), choice.forced);
+      if (canvas) return ok();
+      window = makeWindow(options, config);  // SDL may have made it over for GL
+      if (!window) return Error{"", 0, std::string("cannot open a window: ") + SDL_GetError()};
+    }
+    auto surface = SurfaceCanvas::open(window.get());
+    if (!surface) return surface.error();
+    canvas = std::move(*surface);
+    return ok();
   }
 
   // How long the loop may sleep: until the next timeline frame, or briefly while effects run.
@@ -124,9 +146,10 @@ struct WindowHost::Impl {
       Viewport view = viewport();
       if (!exposed && !compositor->needsFrame(stage, view, wall)) continue;
       cursor.update(stage);
-      compositor->compose(stage, view, wall);
-      canvas->present();
+      const Damage& drawn = compositor->compose(stage, view, wall);
+      canvas->present(drawn, exposed);
       exposed = false;
+      if (afterFirstFrame) std::exchange(afterFirstFrame, nullptr)();
     }
   }
 };
@@ -136,21 +159,12 @@ Result<std::unique_ptr<WindowHost>> WindowHost::open(Player& player, TextEngine&
                                                      const WindowOptions& options) {
   auto impl = std::make_unique<Impl>(player, text, platform);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touch comes as fingers, not doubled as mouse
-  SDL_Point size = windowedSize(player.stage().config());
-  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-  if (options.fullScreen) {
-    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    platform.requestFullScreen();  // remembered, so that Escape and the unit agree with it
-  }
-  impl->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
-  if (!impl->window) return Error{"", 0, std::string("cannot open a window: ") + SDL_GetError()};
-  impl->renderer.reset(makeRenderer(impl->window.get()));
-  if (!impl->renderer) {
-    return Error{"", 0, std::string("cannot draw in the window: ") + SDL_GetError()};
-  }
+  if (Status opened = impl->openCanvas(options); !opened) return opened.error();
+  // Remembered, so that Escape and the unit agree with the window.
+  if (options.fullScreen) platform.requestFullScreen();
   platform.setWindow(impl->window.get());
-  impl->startDrawing();
+  impl->compositor = std::make_unique<Compositor>(impl->canvas->backend(), text);
+  impl->afterFirstFrame = options.afterFirstFrame;
   return std::unique_ptr<WindowHost>(new WindowHost(std::move(impl)));
 }
 
