@@ -7,6 +7,7 @@
 #include "stage/render/compositor.h"
 #include "stage/window/cursor_shape.h"
 #include "stage/window/drawing_path.h"
+#include "stage/window/frame_log.h"
 #include "stage/window/pointer_input.h"
 #include "stage/window/surface_canvas.h"
 #include "stage/window/texture_canvas.h"
@@ -56,6 +57,7 @@ struct WindowHost::Impl {
   bool exposed = true;  // the window's pixels are lost: draw even if the stage did not change
   bool quit = false;
   std::function<void()> afterFirstFrame;
+  std::optional<FrameLog> frameLog = FrameLog::fromEnvironment();
 
   Impl(Player& p, TextEngine& t, SdlPlatform& pl) : player(p), text(t), platform(pl) {}
 
@@ -134,7 +136,9 @@ struct WindowHost::Impl {
     double wall = 0;
     while (!quit && !platform.exited()) {
       SDL_Event e;
-      if (SDL_WaitEventTimeout(&e, idleMs())) {
+      bool woken = SDL_WaitEventTimeout(&e, idleMs());
+      if (frameLog) frameLog->start();
+      if (woken) {
         handle(e);
         while (!quit && SDL_PollEvent(&e)) handle(e);
       }
@@ -148,6 +152,7 @@ struct WindowHost::Impl {
       cursor.update(stage);
       const Damage& drawn = compositor->compose(stage, view, wall);
       canvas->present(drawn, exposed);
+      if (frameLog) frameLog->finish();
       exposed = false;
       if (afterFirstFrame) std::exchange(afterFirstFrame, nullptr)();
     }
