@@ -1,6 +1,7 @@
 // courseware: the unit in a real window, with real sound.
 #include <SDL.h>
 
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -44,13 +45,14 @@ int runUnit() {
   services.random = &random;
   services.text = text.value().get();
   stage::Player player(files, registry, services);
-  if (auto opened = player.open(unit::kUnitMovie); !opened) {
-    return fail(opened.error().describe());
-  }
-  // Video last: a movie that cannot be read is reported even where there is no display.
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    return fail(std::string("cannot open the display: ") + SDL_GetError());
-  }
+  // The movie is read while SDL opens the display: neither waits for the other. Nothing else
+  // touches the player, the text engine or the platform until it is done.
+  auto opening = std::async(std::launch::async, [&] { return player.open(unit::kUnitMovie); });
+  bool video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  std::string videoError = video ? "" : SDL_GetError();
+  // A movie that cannot be read is reported even where there is no display.
+  if (auto opened = opening.get(); !opened) return fail(opened.error().describe());
+  if (!video) return fail("cannot open the display: " + videoError);
   auto openSound = [&audio, &dir] {
     auto mixer = stage::MixerAudio::open(dir);
     if (mixer) return audio.attach(std::move(mixer.value()));

@@ -57,12 +57,11 @@ struct Scene {
         state.SkipWithError("no offscreen video driver");
         return false;
       }
-      auto opened = stage::SurfaceCanvas::open(window);
-      if (!opened) {
-        state.SkipWithError(opened.error().describe().c_str());
+      canvas = std::make_unique<stage::SurfaceCanvas>();
+      if (auto shown = canvas->attach(window); !shown) {
+        state.SkipWithError(shown.error().describe().c_str());
         return false;
       }
-      canvas = std::move(*opened);
     } else if (path == kCairo) {
       direct = std::make_unique<stage::CairoBackend>();
     } else {

@@ -41,7 +41,12 @@ const Damage& Compositor::compose(const Stage& stage, const Viewport& view, doub
   view_ = view;
   previous_.swap(drawn_);
   drawn_.clear();
-  if (Node* root = stage.root()) collect(*root, view.matrix(), 1, true, nowMs);
+  shown_.clear();
+  if (Node* root = stage.root()) collect(*root, view.matrix(), 1, true);
+  wants_.clear();
+  for (const Shown& s : shown_) wants_.push_back({s.leaf, s.matrix.scaleFactor()});
+  cache_.prefetch(wants_);
+  for (const Shown& s : shown_) collectLeaf(*s.leaf, s.matrix, s.alpha, nowMs);
   findDamage(stage, everything);
   if (!damage_.empty()) {
     // Whatever stands off the stage (controls parked at x = -800) stays out of the bars.
@@ -93,29 +98,23 @@ void Compositor::findDamage(const Stage& stage, bool everything) {
   }
 }
 
-void Compositor::collect(const Node& node, const Matrix& parent, double parentAlpha, bool shown,
-                         double nowMs) {
+void Compositor::collect(const Node& node, const Matrix& parent, double parentAlpha, bool shown) {
   Matrix m = parent * node.localMatrix();
   double alpha = parentAlpha * node.alpha();
   // Hidden nodes are still walked: their images stay cached while they are in the tree.
   shown = shown && node.visible() && alpha > 0;
   if (isLeaf(node)) {
-    if (shown) {
-      collectLeaf(node, m, alpha, nowMs);
+    Rect output{0, 0, double(view_.outputWidth), double(view_.outputHeight)};
+    if (shown && !m.map(drawnBounds(node)).intersected(output).empty()) {
+      shown_.push_back({&node, m, alpha});
     } else {
       cache_.keep(node, frame_);
     }
   }
-  for (auto& child : node.children()) collect(*child, m, alpha, shown, nowMs);
+  for (auto& child : node.children()) collect(*child, m, alpha, shown);
 }
 
 void Compositor::collectLeaf(const Node& leaf, const Matrix& m, double alpha, double nowMs) {
-  Rect onOutput = m.map(drawnBounds(leaf));
-  Rect output{0, 0, double(view_.outputWidth), double(view_.outputHeight)};
-  if (onOutput.intersected(output).empty()) {
-    cache_.keep(leaf, frame_);
-    return;
-  }
   LeafCache::Lookup found = cache_.get(leaf, m.scaleFactor(), nowMs, frame_);
   if (!found.image) return;
   const LeafImage& image = *found.image;

@@ -46,8 +46,14 @@ class Compositor {
     }
   };
 
-  void collect(const Node& node, const Matrix& parent, double parentAlpha, bool shown,
-               double nowMs);
+  // A leaf shown on the output this frame, in drawing order.
+  struct Shown {
+    const Node* leaf;
+    Matrix matrix;
+    double alpha;
+  };
+
+  void collect(const Node& node, const Matrix& parent, double parentAlpha, bool shown);
   void collectLeaf(const Node& leaf, const Matrix& m, double alpha, double nowMs);
   void findDamage(const Stage& stage, bool everything);
 
@@ -57,6 +63,8 @@ class Compositor {
   uint64_t frame_ = 0;
   std::optional<uint64_t> composedChanges_;
   std::optional<double> restDue_;
+  std::vector<Shown> shown_;
+  std::vector<LeafCache::Want> wants_;
   std::vector<Drawn> drawn_, previous_;
   Damage damage_;
 };

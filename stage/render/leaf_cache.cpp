@@ -1,7 +1,10 @@
 #include "stage/render/leaf_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <future>
+#include <thread>
 
 #include "stage/display/picture.h"
 #include "stage/display/shape.h"
@@ -19,6 +22,8 @@ bool sameScale(double a, double b) {
 
 // A full-screen page zoomed in stays within memory.
 constexpr int kMaxImageSide = 4096;
+// Threads that rasterize shapes and pictures with this one when a new screen comes.
+constexpr size_t kMaxHelpers = 3;
 
 }  // namespace
 
@@ -39,12 +44,54 @@ LeafCache::ContentKey LeafCache::contentOf(const Node& leaf) {
 }
 
 void LeafCache::rasterize(Entry& e, const Node& leaf, double scale) {
+  take(e, scale, rasterizeLeaf(leaf, scale, maxSide_, text_));
+}
+
+void LeafCache::take(Entry& e, double scale, std::optional<LeafRaster> raster) {
   e.raster = ++rasterizations_;
   e.scale = scale;
   e.pending = false;
   e.image.reset();
-  auto raster = rasterizeLeaf(leaf, scale, maxSide_, text_);
   if (raster) e.image = backend_.adopt(std::move(*raster));
+}
+
+void LeafCache::prefetch(const std::vector<Want>& wants) {
+  struct Job {
+    Entry* entry;
+    Want want;
+    std::optional<LeafRaster> raster;
+  };
+  std::vector<Job> jobs;
+  for (const Want& w : wants) {
+    auto [it, fresh] = entries_.try_emplace(w.leaf->id());
+    ContentKey content = contentOf(*w.leaf);
+    if (!fresh && it->second.content == content) continue;
+    it->second.content = content;
+    jobs.push_back({&it->second, w, std::nullopt});
+  }
+  std::vector<size_t> shared, text;  // by whether the job may run on another thread
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    (jobs[i].want.leaf->kind() == NodeKind::Text ? text : shared).push_back(i);
+  }
+  std::atomic<size_t> next{0};
+  auto drain = [&] {
+    for (size_t k; (k = next++) < shared.size();) {
+      Job& j = jobs[shared[k]];
+      j.raster = rasterizeLeaf(*j.want.leaf, j.want.scale, maxSide_, text_);
+    }
+  };
+  size_t helpers =
+      std::min<size_t>({kMaxHelpers, std::thread::hardware_concurrency(), shared.size() / 2});
+  std::vector<std::future<void>> running;
+  for (size_t i = 0; i < helpers; ++i) running.push_back(std::async(std::launch::async, drain));
+  for (size_t i : text) {
+    Job& j = jobs[i];
+    j.raster = rasterizeLeaf(*j.want.leaf, j.want.scale, maxSide_, text_);
+  }
+  drain();
+  for (auto& r : running) r.get();
+  // Backends take images on this thread only: the SDL one makes textures.
+  for (Job& j : jobs) take(*j.entry, j.want.scale, std::move(j.raster));
 }
 
 LeafCache::Lookup LeafCache::get(const Node& leaf, double scale, double nowMs, uint64_t frame) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "stage/core/geometry.h"
 #include "stage/display/node.h"
@@ -26,6 +27,14 @@ class LeafCache {
     bool exact = false;                // its pixels are at the scale asked for
     uint64_t raster = 0;               // which rasterization made the pixels
   };
+  struct Want {
+    const Node* leaf;
+    double scale;
+  };
+  // Rasterizes at once the leaves that have no image yet or whose content changed (a new
+  // screen): shapes and pictures several at a time on worker threads, text on this one, since
+  // its engine is not shared. get() then finds them done.
+  void prefetch(const std::vector<Want>& wants);
   // Marks the leaf as seen in `frame` and gives its image for `scale`.
   Lookup get(const Node& leaf, double scale, double nowMs, uint64_t frame);
   // Marks the leaf as still in the tree without drawing it.
@@ -56,6 +65,7 @@ class LeafCache {
 
   static ContentKey contentOf(const Node& leaf);
   void rasterize(Entry& e, const Node& leaf, double scale);
+  void take(Entry& e, double scale, std::optional<LeafRaster> raster);
 
   DrawBackend& backend_;
   TextEngine& text_;

@@ -4,18 +4,19 @@
 
 namespace stage {
 
-Result<std::unique_ptr<SurfaceCanvas>> SurfaceCanvas::open(SDL_Window* window) {
+Status SurfaceCanvas::attach(SDL_Window* window) {
   // Otherwise SDL backs the surface with a GL texture of its own, which is what this path avoids.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!SDL_GetWindowSurface(window)) {
     return Error{"", 0, std::string("cannot draw in the window: ") + SDL_GetError()};
   }
-  return std::unique_ptr<SurfaceCanvas>(new SurfaceCanvas(window));
+  window_ = window;
+  return ok();
 }
 
 SDL_Point SurfaceCanvas::outputSize() {
   // Made afresh by SDL after the window changes size.
-  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  SDL_Surface* s = window_ ? SDL_GetWindowSurface(window_) : nullptr;
   return s ? SDL_Point{s->w, s->h} : SDL_Point{0, 0};
 }
 
@@ -34,7 +35,7 @@ SDL_Surface* SurfaceCanvas::frameSurface() {
 }
 
 void SurfaceCanvas::present(const Damage& drawn, bool everything) {
-  SDL_Surface* window = SDL_GetWindowSurface(window_);
+  SDL_Surface* window = window_ ? SDL_GetWindowSurface(window_) : nullptr;
   SDL_Surface* frame = frameSurface();
   // A size change since the compose: the next frame is drawn whole at the new size.
   if (!window || !frame || window->w != frame->w || window->h != frame->h) return;

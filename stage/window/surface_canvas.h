@@ -13,8 +13,10 @@ namespace stage {
 
 class SurfaceCanvas : public WindowCanvas {
  public:
+  // Composing may start before there is a window to show it in.
+  SurfaceCanvas() = default;
   // The window must have no renderer.
-  static Result<std::unique_ptr<SurfaceCanvas>> open(SDL_Window* window);
+  Status attach(SDL_Window* window);
 
   DrawBackend& backend() override { return backend_; }
   SDL_Point outputSize() override;
@@ -25,10 +27,9 @@ class SurfaceCanvas : public WindowCanvas {
   struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
   };
-  explicit SurfaceCanvas(SDL_Window* window) : window_(window) {}
   SDL_Surface* frameSurface();
 
-  SDL_Window* window_;
+  SDL_Window* window_ = nullptr;
   CairoBackend backend_;
   std::unique_ptr<SDL_Surface, SurfaceFree> frame_;  // the backend's frame, seen by SDL
   const void* framePixels_ = nullptr;

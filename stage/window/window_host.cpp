@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <utility>
 
 #include "stage/render/compositor.h"
@@ -34,6 +35,17 @@ SDL_Point windowedSize(const StageConfig& c) {
 }
 
 using WindowPtr = std::unique_ptr<SDL_Window, WindowFree>;
+
+Error windowError() {
+  return Error{"", 0, std::string("cannot open a window: ") + SDL_GetError()};
+}
+
+// The drawable size the window will have; a wrong guess only costs composing again.
+SDL_Point expectedOutput(const WindowOptions& options, const StageConfig& config) {
+  SDL_DisplayMode mode{};
+  if (options.fullScreen && SDL_GetDesktopDisplayMode(0, &mode) == 0) return {mode.w, mode.h};
+  return windowedSize(config);
+}
 
 WindowPtr makeWindow(const WindowOptions& options, const StageConfig& config) {
   SDL_Point size = windowedSize(config);
@@ -103,19 +115,31 @@ struct WindowHost::Impl {
   // The window and what draws in it, by what the machine has.
   Status openCanvas(const WindowOptions& options) {
     const StageConfig& config = player.stage().config();
-    window = makeWindow(options, config);
-    if (!window) return Error{"", 0, std::string("cannot open a window: ") + SDL_GetError()};
     DrawingChoice choice =
         options.drawing ? DrawingChoice{*options.drawing, true} : chooseDrawingPath();
     if (choice.path == DrawingPath::Gpu) {
+      window = makeWindow(options, config);
+      if (!window) return windowError();
       canvas = TextureCanvas::open(window.get(), choice.forced);
-      if (canvas) return ok();
-      window = makeWindow(options, config);  // SDL may have made it over for GL
-      if (!window) return Error{"", 0, std::string("cannot open a window: ") + SDL_GetError()};
+      if (canvas) {
+        compositor = std::make_unique<Compositor>(canvas->backend(), text);
+        return ok();
+      }
+      window.reset();  // SDL may have made it over for GL
     }
-    auto surface = SurfaceCanvas::open(window.get());
-    if (!surface) return surface.error();
-    canvas = std::move(*surface);
+    auto surface = std::make_unique<SurfaceCanvas>();
+    compositor = std::make_unique<Compositor>(surface->backend(), text);
+    // The first frame is composed, at the size the window is expected to have, while the window
+    // opens: nothing else touches the stage or the text engine until both are done.
+    SDL_Point size = expectedOutput(options, config);
+    Viewport view = letterbox(config.width, config.height, size.x, size.y);
+    auto first =
+        std::async(std::launch::async, [&] { compositor->compose(player.stage(), view, 0); });
+    window = makeWindow(options, config);
+    Status shown = window ? surface->attach(window.get()) : windowError();
+    first.get();
+    if (!shown) return shown;
+    canvas = std::move(surface);
     return ok();
   }
 
@@ -136,7 +160,8 @@ struct WindowHost::Impl {
     double wall = 0;
     while (!quit && !platform.exited()) {
       SDL_Event e;
-      bool woken = SDL_WaitEventTimeout(&e, idleMs());
+      // Pixels to restore (the first frame too) are drawn without waiting for a timeline frame.
+      bool woken = exposed ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, idleMs());
       if (frameLog) frameLog->start();
       if (woken) {
         handle(e);
@@ -168,7 +193,6 @@ Result<std::unique_ptr<WindowHost>> WindowHost::open(Player& player, TextEngine&
   // Remembered, so that Escape and the unit agree with the window.
   if (options.fullScreen) platform.requestFullScreen();
   platform.setWindow(impl->window.get());
-  impl->compositor = std::make_unique<Compositor>(impl->canvas->backend(), text);
   impl->afterFirstFrame = options.afterFirstFrame;
   return std::unique_ptr<WindowHost>(new WindowHost(std::move(impl)));
 }
