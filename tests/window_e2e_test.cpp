@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "stage/window/drawing_path.h"
 #include "tests/driver_session.h"
 #include "tests/render_images.h"
 
@@ -146,7 +147,9 @@ uint32_t rgb(const Image& img, int x, int y) {
   return img.at(x, y) & 0xffffff;
 }
 
-class WindowEndToEnd : public ::testing::Test {
+// On either drawing path, whatever the machine has: "software" (Cairo into the window's surface,
+// only the changed rectangles) or "gpu" (textures; here on a software GL).
+class WindowEndToEnd : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
@@ -174,7 +177,8 @@ class WindowEndToEnd : public ::testing::Test {
         // Leak checking stays with the in-process tests: the X and GL client libraries keep
         // allocations until exit that are not ours.
         std::vector<std::string>{"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
-                                 "ASAN_OPTIONS=detect_leaks=0"},
+                                 "ASAN_OPTIONS=detect_leaks=0",
+                                 std::string(stage::kDrawingPathVariable) + "=" + GetParam()},
         false);
   }
 
@@ -189,7 +193,7 @@ class WindowEndToEnd : public ::testing::Test {
   std::unique_ptr<Child> xvfb, wm;
 };
 
-TEST_F(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
+TEST_P(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
   auto app = appWithMovie(fixture("window.movie"));
   shotDir = app->dir();
   auto courseware = startCourseware(*app);
@@ -231,11 +235,16 @@ TEST_F(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
   EXPECT_TRUE(buttonShows(0xdddddd)) << "the pointer off the button still shows it hovered";
   output({"xdotool", "mousemove", "800", "506"}, display);
   EXPECT_TRUE(buttonShows(0xff9900)) << "hovering the button through the window did not show it";
+  output({"xdotool", "mousemove", "100", "100"}, display);
+  EXPECT_TRUE(buttonShows(0xdddddd)) << "the button stayed hovered after the pointer left";
 
   auto status = courseware->stop(SIGTERM);
   ASSERT_TRUE(status.has_value()) << "courseware did not quit";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
 }
+
+INSTANTIATE_TEST_SUITE_P(DrawingPaths, WindowEndToEnd, ::testing::Values("software", "gpu"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 
