@@ -239,13 +239,15 @@ double percentile(std::vector<double> v, double p) {
 
 // Section moves from home and back, and page turns of the summary, clicked with xdotool.
 void BM_FramesInTheRealWindow(benchmark::State& state, const char* path) {
+  // The main buttons at home; the summary's next, its previous (from its second page), home.
   std::vector<std::string> found = drive(
       "find **/button_1\nfind **/button_2\nfind **/button_3\nfind **/button_4\n"
-      "click **/button_1\nadvance 20\nfind **/button_22\nfind **/button_23\nfind **/button_8\n");
+      "click **/button_1\nadvance 20\nfind **/button_22\nclick **/button_22\nadvance 5\n"
+      "find **/button_23\nfind **/button_8\n");
   int px[7] = {}, py[7] = {};
-  const int answerOf[7] = {0, 1, 2, 3, 6, 7, 8};
+  const size_t answerOf[7] = {0, 1, 2, 3, 6, 9, 10};
   for (int i = 0; i < 7; ++i) {
-    if (size_t(answerOf[i]) >= found.size() || !centreOf(found[answerOf[i]], px[i], py[i]))
+    if (answerOf[i] >= found.size() || !centreOf(found[answerOf[i]], px[i], py[i]))
       return state.SkipWithError("the driver did not find the controls");
   }
   Screen screen;

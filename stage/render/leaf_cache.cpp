@@ -10,6 +10,7 @@
 #include "stage/display/shape.h"
 #include "stage/display/text_block.h"
 #include "stage/render/leaf_raster.h"
+#include "stage/text/text_engine.h"
 
 namespace stage {
 
@@ -69,9 +70,18 @@ void LeafCache::prefetch(const std::vector<Want>& wants) {
     it->second.content = content;
     jobs.push_back({&it->second, w, std::nullopt});
   }
-  std::vector<size_t> shared, text;  // by whether the job may run on another thread
+  for (const Job& j : jobs) {
+    if (j.want.leaf->kind() == NodeKind::Text)
+      text_.height(static_cast<const TextBlock&>(*j.want.leaf));
+  }
+  // A layout the engine let go of meanwhile (its cache starts afresh when full) is made on this
+  // thread, before or after the helpers run.
+  std::vector<size_t> shared, here;
   for (size_t i = 0; i < jobs.size(); ++i) {
-    (jobs[i].want.leaf->kind() == NodeKind::Text ? text : shared).push_back(i);
+    const Node& leaf = *jobs[i].want.leaf;
+    bool ready =
+        leaf.kind() != NodeKind::Text || text_.laidOut(static_cast<const TextBlock&>(leaf));
+    (ready ? shared : here).push_back(i);
   }
   std::atomic<size_t> next{0};
   auto drain = [&] {
@@ -84,12 +94,12 @@ void LeafCache::prefetch(const std::vector<Want>& wants) {
       std::min<size_t>({kMaxHelpers, std::thread::hardware_concurrency(), shared.size() / 2});
   std::vector<std::future<void>> running;
   for (size_t i = 0; i < helpers; ++i) running.push_back(std::async(std::launch::async, drain));
-  for (size_t i : text) {
+  drain();
+  for (auto& r : running) r.get();
+  for (size_t i : here) {
     Job& j = jobs[i];
     j.raster = rasterizeLeaf(*j.want.leaf, j.want.scale, maxSide_, text_);
   }
-  drain();
-  for (auto& r : running) r.get();
   // Backends take images on this thread only: the SDL one makes textures.
   for (Job& j : jobs) take(*j.entry, j.want.scale, std::move(j.raster));
 }

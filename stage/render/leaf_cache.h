@@ -32,8 +32,8 @@ class LeafCache {
     double scale;
   };
   // Rasterizes at once the leaves that have no image yet or whose content changed (a new
-  // screen): shapes and pictures several at a time on worker threads, text on this one, since
-  // its engine is not shared. get() then finds them done.
+  // screen), several at a time on helper threads; text is laid out on this thread first, since
+  // only drawing a laid-out block may be shared. get() then finds them done.
   void prefetch(const std::vector<Want>& wants);
   // Marks the leaf as seen in `frame` and gives its image for `scale`.
   Lookup get(const Node& leaf, double scale, double nowMs, uint64_t frame);

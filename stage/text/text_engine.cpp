@@ -93,6 +93,10 @@ std::optional<Rect> TextEngine::rangeBounds(const TextBlock& block, size_t begin
   return box;
 }
 
+bool TextEngine::laidOut(const TextBlock& block) const {
+  return impl_->cache.find(block) != nullptr;
+}
+
 void TextEngine::draw(cairo_t* cr, const TextBlock& block) {
   // A font size of 0 would leave the context in an error state for the rest of the frame.
   if (!(block.style().size > 0)) return;
