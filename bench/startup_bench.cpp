@@ -166,6 +166,12 @@ std::string hex(unsigned long rgb) {
   return buf;
 }
 
+// COURSEWARE_APP names another build to measure, for before and after.
+std::string appPath() {
+  const char* other = std::getenv("COURSEWARE_APP");
+  return other ? other : APP_PATH;
+}
+
 struct Start {
   double ms = 0, peakMiB = 0;
   bool shown = false;
@@ -192,7 +198,6 @@ void BM_StartToHomeUnderXvfb(benchmark::State& state, const char* path) {
   std::vector<Sample> home = homeSamples();
   if (home.empty()) return state.SkipWithError("the driver drew no home screen");
   const Sample centre{kWidth / 2, kHeight / 2, home[4].rgb};
-  const char* app = std::getenv("COURSEWARE_APP");  // another build, for before and after
   for (auto _ : state) {
     Start floor = startUntil(screen, {FLOOR_PATH, path, hex(centre.rgb)}, {}, {centre});
     Start unit =
@@ -262,7 +267,7 @@ void BM_FramesInTheRealWindow(benchmark::State& state, const char* path) {
     return true;
   };
   for (auto _ : state) {
-    pid_t app = spawn(screen.display(), {APP_PATH},
+    pid_t app = spawn(screen.display(), {appPath()},
                       {{stage::kDrawingPathVariable, path}, {stage::kFrameLogVariable, log}});
     if (!waitFor([&] { return screen.shows(home); }, 10)) {
       stop(app);
