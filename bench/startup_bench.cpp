@@ -200,8 +200,7 @@ void BM_StartToHomeUnderXvfb(benchmark::State& state, const char* path) {
   const Sample centre{kWidth / 2, kHeight / 2, home[4].rgb};
   for (auto _ : state) {
     Start floor = startUntil(screen, {FLOOR_PATH, path, hex(centre.rgb)}, {}, {centre});
-    Start unit =
-        startUntil(screen, {app ? app : APP_PATH}, {{stage::kDrawingPathVariable, path}}, home);
+    Start unit = startUntil(screen, {appPath()}, {{stage::kDrawingPathVariable, path}}, home);
     if (!floor.shown || !unit.shown) {
       state.SkipWithError(floor.shown ? "the home screen did not appear" : "no floor frame");
       break;
