@@ -14,6 +14,7 @@
 #include "stage/platform/sdl_platform.h"
 #include "stage/platform/seeded_random.h"
 #include "stage/player.h"
+#include "stage/render/compositor.h"
 #include "stage/text/text_engine.h"
 #include "stage/window/window_host.h"
 
@@ -45,9 +46,14 @@ int runUnit() {
   services.random = &random;
   services.text = text.value().get();
   stage::Player player(files, registry, services);
-  // The movie is read while SDL opens the display: neither waits for the other. Nothing else
-  // touches the player, the text engine or the platform until it is done.
-  auto opening = std::async(std::launch::async, [&] { return player.open(unit::kUnitMovie); });
+  // The movie is read, and the texts of its first screen laid out, while SDL opens the display:
+  // neither waits for the other. Nothing else touches the player, the text engine or the
+  // platform until it is done.
+  auto opening = std::async(std::launch::async, [&] {
+    stage::Status opened = player.open(unit::kUnitMovie);
+    if (opened) stage::layOutShownText(player.stage());
+    return opened;
+  });
   bool video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   std::string videoError = video ? "" : SDL_GetError();
   // A movie that cannot be read is reported even where there is no display.

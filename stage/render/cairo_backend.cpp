@@ -26,8 +26,13 @@ void CairoBackend::begin(int outputWidth, int outputHeight, const SDL_Rect& stag
   for (const SDL_Rect& r : damage.rects()) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
   cairo_clip(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  // The bars only: every pixel is written once, white or black.
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_rectangle(cr, 0, 0, outputWidth, outputHeight);
+  cairo_rectangle(cr, stage.x, stage.y, stage.w, stage.h);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_paint(cr);
+  cairo_fill(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_rectangle(cr, stage.x, stage.y, stage.w, stage.h);
   cairo_clip(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "stage/display/text_block.h"
 #include "stage/render/leaf_raster.h"
 
 namespace stage {
@@ -25,7 +26,18 @@ SDL_Rect pixelRect(const Viewport& v, const StageConfig& c) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+void layOutShown(const Node& node, double parentAlpha, TextMeasurer& text) {
+  double alpha = parentAlpha * node.alpha();
+  if (!node.visible() || alpha <= 0) return;
+  if (node.kind() == NodeKind::Text) text.height(static_cast<const TextBlock&>(node));
+  for (auto& child : node.children()) layOutShown(*child, alpha, text);
+}
+
 }  // namespace
+
+void layOutShownText(const Stage& stage) {
+  if (stage.root() && stage.textMeasurer()) layOutShown(*stage.root(), 1, *stage.textMeasurer());
+}
 
 Compositor::Compositor(DrawBackend& backend, TextEngine& text)
     : backend_(backend), cache_(backend, text) {}

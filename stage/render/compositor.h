@@ -69,4 +69,8 @@ class Compositor {
   Damage damage_;
 };
 
+// Lays out the text blocks the stage shows now (opening the faces they need), so that a first
+// frame composed later does not wait for shaping: start-up does this while the display opens.
+void layOutShownText(const Stage& stage);
+
 }  // namespace stage
