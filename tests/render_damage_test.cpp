@@ -1,5 +1,5 @@
 // Only what changed is drawn again and shown: the compositor finds the output rectangles where a
-// leaf appeared, went, moved, faded, changed or moved in front of another, or that a node marked
+// leaf appeared, went, moved, faded or changed, or that a node marked
 // itself; a frame drawn that way matches one drawn whole; the window without a GPU copies only
 // those rectangles to its surface.
 #include <gtest/gtest.h>
@@ -165,10 +165,10 @@ TEST_F(RenderDamage, EachChangeDamagesWhereTheLeafWasAndIs) {
   }
 }
 
-TEST_F(RenderDamage, LeavesThatSwapOrderDamageWhereTheyOverlap) {
+TEST_F(RenderDamage, ALeafPutInFrontOfAnotherDamagesWhereTheyOverlap) {
   right->setPosition(50, 50);  // over the left square's lower right quarter
   compose();
-  // The left square moves in front: nothing of either moved, yet the overlap looks different.
+  // The left square comes back in front: neither moved, yet the overlap looks different.
   Node* root = stage->root();
   root->discardChild(left);
   stage->flushTrash();
@@ -239,6 +239,41 @@ TEST(WindowWithoutGpu, HoveringAButtonPresentsOnlyItsRectangle) {
     canvas.present(drawn, false);
     auto* p = static_cast<const uint32_t*>(shown->pixels) + 401 * shown->pitch / 4 + 601;
     EXPECT_EQ(*p & 0xffffff, SDL_MapRGB(shown->format, 1, 2, 3) & 0xffffff);
+  }
+  SDL_DestroyWindow(window);
+  SDL_VideoQuit();
+}
+
+// A window made smaller gets a new surface: the next frame is composed and shown whole at the
+// new size, never copied from the old frame.
+TEST_F(RenderDamage, AWindowSurfaceFollowsTheWindowsSize) {
+  ASSERT_EQ(SDL_VideoInit("offscreen"), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("resize", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
+  ASSERT_TRUE(window) << SDL_GetError();
+  {
+    stage::SurfaceCanvas canvas;
+    ASSERT_TRUE(canvas.attach(window).ok());
+    stage::Compositor own(canvas.backend(), *text);
+    auto show = [&] {
+      SDL_Point size = canvas.outputSize();
+      stage::Viewport v = stage::letterbox(400, 300, size.x, size.y);
+      canvas.present(own.compose(*stage, v, ++now), false);
+      return v;
+    };
+    show();
+    SDL_SetWindowSize(window, 400, 400);
+    stage::Viewport v = show();
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    ASSERT_EQ(shown->w, 400);
+    ASSERT_EQ(shown->h, 400);
+    auto at = [&](int x, int y) {
+      return static_cast<const uint32_t*>(shown->pixels)[y * shown->pitch / 4 + x] & 0xffffff;
+    };
+    // 400x300 on 400x400: bars of 50 above and below; the left square at (20, 70) to (70, 120).
+    EXPECT_EQ(v.offsetY, 50);
+    EXPECT_EQ(at(200, 10), 0u) << "a bar";
+    EXPECT_EQ(at(200, 60), 0xffffffu) << "the stage";
+    EXPECT_EQ(at(45, 95), SDL_MapRGB(shown->format, 200, 30, 30) & 0xffffff) << "the square";
   }
   SDL_DestroyWindow(window);
   SDL_VideoQuit();

@@ -24,12 +24,13 @@ SDL_Surface* SurfaceCanvas::frameSurface() {
   cairo_surface_t* frame = backend_.frame();
   if (!frame || cairo_surface_status(frame) != CAIRO_STATUS_SUCCESS) return nullptr;
   unsigned char* pixels = cairo_image_surface_get_data(frame);
-  if (!frame_ || pixels != framePixels_) {
+  int w = cairo_image_surface_get_width(frame), h = cairo_image_surface_get_height(frame);
+  int stride = cairo_image_surface_get_stride(frame);
+  if (!frame_ || frame_->pixels != pixels || frame_->w != w || frame_->h != h ||
+      frame_->pitch != stride) {
     // Cairo's RGB24 is SDL's RGB888: 32-bit words, the top byte unused.
-    frame_.reset(SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels, cairo_image_surface_get_width(frame), cairo_image_surface_get_height(frame), 32,
-        cairo_image_surface_get_stride(frame), SDL_PIXELFORMAT_RGB888));
-    framePixels_ = pixels;
+    frame_.reset(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, stride, SDL_PIXELFORMAT_RGB888));
   }
   return frame_.get();
 }

@@ -32,7 +32,6 @@ class SurfaceCanvas : public WindowCanvas {
   SDL_Window* window_ = nullptr;
   CairoBackend backend_;
   std::unique_ptr<SDL_Surface, SurfaceFree> frame_;  // the backend's frame, seen by SDL
-  const void* framePixels_ = nullptr;
 };
 
 }  // namespace stage
