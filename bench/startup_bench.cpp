@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,17 +83,29 @@ struct Sample {
 // An Xvfb screen of the stage's size with a window manager, for one benchmark.
 class Screen {
  public:
-  Screen() : display_(":" + std::to_string(90 + getpid() % 100)) {
+  Screen() {
+    // Xvfb picks a free display and names it once it accepts clients.
+    int chosen[2];
+    if (pipe(chosen) != 0) return;
     std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
-    xvfb_ = spawn(display_, {"Xvfb", display_, "-screen", "0", size, "-br", "-nolisten", "tcp"});
-    waitFor([&] { return (x_ = XOpenDisplay(display_.c_str())) != nullptr; }, 5);
+    xvfb_ = spawn("", {"Xvfb", "-displayfd", std::to_string(chosen[1]), "-screen", "0", size, "-br",
+                       "-nolisten", "tcp"});
+    close(chosen[1]);
+    std::string number;
+    pollfd p{chosen[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&p, 1, 5000) > 0 && read(chosen[0], &c, 1) == 1 && c != '\n') number += c;
+    close(chosen[0]);
+    if (number.empty()) return;
+    display_ = ":" + number;
+    x_ = XOpenDisplay(display_.c_str());
     if (x_) wm_ = spawn(display_, {"matchbox-window-manager"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   ~Screen() {
     if (x_) XCloseDisplay(x_);
     if (wm_ > 0) stop(wm_);
-    stop(xvfb_);
+    if (xvfb_ > 0) stop(xvfb_);
   }
   bool ok() const { return x_ != nullptr; }
   const std::string& display() const { return display_; }

@@ -1,6 +1,7 @@
 // The real courseware executable in a real X window (Xvfb with a small window manager): it opens
 // full screen, letterboxes the stage to the screen, follows the mouse, and quits when told to.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,13 +119,14 @@ bool eventually(const std::function<bool()>& check, std::chrono::milliseconds pa
   return check();
 }
 
-int freeDisplay() {
-  for (int n = 90; n < 200; ++n) {
-    std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-    if (!fs::exists(lock) && !fs::exists(socket)) return n;
-  }
-  return -1;
+// The display number Xvfb chose and wrote to `fd` once it accepts clients: tests running at the
+// same time (and other users of the machine) each get their own.
+int displayFrom(int fd) {
+  std::string text;
+  pollfd p{fd, POLLIN, 0};
+  char c = 0;
+  while (poll(&p, 1, 20000) > 0 && read(fd, &c, 1) == 1 && c != '\n') text += c;
+  return text.empty() ? -1 : std::stoi(text);
 }
 
 // The executable is copied so that its own folder (SDL_GetBasePath) holds the fixture movie.
@@ -156,16 +158,18 @@ class WindowEndToEnd : public ::testing::TestWithParam<const char*> {
     ASSERT_TRUE(onPath("matchbox-window-manager"))
         << "full screen needs a window manager: install matchbox-window-manager";
     ASSERT_TRUE(onPath("xdotool") && onPath("import")) << "install xdotool and imagemagick";
-    int n = freeDisplay();
-    ASSERT_GE(n, 0);
-    display = ":" + std::to_string(n);
+    int chosen[2];
+    ASSERT_EQ(pipe(chosen), 0);
     xvfb = std::make_unique<Child>(
-        std::vector<std::string>{"Xvfb", display, "-screen", "0",
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(chosen[1]), "-screen", "0",
                                  std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24",
                                  "-nolisten", "tcp"},
         std::vector<std::string>{});
-    ASSERT_TRUE(eventually([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); }))
-        << "Xvfb did not start on " << display;
+    close(chosen[1]);
+    int n = displayFrom(chosen[0]);
+    close(chosen[0]);
+    ASSERT_GE(n, 0) << "Xvfb did not start";
+    display = ":" + std::to_string(n);
     wm = std::make_unique<Child>(
         std::vector<std::string>{"matchbox-window-manager", "-use_titlebar", "no"},
         std::vector<std::string>{"DISPLAY=" + display});
