@@ -138,7 +138,10 @@ struct WindowHost::Impl {
     window = makeWindow(options, config);
     Status shown = window ? surface->attach(window.get()) : windowError();
     first.get();
-    if (!shown) return shown;
+    if (!shown) {
+      compositor.reset();  // before the images' backend goes
+      return shown;
+    }
     canvas = std::move(surface);
     return ok();
   }
