@@ -100,7 +100,9 @@ class Screen {
     display_ = ":" + number;
     x_ = XOpenDisplay(display_.c_str());
     if (x_) wm_ = spawn(display_, {"matchbox-window-manager"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A window mapped before the window manager runs would not be made full screen.
+    std::string ready = "DISPLAY=" + display_ + " xdotool get_num_desktops >/dev/null 2>&1";
+    waitFor([&] { return std::system(ready.c_str()) == 0; }, 5);
   }
   ~Screen() {
     if (x_) XCloseDisplay(x_);

@@ -173,6 +173,10 @@ class WindowEndToEnd : public ::testing::TestWithParam<const char*> {
     wm = std::make_unique<Child>(
         std::vector<std::string>{"matchbox-window-manager", "-use_titlebar", "no"},
         std::vector<std::string>{"DISPLAY=" + display});
+    // A window mapped before the window manager runs is managed later, without full screen.
+    ASSERT_TRUE(eventually([&] {
+      return run({"xdotool", "get_num_desktops"}, {"DISPLAY=" + display}).status == 0;
+    })) << "the window manager did not start";
   }
 
   std::unique_ptr<Child> startCourseware(const testing_support::AppDirCopy& app) {
