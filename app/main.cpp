@@ -11,6 +11,8 @@
 #include "stage/audio/late_audio.h"
 #include "stage/audio/mixer_audio.h"
 #include "stage/movie/files.h"
+#include "stage/platform/curl_fetcher.h"
+#include "stage/platform/library_cache.h"
 #include "stage/platform/sdl_platform.h"
 #include "stage/platform/seeded_random.h"
 #include "stage/player.h"
@@ -40,11 +42,16 @@ int runUnit() {
   stage::BehaviourRegistry registry;
   unit::registerBehaviours(registry);
   stage::AppFolder files(dir);
+  stage::CurlFetcher fetcher;     // outlives the player, whose movies may have downloads in flight
+  stage::LibraryCache libraries;  // copies accepted in this run
   stage::Services services;
   services.audio = &audio;
   services.platform = &platform;
   services.random = &random;
   services.text = text.value().get();
+  services.faces = text.value().get();
+  services.fetcher = &fetcher;
+  services.libraries = &libraries;
   stage::Player player(files, registry, services);
   // The movie is read, and the texts of its first screen laid out, while SDL opens the display:
   // neither waits for the other. Nothing else touches the player, the text engine or the

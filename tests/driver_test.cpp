@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tests/driver_session.h"
+#include "tests/program_command.h"
 
 namespace {
 
@@ -99,7 +100,9 @@ TEST_F(DriverGrammar, StateSoundsTreeAndErrors) {
   ASSERT_EQ(tree["children"].size(), 1u);
   EXPECT_EQ(tree["children"][0]["path"], "spin/dot");
   EXPECT_EQ(d.send("dance")["ok"], false);
-  EXPECT_EQ(d.send("advance -3")["ok"], false);
+  // Frame counts that are no int must be refused, not cast: x86 and ARM cast them differently.
+  for (const char* bad : {"advance -3", "advance 2.5", "advance 3000000000"})
+    EXPECT_EQ(d.send(bad)["ok"], false) << bad;
   EXPECT_EQ(d.send("down 1")["ok"], false);
 }
 
@@ -107,7 +110,8 @@ TEST(DriverStart, RefusesABrokenMovieNamingFileAndLine) {
   AppDirCopy app{
       {{"unit.movie",
         "<movie width=\"800\" height=\"600\" fps=\"20\" root=\"R\">\n<clip/>\n</movie>"}}};
-  std::string cmd = std::string(DRIVER_PATH) + " --app-dir " + app.dir() + " </dev/null 2>&1";
+  std::string cmd = testing_support::programShellCommand(DRIVER_PATH, {"--app-dir", app.dir()}) +
+                    " </dev/null 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;

@@ -1,5 +1,6 @@
 // Font files are read and opened when a face that draws with them is first asked for, once; a
-// file that is there but no font fails only the faces that need it.
+// file that is there but no font fails only the faces that need it; a pack's faces live on its
+// bytes.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -82,6 +83,28 @@ TEST_F(FontSetTest, AFileThatIsNoFontFailsOnlyItsFaces) {
   EXPECT_EQ(said.find("fonts/Broken.ttf"), said.rfind("fonts/Broken.ttf")) << "said twice";
   EXPECT_TRUE(set->chain("Arial", true));
   EXPECT_EQ(set->chain("Nowhere", false), nullptr);
+}
+
+// A pack's faces come from its own bytes, kept by the faces once the pack itself is gone; the
+// folder's other faces still open on first use.
+TEST_F(FontSetTest, APackFaceOutlivesThePackAndLeavesTheFolderFacesLazy) {
+  ASSERT_TRUE(set->chain("Arial", false));  // made from the folder before the pack came
+  files->reads.clear();
+  {
+    stage::FontPack pack{
+        "<fontmap><file name=\"P.ttf\"/>"
+        "<face name=\"Arial\" regular=\"P.ttf\" bold=\"P.ttf\"/></fontmap>",
+        {{"P.ttf", *stage::AppFolder(DIST_DIR).read("fonts/NotoSansArabic-Bold.ttf")}}};
+    ASSERT_TRUE(set->addPack(pack, "pack").ok());
+  }
+  const stage::FontChain* arial = set->chain("Arial", true);
+  ASSERT_TRUE(arial);
+  ASSERT_EQ(arial->size(), 1u);
+  EXPECT_EQ(arial->front()->file, "P.ttf");
+  EXPECT_TRUE(arial->front()->has(U'\u0645'));
+  EXPECT_TRUE(files->reads.empty()) << "the pack's face was read from the folder";
+  ASSERT_TRUE(set->chain("Noto Sans Arabic", true));
+  EXPECT_EQ(files->reads, (std::vector<std::string>{"fonts/NotoSansArabic-Bold.ttf"}));
 }
 
 TEST(FontSetOpen, AMissingFileIsAnErrorAtOnce) {

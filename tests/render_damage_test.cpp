@@ -1,7 +1,7 @@
 // Only what changed is drawn again and shown: the compositor finds the output rectangles where a
-// leaf appeared, went, moved, faded or changed, or that a node marked
-// itself; a frame drawn that way matches one drawn whole; the window without a GPU copies only
-// those rectangles to its surface.
+// leaf appeared, went, moved, faded, changed or was clipped otherwise, or
+// that a node marked itself; a frame drawn that way matches one drawn whole; the window without a
+// GPU copies only those rectangles to its surface.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -152,6 +152,18 @@ TEST_F(RenderDamage, EachChangeDamagesWhereTheLeafWasAndIs) {
          left->setPosition(40, 20);
        },
        {80, 40, 140, 100}},
+      // Now from (80, 40) to (180, 140).
+      {"clipped",
+       [&] {
+         left->setClipRect(Rect{0, 0, 25, 50});
+       },
+       {80, 40, 100, 100}},
+      {"clip moved",
+       [&] {
+         left->setClipRect(Rect{25, 0, 25, 50});
+       },
+       {80, 40, 100, 100}},
+      {"unclipped", [&] { left->setClipRect(std::nullopt); }, {80, 40, 100, 100}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);

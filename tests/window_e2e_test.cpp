@@ -15,6 +15,7 @@
 
 #include "stage/window/drawing_path.h"
 #include "tests/driver_session.h"
+#include "tests/program_command.h"
 #include "tests/render_images.h"
 
 namespace {
@@ -181,7 +182,7 @@ class WindowEndToEnd : public ::testing::TestWithParam<const char*> {
 
   std::unique_ptr<Child> startCourseware(const testing_support::AppDirCopy& app) {
     return std::make_unique<Child>(
-        std::vector<std::string>{app.dir() + "/courseware"},
+        testing_support::programCommand(app.dir() + "/courseware"),
         // Leak checking stays with the in-process tests: the X and GL client libraries keep
         // allocations until exit that are not ours.
         std::vector<std::string>{"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
@@ -263,7 +264,8 @@ TEST(CoursewareStart, BrokenMovieIsReportedWithItsFileAndLine) {
       "<?xml version=\"1.0\"?>\n<movie width=\"1280\" height=\"800\" fps=\"24\" "
       "root=\"Nowhere\">\n<clip name=\"A\">\n</movie>\n");
   // No display: the report must come before any window is needed.
-  Finished done = run({app->dir() + "/courseware"}, {"DISPLAY=", "SDL_AUDIODRIVER=dummy"});
+  Finished done = run(testing_support::programCommand(app->dir() + "/courseware"),
+                      {"DISPLAY=", "SDL_AUDIODRIVER=dummy"});
   EXPECT_TRUE(WIFEXITED(done.status) && WEXITSTATUS(done.status) == 1) << done.text;
   EXPECT_NE(done.text.find("unit.movie:"), std::string::npos) << done.text;
 }

@@ -1,12 +1,18 @@
 #include "stage/driver/driver.h"
 
+#include <limits>
 #include <sstream>
 
+#include "stage/core/whole_number.h"
 #include "stage/display/button.h"
 #include "stage/display/clip.h"
+#include "stage/display/effect.h"
+#include "stage/display/loader.h"
+#include "stage/display/page_view.h"
 #include "stage/display/text_block.h"
 #include "stage/driver/json.h"
 #include "stage/driver/paths.h"
+#include "stage/platform/fetcher.h"
 #include "stage/platform/platform.h"
 
 namespace stage {
@@ -36,6 +42,10 @@ Point Driver::visibleCentre(Node& n) const {
   const auto& cfg = player_.stage().config();
   Rect b = n.stageBounds();
   Rect visiblePart = b.intersected({0, 0, cfg.width, cfg.height});
+  // What an ancestor clips away cannot be pressed either.
+  for (const Node* a = n.parent(); a && !visiblePart.empty(); a = a->parent()) {
+    if (a->clipRect()) visiblePart = visiblePart.intersected(a->stageMatrix().map(*a->clipRect()));
+  }
   return visiblePart.empty() ? b.centre() : visiblePart.centre();
 }
 
@@ -67,6 +77,18 @@ std::string Driver::describe(Node& n, bool withChildren) {
     j.str("text", t->text());
   } else {
     j.null("text");
+  }
+  if (const RunningEffect* e = n.effect(); e && e->progress(st.now()) < 1) {
+    j.str("effect", effectName(e->kind));
+  } else {
+    j.null("effect");
+  }
+  if (auto* l = dynamic_cast<Loader*>(&n)) {
+    j.str("source", l->requested());
+  } else if (auto* v = dynamic_cast<PageView*>(&n)) {
+    j.str("source", v->shownSource());
+  } else {
+    j.null("source");
   }
   j.raw("bounds", bounds(b));
   if (withChildren) {
@@ -123,6 +145,30 @@ std::string Driver::handle(const std::string& line) {
     if (!readNumber(args, x) || !readNumber(args, y)) return failure(cmd + " needs X Y");
     return pointerAt(cmd == "click-at" ? "click" : cmd, nullptr, {x, y});
   }
+  if (cmd == "wheel") {
+    double x, y, dy;
+    if (!readNumber(args, x) || !readNumber(args, y) || !readNumber(args, dy))
+      return failure("wheel needs X Y DY");
+    st.wheel({x, y}, dy);
+    return Json::object().boolean("ok", true).done();
+  }
+  if (cmd == "finger") {
+    std::string phase;
+    double id, x, y;
+    if (!(args >> phase) || !readNumber(args, id) || !readNumber(args, x) || !readNumber(args, y))
+      return failure("finger needs down|move|up ID X Y");
+    auto fid = static_cast<int64_t>(id);
+    if (phase == "down") {
+      st.fingerDown(fid, {x, y});
+    } else if (phase == "move") {
+      st.fingerMove(fid, {x, y});
+    } else if (phase == "up") {
+      st.fingerUp(fid, {x, y});
+    } else {
+      return failure("finger needs down, move or up, not \"" + phase + "\"");
+    }
+    return Json::object().boolean("ok", true).done();
+  }
   if (cmd == "key") {
     if (rest.empty()) return failure("key needs a NAME");
     player_.key(rest);
@@ -132,8 +178,12 @@ std::string Driver::handle(const std::string& line) {
     double n;
     if (!readNumber(args, n) || n < 0) return failure(cmd + " needs a number that is not negative");
     if (cmd == "advance") {
+      if (!isWholeNumberIn(n, 0, std::numeric_limits<int>::max()))
+        return failure("advance needs a whole number of frames");
       st.advanceFrames(static_cast<int>(n));
     } else {
+      // Downloads run on real time: give them up to the same span, so a script sees one outcome.
+      if (Fetcher* fetcher = st.fetcher()) fetcher->waitIdle(n);
       st.advanceTime(n);
     }
     auto* root = dynamic_cast<Clip*>(st.root());

@@ -55,6 +55,7 @@ class LibraryCheck {
     merged.extends.clear();
     merged.overrides.insert(merged.overrides.end(), clip->overrides.begin(), clip->overrides.end());
     if (!clip->className.empty()) merged.className = clip->className;
+    for (auto& [name, value] : clip->settings) merged.settings[name] = value;
     sym.def = std::move(merged);
     return ok();
   }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "stage/display/text_block.h"
+#include "stage/render/effect_look.h"
 #include "stage/render/leaf_raster.h"
 
 namespace stage {
@@ -12,6 +13,10 @@ namespace {
 
 bool isLeaf(const Node& n) {
   return n.kind() == NodeKind::Text || n.kind() == NodeKind::Shape || n.kind() == NodeKind::Picture;
+}
+
+bool isIdentity(const Matrix& m) {
+  return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == 0 && m.ty == 0;
 }
 
 bool axisAligned(const Matrix& m) {
@@ -53,18 +58,51 @@ const Damage& Compositor::compose(const Stage& stage, const Viewport& view, doub
   view_ = view;
   previous_.swap(drawn_);
   drawn_.clear();
+  previousEffectAreas_.swap(effectAreas_);
+  effectAreas_.clear();
   shown_.clear();
+  steps_.clear();
+  clipBounds_.clear();
+  openEffects_.clear();
+  layered_ = Matrix{};
+  cache_.setOutputSize(view.outputWidth, view.outputHeight);
   if (Node* root = stage.root()) collect(*root, view.matrix(), 1, true);
   wants_.clear();
-  for (const Shown& s : shown_) wants_.push_back({s.leaf, s.matrix.scaleFactor()});
+  for (const Shown& s : shown_) wants_.push_back({s.leaf, s.matrix.scaleFactor(), s.visible});
   cache_.prefetch(wants_);
-  for (const Shown& s : shown_) collectLeaf(*s.leaf, s.matrix, s.alpha, nowMs);
+  drawnOf_.assign(shown_.size(), -1);
+  for (size_t i = 0; i < shown_.size(); ++i) {
+    if (collectLeaf(shown_[i], nowMs)) drawnOf_[i] = static_cast<int>(drawn_.size()) - 1;
+  }
   findDamage(stage, everything);
   if (!damage_.empty()) {
     // Whatever stands off the stage (controls parked at x = -800) stays out of the bars.
     backend_.begin(view.outputWidth, view.outputHeight, pixelRect(view, stage.config()), damage_);
-    for (const Drawn& d : drawn_) {
-      if (damage_.intersects(d.bounds)) backend_.draw(*d.image, d.toOutput, d.aligned, d.alpha);
+    for (const Step& s : steps_) {
+      switch (s.kind) {
+        case Step::Kind::Leaf:
+          if (int k = drawnOf_[s.shown]; k >= 0 && damage_.intersects(drawn_[k].bounds)) {
+            const Drawn& d = drawn_[k];
+            backend_.draw(*d.image, d.toOutput, d.sampling, d.alpha);
+          }
+          break;
+        case Step::Kind::PushClip:
+          backend_.pushClip(s.rects);
+          break;
+        case Step::Kind::PopClip:
+          backend_.popClip();
+          break;
+        case Step::Kind::BeginLayer:
+          backend_.beginLayer();
+          break;
+        case Step::Kind::EndLayer:
+          backend_.endLayer(s.matrix, s.alpha,
+                            s.cut ? std::optional<std::vector<Rect>>(s.rects) : std::nullopt);
+          break;
+        case Step::Kind::Fill:
+          backend_.fill(s.area, {255, 255, 255, 255}, s.alpha);
+          break;
+      }
     }
     backend_.end();
   }
@@ -84,6 +122,9 @@ void Compositor::findDamage(const Stage& stage, bool everything) {
   }
   damage_ = Damage();
   for (const Rect& r : marked) damage_.add(view_.matrix().map(r), w, h);
+  // What an effect moves, fades or cuts is not told by its leaves' places.
+  for (const Rect& r : effectAreas_) damage_.add(r, w, h);
+  for (const Rect& r : previousEffectAreas_) damage_.add(r, w, h);
   std::unordered_map<uint64_t, size_t> before;
   before.reserve(previous_.size());
   for (size_t i = 0; i < previous_.size(); ++i) before.emplace(previous_[i].id, i);
@@ -113,22 +154,99 @@ void Compositor::findDamage(const Stage& stage, bool everything) {
 void Compositor::collect(const Node& node, const Matrix& parent, double parentAlpha, bool shown) {
   Matrix m = parent * node.localMatrix();
   double alpha = parentAlpha * node.alpha();
+  int clips = 0;
+  auto clipTo = [&](const std::vector<Rect>& local, const Matrix& toOutput) {
+    Step step{Step::Kind::PushClip};
+    step.rects.reserve(local.size());
+    Rect bounds;
+    for (const Rect& r : local) {
+      step.rects.push_back(toOutput.map(r));
+      bounds = bounds.united(step.rects.back());
+    }
+    steps_.push_back(std::move(step));
+    clipBounds_.push_back(clipBounds_.empty() ? bounds : bounds.intersected(clipBounds_.back()));
+    ++clips;
+  };
   // Hidden nodes are still walked: their images stay cached while they are in the tree.
   shown = shown && node.visible() && alpha > 0;
+  if (shown && node.clipRect()) clipTo({*node.clipRect()}, m);
+  std::optional<EffectLook> look;
+  std::optional<Matrix> layer;  // the effect's move, in output pixels, when drawn as one layer
+  Matrix layeredBefore = layered_;
+  double layerAlpha = 1;
+  if (const RunningEffect* e = node.effect(); e && shown) {
+    look = effectLook(*e, node.stage().now());  // effects run on the stage's clock
+    openEffects_.push_back(effectAreas_.size());
+    effectAreas_.push_back(layered_.map(m.map(e->area).united((m * look->transform).map(e->area))));
+    bool moves = !isIdentity(look->transform) || look->alpha < 1;
+    if ((moves || look->clipped) && m.invertible() && backend_.drawsLayers()) {
+      // Everything below is drawn as at rest, crisp and cached; the layer moves, fades and is
+      // cut once.
+      layer = m * look->transform * m.inverted();
+      layerAlpha = look->alpha;
+      layered_ = layered_ * *layer;
+      steps_.push_back({Step::Kind::BeginLayer});
+    } else {
+      if (look->clipped) clipTo(look->clip, m);
+      m = m * look->transform;
+      alpha *= look->alpha;
+      ++inEffect_;
+    }
+  }
   if (isLeaf(node)) {
     Rect output{0, 0, double(view_.outputWidth), double(view_.outputHeight)};
-    if (shown && !m.map(drawnBounds(node)).intersected(output).empty()) {
-      shown_.push_back({&node, m, alpha});
+    // What a clip cuts away entirely (a tile scrolled out of its strip) is not drawn.
+    if (!clipBounds_.empty()) output = output.intersected(clipBounds_.back());
+    Rect onOutput = m.map(drawnBounds(node));
+    if (shown && !onOutput.intersected(output).empty()) {
+      std::optional<Rect> visible;
+      if (m.invertible()) visible = m.inverted().map(output);
+      std::optional<Rect> clip;
+      if (!clipBounds_.empty()) clip = clipBounds_.back();
+      steps_.push_back({Step::Kind::Leaf, shown_.size()});
+      shown_.push_back({&node, m, alpha, visible, clip, inEffect_ > 0});
+      // A resampled image's filter reaches a pixel past its edge.
+      Rect reach{onOutput.x - 1, onOutput.y - 1, onOutput.w + 2, onOutput.h + 2};
+      for (size_t i : openEffects_) {
+        effectAreas_[i] = effectAreas_[i].united(reach).united(layered_.map(reach));
+      }
     } else {
       cache_.keep(node, frame_);
     }
   }
   for (auto& child : node.children()) collect(*child, m, alpha, shown);
+  if (layer) {
+    Step end{Step::Kind::EndLayer};
+    end.matrix = *layer;
+    end.alpha = layerAlpha;
+    if (look->clipped) {
+      end.cut = true;
+      for (const Rect& r : look->clip) end.rects.push_back(m.map(r));
+    }
+    steps_.push_back(std::move(end));
+    layered_ = layeredBefore;
+  }
+  if (look && look->burst > 0) {
+    Step fill{Step::Kind::Fill};
+    fill.area = m.map(node.effect()->area);
+    fill.alpha = look->burst;
+    steps_.push_back(std::move(fill));
+  }
+  if (look) {
+    openEffects_.pop_back();
+    if (!layer) --inEffect_;
+  }
+  while (clips-- > 0) {
+    steps_.push_back({Step::Kind::PopClip});
+    clipBounds_.pop_back();
+  }
 }
 
-void Compositor::collectLeaf(const Node& leaf, const Matrix& m, double alpha, double nowMs) {
-  LeafCache::Lookup found = cache_.get(leaf, m.scaleFactor(), nowMs, frame_);
-  if (!found.image) return;
+bool Compositor::collectLeaf(const Shown& s, double nowMs) {
+  const Matrix& m = s.matrix;
+  LeafCache::Lookup found =
+      cache_.get(*s.leaf, m.scaleFactor(), nowMs, frame_, s.visible, s.moving);
+  if (!found.image) return false;
   const LeafImage& image = *found.image;
   Matrix toOutput =
       m * Matrix{1 / image.scale, 0, 0, 1 / image.scale, image.origin.x, image.origin.y};
@@ -138,10 +256,17 @@ void Compositor::collectLeaf(const Node& leaf, const Matrix& m, double alpha, do
     Point corner = toOutput.apply({0, 0});
     toOutput = {1, 0, 0, 1, std::round(corner.x), std::round(corner.y)};
   }
+  Sampling sampling = aligned                    ? Sampling::Aligned
+                      : found.exact && !s.moving ? Sampling::Smooth
+                                                 : Sampling::Fast;
   Rect bounds = toOutput.map({0, 0, double(image.width), double(image.height)});
   // A resampled image's filter reaches a pixel past its edge.
   if (!aligned) bounds = {bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2};
-  drawn_.push_back({leaf.id(), found.raster, &image, toOutput, alpha, aligned, bounds});
+  // Pixels a clip keeps out never showed this leaf.
+  if (s.clip) bounds = bounds.intersected(*s.clip);
+  drawn_.push_back(
+      {s.leaf->id(), found.raster, &image, toOutput, s.alpha, sampling, s.clip, bounds});
+  return true;
 }
 
 }  // namespace stage

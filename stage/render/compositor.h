@@ -36,11 +36,12 @@ class Compositor {
     const LeafImage* image = nullptr;  // valid during its own frame only
     Matrix toOutput;
     double alpha = 1;
-    bool aligned = false;
-    Rect bounds;  // output pixels it may touch
+    Sampling sampling = Sampling::Aligned;
+    std::optional<Rect> clip;  // the bounds of the clips around it, output pixels
+    Rect bounds;               // output pixels it may touch, within `clip`
     bool operator==(const Drawn& o) const {
-      return id == o.id && raster == o.raster && alpha == o.alpha && aligned == o.aligned &&
-             toOutput.a == o.toOutput.a && toOutput.b == o.toOutput.b &&
+      return id == o.id && raster == o.raster && alpha == o.alpha && sampling == o.sampling &&
+             clip == o.clip && toOutput.a == o.toOutput.a && toOutput.b == o.toOutput.b &&
              toOutput.c == o.toOutput.c && toOutput.d == o.toOutput.d &&
              toOutput.tx == o.toOutput.tx && toOutput.ty == o.toOutput.ty;
     }
@@ -51,10 +52,24 @@ class Compositor {
     const Node* leaf;
     Matrix matrix;
     double alpha;
+    std::optional<Rect> visible;  // local units on the output, within the clips
+    std::optional<Rect> clip;
+    bool moving;  // under a transition effect drawn leaf by leaf
+  };
+
+  // What the backend is told, in order, once the damage is known.
+  struct Step {
+    enum class Kind { Leaf, PushClip, PopClip, BeginLayer, EndLayer, Fill } kind;
+    size_t shown = 0;           // Leaf: index into shown_
+    std::vector<Rect> rects{};  // PushClip; EndLayer's cut
+    bool cut = false;           // EndLayer: `rects` apply
+    Matrix matrix{};            // EndLayer
+    double alpha = 1;           // EndLayer, Fill
+    Rect area{};                // Fill
   };
 
   void collect(const Node& node, const Matrix& parent, double parentAlpha, bool shown);
-  void collectLeaf(const Node& leaf, const Matrix& m, double alpha, double nowMs);
+  bool collectLeaf(const Shown& s, double nowMs);  // false: the leaf draws nothing
   void findDamage(const Stage& stage, bool everything);
 
   DrawBackend& backend_;
@@ -65,7 +80,16 @@ class Compositor {
   std::optional<double> restDue_;
   std::vector<Shown> shown_;
   std::vector<LeafCache::Want> wants_;
+  std::vector<Step> steps_;
+  std::vector<int> drawnOf_;  // for each of shown_, its place in drawn_, or -1
   std::vector<Drawn> drawn_, previous_;
+  // Output areas transition effects reach this frame and the last: drawn again whole, every frame
+  // of an effect and once after it ends.
+  std::vector<Rect> effectAreas_, previousEffectAreas_;
+  std::vector<size_t> openEffects_;  // effectAreas_ entries of the effects around the walk
+  Matrix layered_;    // the moves of the effect layers around the walk, in output pixels
+  int inEffect_ = 0;  // depth of effects drawn leaf by leaf around the walk
+  std::vector<Rect> clipBounds_;  // the bounds of each clip pushed, within those before it
   Damage damage_;
 };
 

@@ -1,7 +1,10 @@
 #include "stage/text/text_engine.h"
 
+#include <set>
+
 #include "stage/movie/files.h"
 #include "stage/text/font_map.h"
+#include "stage/text/font_pack.h"
 #include "stage/text/font_set.h"
 #include "stage/text/layout_cache.h"
 #include "stage/text/text_layout.h"
@@ -29,6 +32,7 @@ void drawGlyphs(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, double size
 
 struct TextEngine::Impl {
   std::unique_ptr<FontSet> fonts;
+  std::set<std::string> packs;  // keys of the packs added
   LayoutCache cache;
   std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> fontOptions{
       cairo_font_options_create(), &cairo_font_options_destroy};
@@ -39,7 +43,8 @@ struct TextEngine::Impl {
     const FontChain* chain = fonts->chain(style.face, style.bold);
     if (!chain) chain = fonts->chain(TextStyle{}.face, style.bold);
     if (!chain) return cache.insert(block, Layout{});  // the default face's file is broken
-    LayoutRequest request{block.text(), style.size, block.boxWidth(), block.wraps(), style.align};
+    LayoutRequest request{block.text(), style.size,          block.boxWidth(), block.wraps(),
+                          style.align,  block.givenHeight(), style.valign};
     return cache.insert(block, layOut(*chain, request));
   }
 };
@@ -73,6 +78,16 @@ bool TextEngine::hasFace(const std::string& face) const {
   return impl_->fonts->knows(face);
 }
 
+Status TextEngine::addPack(const std::string& key, std::string_view bytes) {
+  if (impl_->packs.count(key)) return ok();
+  Result<FontPack> pack = readFontPack(bytes, key);
+  if (!pack) return pack.error();
+  if (Status s = impl_->fonts->addPack(*pack, key); !s) return s;
+  impl_->packs.insert(key);
+  impl_->cache.clear();  // laid out with the faces the pack replaced
+  return ok();
+}
+
 double TextEngine::height(const TextBlock& block) {
   return impl_->layout(block).height;
 }
@@ -95,6 +110,10 @@ std::optional<Rect> TextEngine::rangeBounds(const TextBlock& block, size_t begin
 
 bool TextEngine::laidOut(const TextBlock& block) const {
   return impl_->cache.find(block) != nullptr;
+}
+
+std::optional<Rect> TextEngine::inkBounds(const TextBlock& block) {
+  return inkOf(impl_->layout(block).glyphs, block.style().size);
 }
 
 void TextEngine::draw(cairo_t* cr, const TextBlock& block) {
