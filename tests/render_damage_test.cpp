@@ -1,5 +1,5 @@
 // Only what changed is drawn again and shown: the compositor finds the output rectangles where a
-// leaf appeared, went, moved, faded, changed or was clipped otherwise, or
+// leaf appeared, went, moved, faded, changed or was clipped otherwise, that an effect reaches, or
 // that a node marked itself; a frame drawn that way matches one drawn whole; the window without a
 // GPU copies only those rectangles to its surface.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 
 #include "app/unit_behaviours.h"
 #include "app/unit_files.h"
+#include "stage/display/effect.h"
 #include "stage/display/shape.h"
 #include "stage/movie/files.h"
 #include "stage/player.h"
@@ -199,6 +200,29 @@ TEST_F(RenderDamage, AMarkedNodeIsDrawnAgainWhole) {
   const Damage& d = compose();
   EXPECT_TRUE(covers(d, {40, 40, 100, 100}));
   EXPECT_TRUE(within(d, {39, 39, 102, 102}));
+}
+
+// An effect moves, fades, cuts or flashes what its properties do not show: all it reaches is drawn
+// again on each of its frames and once after it ends, the same as a frame drawn whole.
+TEST_F(RenderDamage, EveryEffectDamagesAllItReachesUntilItHasEnded) {
+  for (int k = 0; k < stage::kEffectKinds; ++k) {
+    auto kind = static_cast<stage::EffectKind>(k);
+    SCOPED_TRACE(stage::effectName(kind));
+    compose();
+    stage::startEffect(*left, kind, 100);
+    // The last of these frames is the first after the effect, which ends within a clock step.
+    int frames = 0;
+    for (bool running = true; running; ++frames) {
+      stage->advanceTime(20);
+      running = left->effect() != nullptr;
+      SCOPED_TRACE(frames);
+      const Damage& d = compose();
+      EXPECT_TRUE(covers(d, {40, 40, 100, 100}));
+      expectSameAsDrawnWhole();
+    }
+    EXPECT_GE(frames, 5);
+    EXPECT_TRUE(compose().empty()) << "drawn again once it had ended";
+  }
 }
 
 TEST_F(RenderDamage, AResizedOutputIsDrawnWhole) {

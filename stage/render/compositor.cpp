@@ -222,6 +222,13 @@ void Compositor::collect(const Node& node, const Matrix& parent, double parentAl
     if (look->clipped) {
       end.cut = true;
       for (const Rect& r : look->clip) end.rects.push_back(m.map(r));
+    } else if (isIdentity(layeredBefore)) {
+      // Put down within the whole pixels it reaches: a turned layer is resampled span by span,
+      // and spans that start where they would in a frame drawn whole give the same pixels.
+      const Rect& a = effectAreas_[openEffects_.back()];
+      double x0 = std::floor(a.x), y0 = std::floor(a.y);
+      end.cut = true;
+      end.rects.push_back({x0, y0, std::ceil(a.x + a.w) - x0, std::ceil(a.y + a.h) - y0});
     }
     steps_.push_back(std::move(end));
     layered_ = layeredBefore;
