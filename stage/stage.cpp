@@ -1,6 +1,7 @@
 #include "stage/stage.h"
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 
 #include "stage/audio/audio.h"
@@ -362,6 +363,27 @@ void Stage::forget(const Node* node) {
   if (hovered_ == node) hovered_ = nullptr;
   if (pressed_ == node) pressed_ = nullptr;
   if (dragged_ == node) dragged_ = nullptr;
+}
+
+void Stage::markDamaged(const Rect& stageArea) {
+  if (stageArea.empty()) return;
+  markChanged();
+  // Renderers compose soon after; one that never looks again must not make this grow.
+  constexpr size_t kKeptMarks = 64;
+  if (damageMarks_.size() >= kKeptMarks) {
+    auto half = damageMarks_.begin() + kKeptMarks / 2;
+    damageDropped_ = std::prev(half)->change;
+    damageMarks_.erase(damageMarks_.begin(), half);
+  }
+  damageMarks_.push_back({changes_, stageArea});
+}
+
+bool Stage::damagedSince(uint64_t since, std::vector<Rect>& out) const {
+  if (since < damageDropped_) return false;
+  for (const DamageMark& m : damageMarks_) {
+    if (m.change > since) out.push_back(m.area);
+  }
+  return true;
 }
 
 }  // namespace stage

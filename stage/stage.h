@@ -139,6 +139,12 @@ class Stage {
   // Bumped by every change the renderer must show.
   void markChanged() { ++changes_; }
   uint64_t changes() const { return changes_; }
+  // Renderers see what moved, appeared or changed by itself. Whatever draws a node in a way its
+  // properties do not show (a transition effect) marks the stage area it redraws here.
+  void markDamaged(const Rect& stageArea);
+  // Appends the areas marked after change `since`; false when marks that old were let go, so
+  // that everything must be drawn afresh.
+  bool damagedSince(uint64_t since, std::vector<Rect>& out) const;
   uint64_t nextNodeId() { return ++nodeIds_; }
 
  private:
@@ -173,6 +179,12 @@ class Stage {
   PointerShape pointerShape_ = PointerShape::Auto;
   uint64_t changes_ = 0;
   uint64_t nodeIds_ = 0;
+  struct DamageMark {
+    uint64_t change;
+    Rect area;
+  };
+  std::vector<DamageMark> damageMarks_;
+  uint64_t damageDropped_ = 0;  // marks up to this change were let go
 };
 
 }  // namespace stage

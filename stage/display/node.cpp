@@ -164,6 +164,10 @@ Rect Node::stageBounds() const {
   return r;
 }
 
+void Node::markDamaged() {
+  stage_->markDamaged(stageBounds());
+}
+
 bool Node::hitsAt(Point p) const {
   if (!visible_) return false;
   Rect own = contentBounds();

@@ -113,7 +113,9 @@ class Node {
 
   // Own drawing in local coordinates (leaves); empty for containers.
   virtual Rect contentBounds() const { return {}; }
-  Rect stageBounds() const;             // everything visible below, on the stage
+  Rect stageBounds() const;  // everything visible below, on the stage
+  // The renderers draw the whole of stageBounds() afresh (an effect drawn over it changed).
+  void markDamaged();
   bool hitsAt(Point stagePoint) const;  // a visible leaf below covers the point
 
   void setBehaviour(std::unique_ptr<Behaviour> b, std::string className);

@@ -32,4 +32,11 @@ Result<std::string> AppFolder::read(const std::string& relativeName) const {
   return bytes;
 }
 
+bool AppFolder::exists(const std::string& relativeName) const {
+  if (!isSafeRelativeName(relativeName)) return false;
+  SDL_RWops* rw = SDL_RWFromFile((dir_ + relativeName).c_str(), "rb");
+  if (rw) SDL_RWclose(rw);
+  return rw != nullptr;
+}
+
 }  // namespace stage

@@ -12,6 +12,7 @@ class Files {
   virtual ~Files() = default;
   // `relativeName` must stay inside the folder; anything else is refused.
   virtual Result<std::string> read(const std::string& relativeName) const = 0;
+  virtual bool exists(const std::string& relativeName) const { return read(relativeName).ok(); }
 };
 
 class AppFolder : public Files {
@@ -20,6 +21,7 @@ class AppFolder : public Files {
   // The folder of the running executable, where the build lays out the application.
   static std::string executableDir();
   Result<std::string> read(const std::string& relativeName) const override;
+  bool exists(const std::string& relativeName) const override;  // without reading it
   const std::string& dir() const { return dir_; }
 
  private:

@@ -14,7 +14,8 @@ std::optional<LeafImage> CairoBackend::adopt(LeafRaster raster) {
   return LeafImage{std::move(raster.surface), nullptr, w, h, raster.origin, raster.scale};
 }
 
-void CairoBackend::begin(int outputWidth, int outputHeight, const SDL_Rect& stage) {
+void CairoBackend::begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
+                         const Damage& damage) {
   if (!frame_ || cairo_image_surface_get_width(frame_.get()) != outputWidth ||
       cairo_image_surface_get_height(frame_.get()) != outputHeight) {
     cr_.reset();
@@ -24,9 +25,16 @@ void CairoBackend::begin(int outputWidth, int outputHeight, const SDL_Rect& stag
   cairo_t* cr = cr_.get();
   cairo_reset_clip(cr);
   cairo_identity_matrix(cr);
+  for (const SDL_Rect& r : damage.rects()) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+  cairo_clip(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  // The bars only: every pixel is written once, white or black.
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_rectangle(cr, 0, 0, outputWidth, outputHeight);
+  cairo_rectangle(cr, stage.x, stage.y, stage.w, stage.h);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_paint(cr);
+  cairo_fill(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_rectangle(cr, stage.x, stage.y, stage.w, stage.h);
   cairo_clip(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -95,9 +103,8 @@ void CairoBackend::fill(const Rect& outputRect, Color color, double alpha) {
   cairo_fill(cr);
 }
 
-bool CairoBackend::beginLayer() {
+void CairoBackend::beginLayer() {
   cairo_push_group(cr_.get());  // as large as the clip: the area the effect may reach
-  return true;
 }
 
 void CairoBackend::endLayer(const Matrix& toOutput, double alpha,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "stage/core/geometry.h"
 #include "stage/display/node.h"
@@ -24,7 +25,17 @@ class LeafCache {
   struct Lookup {
     const LeafImage* image = nullptr;  // nothing: the leaf draws nothing
     bool exact = false;                // its pixels are at the scale asked for
+    uint64_t raster = 0;               // which rasterization made the pixels
   };
+  struct Want {
+    const Node* leaf;
+    double scale;
+    std::optional<Rect> visible;  // as for get()
+  };
+  // Rasterizes at once the leaves that have no image yet or whose content changed (a new
+  // screen), several at a time on helper threads; text is laid out on this thread first, since
+  // only drawing a laid-out block may be shared. get() then finds them done.
+  void prefetch(const std::vector<Want>& wants);
   // Marks the leaf as seen in `frame` and gives its image for `scale`. A leaf larger than the
   // output at that scale is rasterized only around `visible` (local units), the part on it.
   // A `moving` leaf (under a transition effect) keeps the image it has until it rests again.
@@ -60,10 +71,12 @@ class LeafCache {
     double pendingScale = 0, pendingSince = 0;
     bool pending = false;
     uint64_t seen = 0;
+    uint64_t raster = 0;
   };
 
   static ContentKey contentOf(const Node& leaf);
   void rasterize(Entry& e, const Node& leaf, double scale, std::optional<Rect> region);
+  void take(Entry& e, double scale, std::optional<Rect> region, std::optional<LeafRaster> raster);
   std::optional<Rect> regionFor(const Node& leaf, double scale, std::optional<Rect> visible) const;
 
   DrawBackend& backend_;

@@ -74,7 +74,7 @@ std::optional<LeafImage> SdlBackend::adopt(LeafRaster raster) {
   return LeafImage{nullptr, std::move(tex), w, h, raster.origin, raster.scale};
 }
 
-void SdlBackend::begin(int, int, const SDL_Rect& stage) {
+void SdlBackend::begin(int, int, const SDL_Rect& stage, const Damage&) {
   stage_ = stage;
   clips_.clear();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

@@ -13,7 +13,10 @@ class SdlBackend : public DrawBackend {
 
   int maxImageSide() const override { return maxSide_; }
   std::optional<LeafImage> adopt(LeafRaster raster) override;
-  void begin(int outputWidth, int outputHeight, const SDL_Rect& stage) override;
+  // The renderer's buffers are swapped on present: every frame is drawn whole.
+  bool keepsFrame() const override { return false; }
+  void begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
+             const Damage& damage) override;
   void draw(const LeafImage& image, const Matrix& toOutput, Sampling sampling,
             double alpha) override;
   void pushClip(const std::vector<Rect>& outputRects) override;

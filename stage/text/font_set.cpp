@@ -3,6 +3,7 @@
 #include <cairo-ft.h>
 
 #include <algorithm>
+#include <iostream>
 
 namespace stage {
 
@@ -31,21 +32,19 @@ Result<FtFace> openFace(FT_Library library, const std::string& bytes, const std:
 FontSet::FontSet() = default;
 FontSet::~FontSet() = default;
 
-Result<std::unique_ptr<FontSet>> FontSet::open(const FontMap& map, const Files& folder) {
+Result<std::unique_ptr<FontSet>> FontSet::open(FontMap map, std::shared_ptr<const Files> folder) {
   std::unique_ptr<FontSet> set(new FontSet());
   FT_Library layout = nullptr, drawing = nullptr;
   if (FT_Init_FreeType(&layout)) return Error{"", 0, "FreeType cannot start"};
   set->layoutLibrary_.reset(layout);
   if (FT_Init_FreeType(&drawing)) return Error{"", 0, "FreeType cannot start"};
   set->drawingLibrary_.reset(drawing, FtLibraryDeleter());
-
+  // A missing file is a broken install: say so at start-up, not when a text first needs it.
   for (const std::string& file : map.files) {
-    std::string path = "fonts/" + file;
-    Result<std::string> read = folder.read(path);
-    if (!read) return read.error();
-    if (Status s = set->load(file, path, std::move(*read)); !s) return s.error();
+    if (!folder->exists("fonts/" + file)) return Error{"fonts/" + file, 0, "is missing"};
   }
   set->chainFaces(map, "");
+  set->folder_ = std::move(folder);
   return set;
 }
 
@@ -53,6 +52,8 @@ Status FontSet::addPack(const FontPack& pack, const std::string& key) {
   Result<FontMap> map = parseFontMap(pack.map, key + "/" + std::string(kFontPackMapName));
   if (!map) return map.error();
   std::string prefix = key + "/";
+  // The pack's bytes are at hand and owned by each face: its files are opened now, so that a
+  // broken pack is refused whole rather than found out text by text.
   for (const std::string& file : map->files) {
     auto it = std::find_if(pack.files.begin(), pack.files.end(),
                            [&](const auto& entry) { return entry.first == file; });
@@ -61,22 +62,56 @@ Status FontSet::addPack(const FontPack& pack, const std::string& key) {
     if (Status s = load(prefix + file, prefix + file, it->second); !s) return s.error();
   }
   chainFaces(*map, prefix);
+  chains_.clear();  // chains made with the faces the pack replaces
   return ok();
 }
 
 void FontSet::chainFaces(const FontMap& map, const std::string& keyPrefix) {
-  auto font = [&](const std::string& file) { return fonts_.at(keyPrefix + file).get(); };
   for (const auto& [name, face] : map.faces) {
     for (bool bold : {false, true}) {
-      FontChain& chain = chains_[{name, bold}];
-      chain.clear();
-      chain.push_back(font(bold ? face.bold : face.regular));
+      std::vector<std::string>& keys = chainKeys_[{name, bold}];
+      keys.clear();
+      keys.push_back(keyPrefix + (bold ? face.bold : face.regular));
       for (const std::string& fallback : face.fallback) {
         const FontFaceEntry& other = map.faces.at(fallback);
-        chain.push_back(font(bold ? other.bold : other.regular));
+        keys.push_back(keyPrefix + (bold ? other.bold : other.regular));
       }
     }
   }
+}
+
+const FontChain* FontSet::chain(const std::string& face, bool bold) {
+  auto [it, fresh] = chains_.try_emplace({face, bold});
+  if (!fresh) return it->second ? &*it->second : nullptr;
+  auto keys = chainKeys_.find({face, bold});
+  if (keys == chainKeys_.end()) return nullptr;
+  FontChain chain;
+  for (const std::string& key : keys->second) {
+    const Font* f = font(key);
+    if (f) {
+      chain.push_back(f);
+    } else if (chain.empty()) {
+      return nullptr;  // the face's own file is broken
+    }
+  }
+  it->second = std::move(chain);
+  return &*it->second;
+}
+
+const Font* FontSet::font(const std::string& key) {
+  auto it = fonts_.find(key);
+  if (it == fonts_.end()) {
+    // Only the folder's files are opened late; a pack's were opened when it was added.
+    std::string path = "fonts/" + key;
+    Result<std::string> read = folder_->read(path);
+    Status s = read ? load(key, path, std::move(*read)) : Status(read.error());
+    if (!s) {
+      std::cerr << s.error().describe() << "\n";
+      fonts_.emplace(key, nullptr);
+    }
+    it = fonts_.find(key);
+  }
+  return it->second.get();
 }
 
 Status FontSet::load(const std::string& key, const std::string& path, std::string bytes) {
@@ -107,11 +142,6 @@ Status FontSet::load(const std::string& key, const std::string& path, std::strin
 
   fonts_[key] = std::move(font);
   return ok();
-}
-
-const FontChain* FontSet::chain(const std::string& face, bool bold) const {
-  auto it = chains_.find({face, bold});
-  return it == chains_.end() ? nullptr : &it->second;
 }
 
 }  // namespace stage

@@ -42,6 +42,7 @@ struct TextEngine::Impl {
     const TextStyle& style = block.style();
     const FontChain* chain = fonts->chain(style.face, style.bold);
     if (!chain) chain = fonts->chain(TextStyle{}.face, style.bold);
+    if (!chain) return cache.insert(block, Layout{});  // the default face's file is broken
     LayoutRequest request{block.text(), style.size,          block.boxWidth(), block.wraps(),
                           style.align,  block.givenHeight(), style.valign};
     return cache.insert(block, layOut(*chain, request));
@@ -49,8 +50,8 @@ struct TextEngine::Impl {
 };
 
 Result<std::unique_ptr<TextEngine>> TextEngine::open(const std::string& appDir) {
-  AppFolder folder(appDir);
-  Result<std::string> xml = folder.read(kMapName);
+  auto folder = std::make_shared<AppFolder>(appDir);
+  Result<std::string> xml = folder->read(kMapName);
   if (!xml) return xml.error();
   Result<FontMap> map = parseFontMap(*xml, kMapName);
   if (!map) return map.error();
@@ -58,7 +59,7 @@ Result<std::unique_ptr<TextEngine>> TextEngine::open(const std::string& appDir) 
   const std::string defaultFace = TextStyle{}.face;
   if (!map->faces.count(defaultFace))
     return Error{kMapName, 0, "the default face \"" + defaultFace + "\" is not in the font map"};
-  Result<std::unique_ptr<FontSet>> fonts = FontSet::open(*map, folder);
+  Result<std::unique_ptr<FontSet>> fonts = FontSet::open(std::move(*map), folder);
   if (!fonts) return fonts.error();
 
   auto impl = std::make_unique<Impl>();
@@ -74,7 +75,7 @@ TextEngine::TextEngine(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 TextEngine::~TextEngine() = default;
 
 bool TextEngine::hasFace(const std::string& face) const {
-  return impl_->fonts->chain(face, false) != nullptr;
+  return impl_->fonts->knows(face);
 }
 
 Status TextEngine::addPack(const std::string& key, std::string_view bytes) {
@@ -105,6 +106,10 @@ std::optional<Rect> TextEngine::rangeBounds(const TextBlock& block, size_t begin
     }
   }
   return box;
+}
+
+bool TextEngine::laidOut(const TextBlock& block) const {
+  return impl_->cache.find(block) != nullptr;
 }
 
 std::optional<Rect> TextEngine::inkBounds(const TextBlock& block) {
