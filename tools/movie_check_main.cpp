@@ -1,6 +1,9 @@
 // courseware-check: reads movie files the way the application does and shows every frame of every
 // clip symbol, reporting a broken file (file, line, problem) and every text that runs out of its
 // box. For authors: run it after editing the content.
+// SDL.h renames main so that on Windows SDL's entry point hands it UTF-8 arguments.
+#include <SDL.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
