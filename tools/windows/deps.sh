@@ -8,7 +8,7 @@ source "$here/versions.sh"
 
 root=$1
 prefix=$root/prefix
-src=$root/src
+src=$(dirname "$root")/sources  # shared by prefixes of every key
 work=$root/work
 jobs=${JOBS:-$(nproc)}
 host=x86_64-w64-mingw32
@@ -64,9 +64,9 @@ unpack() {
   version=${version#*:}
   local dsc="$src/${name}_${version}.dsc"
   if [ ! -f "$dsc.ok" ]; then
-    (cd "$src" && apt-get source --download-only -qq "$pin") || true
+    (cd "$src" && apt-get source --download-only -qq "$pin" >"$src/$name.fetch.log" 2>&1) || true
   fi
-  [ -f "$dsc" ] || { echo "deps.sh: could not fetch the source package $pin" >&2; exit 1; }
+  [ -f "$dsc" ] || { cat "$src/$name.fetch.log" >&2; echo "deps.sh: could not fetch $pin" >&2; exit 1; }
   if (cd "$src" && dpkg-source --no-check -x "$dsc" "$work/$name" >/dev/null 2>&1); then
     touch "$dsc.ok"
   else
