@@ -2,6 +2,8 @@
 ; Start-menu entry and a desktop shortcut, an uninstaller. build.sh passes DIST (the application
 ; folder), FILES (the uninstall list it made from that folder), VERSION and OUTFILE.
 Unicode true
+; 64-bit like the application, so it runs where only 64-bit Windows programs can.
+Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma

@@ -76,7 +76,9 @@ check "driver: an answer plays its sound" answer 8 'j["playing"] == ["true1"] an
 check "driver: home again by the title back-link" answer 10 'j["frame"] == 1'
 check "driver: the exit sends quit to the host on the system's own name" \
   answer 12 'j["hostCommands"] == ["quit"] and j["exited"] is False'
-check "driver: every answer as the Linux build gives it" cmp -s "$tmp/windows.out" "$tmp/linux.out"
+# Windows' standard output ends its lines with CR LF.
+check "driver: every answer as the Linux build gives it" \
+  cmp -s <(tr -d '\r' <"$tmp/windows.out") "$tmp/linux.out"
 
 # --- the real application on a screen ----------------------------------------------------------
 display=
@@ -110,12 +112,14 @@ window_of() {  # pattern; the first visible window whose name matches
   done
   return 1
 }
-settled() {  # file; a screenshot once two in a row agree
+same_pixels() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+drawn() { [ "$(convert "$1" -format %k info: 2>/dev/null || echo 0)" -gt 16 ]; }
+settled() {  # file; a drawn screenshot once two in a row agree
   shot "$tmp/prev.png"
   for _ in $(seq 60); do
     sleep 0.5
     shot "$1"
-    alike "$1" "$tmp/prev.png" && cmp -s "$1" "$tmp/prev.png" && return 0
+    drawn "$1" && same_pixels "$1" "$tmp/prev.png" && return 0
     cp "$1" "$tmp/prev.png"
   done
   return 1
@@ -124,7 +128,8 @@ settled() {  # file; a screenshot once two in a row agree
 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$linux/courseware" >/dev/null 2>&1 &
 linux_pid=$!
 pids+=($linux_pid)
-window_of '^courseware$' >/dev/null && settled "$tmp/linux.png"
+linux_home() { window_of '^courseware$' >/dev/null && settled "$tmp/linux.png"; }
+check "the Linux build draws its home screen (the reference)" linux_home
 kill "$linux_pid" 2>/dev/null
 wait "$linux_pid" 2>/dev/null
 sleep 1
@@ -159,14 +164,21 @@ users=$WINEPREFIX/drive_c/users/$(id -un)
 installed=$users/AppData/Local/Programs/courseware
 timeout 300 "$wine" build-windows/courseware-setup.exe /S
 timeout 120 "${wine%/*}/wineserver64" -w
-shortcuts() { find "$users" -name 'الموارد المائية فى مصر.lnk' | wc -l; }
+shortcuts() { find "$users" "$HOME" -name 'الموارد المائية فى مصر.lnk' | wc -l; }
 check "installer: the application in the user's programs folder" \
   test -f "$installed/courseware.exe" -a -f "$installed/unit.movie" -a -f "$installed/uninstall.exe"
 check "installer: a Start-menu entry and a desktop shortcut" test "$(shortcuts)" -eq 2
-[ -d "$installed" ] && echo "installed folder: $(du -sh "$installed" | cut -f1)"
-timeout 300 "$wine" "$installed/uninstall.exe" /S
-timeout 120 "${wine%/*}/wineserver64" -w
-check "uninstaller: removes the folder and both shortcuts" test ! -e "$installed" -a "$(shortcuts)" -eq 0
+if [ -f "$installed/uninstall.exe" ]; then
+  echo "installed folder: $(du -sh "$installed" | cut -f1)"
+  touch "$installed/pupil-notes.txt"  # not the installer's: must survive the uninstall
+  timeout 300 "$wine" "$installed/uninstall.exe" /S
+  timeout 120 "${wine%/*}/wineserver64" -w
+fi
+removed() {
+  [ "$(shortcuts)" -eq 0 ] && [ -f "$installed/pupil-notes.txt" ] &&
+    [ "$(find "$installed" -mindepth 1 | wc -l)" -eq 1 ] && ! grep -qF 'Uninstall\\courseware' "$WINEPREFIX/user.reg"
+}
+check "uninstaller: removes what it installed and only that" removed
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
