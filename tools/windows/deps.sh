@@ -43,13 +43,9 @@ EOF
 
 export PKG_CONFIG="$prefix/bin/pkg-config"
 cmake_cross=(
-  -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SYSTEM_NAME=Windows
-  -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_RC_COMPILER="$host-windres"
-  -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER
-  -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY
-  -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=ONLY
-  -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_INSTALL_LIBDIR=lib
-  -DPKG_CONFIG_EXECUTABLE="$prefix/bin/pkg-config" -DBUILD_SHARED_LIBS=OFF
+  -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$here/toolchain.cmake"
+  -DCOURSEWARE_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib
+  -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF
   -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 )
 autotools_cross=(--host=$host --prefix="$prefix" --enable-static --disable-shared CC="$cc" CXX="$cxx")
@@ -67,7 +63,7 @@ unpack() {
     (cd "$src" && apt-get source --download-only -qq "$pin" >"$src/$name.fetch.log" 2>&1) || true
   fi
   [ -f "$dsc" ] || { cat "$src/$name.fetch.log" >&2; echo "deps.sh: could not fetch $pin" >&2; exit 1; }
-  if (cd "$src" && dpkg-source --no-check -x "$dsc" "$work/$name" >/dev/null 2>&1); then
+  if (cd "$src" && dpkg-source -x "$dsc" "$work/$name" >/dev/null 2>&1); then
     touch "$dsc.ok"
   else
     # The archive lacks some Debian diffs (pixman's): the upstream tarball, checked against the .dsc.
