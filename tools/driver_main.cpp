@@ -30,7 +30,8 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string appDir, os = "Linux", movie = unit::kUnitMovie;
+  // The system it runs on unless told otherwise, as the real application would see it.
+  std::string appDir, os = SDL_GetPlatform(), movie = unit::kUnitMovie;
   std::optional<uint64_t> seed;
   stage::SettingOverrides settings;
   for (int i = 1; i < argc; ++i) {

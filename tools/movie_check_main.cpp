@@ -3,6 +3,9 @@
 // box, across or below it, and every text too faint on the fill beneath it. With --layout it also
 // reports, on every frame of each movie's root, text blocks that overlap and drawings that reach
 // outside the stage: the rules for pages. For authors: run it after editing the content.
+// SDL.h renames main so that on Windows SDL's entry point hands it UTF-8 arguments.
+#include <SDL.h>
+
 #include <iostream>
 #include <set>
 #include <string>
