@@ -59,8 +59,13 @@ if [ ! -f "$prefix/.complete" ]; then
   find "$cache" -mindepth 1 -maxdepth 1 -type d ! -name "$key" ! -name sources -exec rm -rf {} +
 fi
 
+# The textbook's font pack is made at build time by a tool of this machine's own build.
+tools/install-deps.sh
+cmake -S . -B build-windows/host -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+nice cmake --build build-windows/host --target courseware-pack -j "${JOBS:-$(nproc)}" >/dev/null
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$here/toolchain.cmake" -DCOURSEWARE_WINDOWS_PREFIX="$prefix" >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$here/toolchain.cmake" -DCOURSEWARE_WINDOWS_PREFIX="$prefix" \
+  -DCOURSEWARE_HOST_PACK="$PWD/build-windows/host/dist/courseware-pack" >/dev/null
 nice cmake --build build-windows -j "${JOBS:-$(nproc)}"
 
 version=$(git describe --always --dirty 2>/dev/null || echo dev)
