@@ -1,11 +1,13 @@
 // Downloads on the curl backend against a local server: only the web, a few redirects, a size cap,
-// timeouts, and an abandoned download that never calls back.
+// timeouts, an abandoned download that never calls back, and a missing libcurl.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "stage/core/runtime_library.h"
 #include "stage/platform/curl_fetcher.h"
+#include "stage/platform/curl_library.h"
 #include "tests/http_test_server.h"
 
 namespace {
@@ -112,3 +114,20 @@ TEST(CurlFetcher, AnAbandonedDownloadNeverCallsBack) {
 }
 
 }  // namespace
+
+// Without libcurl on the machine a download fails, naming the library, and the start-up goes on
+// to its local copy as after any failed download.
+TEST(CurlFetcher, WithoutLibcurlEveryDownloadFailsNamingTheLibrary) {
+  if (stage::RuntimeLibrary::kLinked) GTEST_SKIP() << "libcurl is linked into this build";
+  stage::CurlFetcher fetcher([]() -> stage::Result<const stage::CurlLibrary*> {
+    auto missing = stage::CurlLibrary::open("libcurl-not-installed.so.4");
+    if (missing) return stage::Error{"", 0, "a library that is not there was opened"};
+    return missing.error();
+  });
+  for (int i = 0; i < 2; ++i) {
+    Outcome out = fetch(fetcher, "http://127.0.0.1:1/pack");
+    EXPECT_EQ(out.calls, 1);
+    EXPECT_FALSE(out.body);
+    EXPECT_THAT(out.error, ::testing::HasSubstr("libcurl-not-installed.so.4")) << out.error;
+  }
+}

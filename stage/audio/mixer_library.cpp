@@ -1,9 +1,8 @@
 #include "stage/audio/mixer_library.h"
 
-#include <SDL_loadso.h>
-
 #include <mutex>
-#include <string>
+
+#include "stage/core/runtime_library.h"
 
 namespace stage {
 
@@ -19,29 +18,18 @@ constexpr const char* kFile = "libSDL2_mixer.so";
 constexpr const char* kFile = "libSDL2_mixer-2.0.so.0";
 #endif
 
-template <class F>
-bool find(void* library, const char* name, F& out) {
-  out = reinterpret_cast<F>(SDL_LoadFunction(library, name));
-  return out != nullptr;
-}
-
 Result<MixerLibrary> loadOnce() {
-  void* library = SDL_LoadObject(kFile);
-  if (!library) return Error{kFile, 0, std::string("cannot be loaded: ") + SDL_GetError()};
+  RuntimeLibrary library(kFile);
   MixerLibrary m{};
-  bool all =
-      find(library, "Mix_OpenAudio", m.openAudio) &&
-      find(library, "Mix_CloseAudio", m.closeAudio) &&
-      find(library, "Mix_AllocateChannels", m.allocateChannels) &&
-      find(library, "Mix_LoadWAV_RW", m.loadWav) && find(library, "Mix_FreeChunk", m.freeChunk) &&
-      find(library, "Mix_PlayChannelTimed", m.playChannel) &&
-      find(library, "Mix_HaltChannel", m.haltChannel) && find(library, "Mix_Playing", m.playing);
-  if (!all) {
-    std::string why = SDL_GetError();
-    SDL_UnloadObject(library);
-    return Error{kFile, 0, "is not the SDL_mixer this was built for: " + why};
-  }
-  return m;  // the library stays loaded: chunks and the device live on it
+  STAGE_RUNTIME_FUNCTION(library, m.openAudio, Mix_OpenAudio);
+  STAGE_RUNTIME_FUNCTION(library, m.closeAudio, Mix_CloseAudio);
+  STAGE_RUNTIME_FUNCTION(library, m.allocateChannels, Mix_AllocateChannels);
+  STAGE_RUNTIME_FUNCTION(library, m.loadWav, Mix_LoadWAV_RW);
+  STAGE_RUNTIME_FUNCTION(library, m.freeChunk, Mix_FreeChunk);
+  STAGE_RUNTIME_FUNCTION(library, m.playChannel, Mix_PlayChannelTimed);
+  STAGE_RUNTIME_FUNCTION(library, m.haltChannel, Mix_HaltChannel);
+  STAGE_RUNTIME_FUNCTION(library, m.playing, Mix_Playing);
+  return library.finish(m);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // SDL_mixer, loaded when sound is first opened rather than with the executable: the codec
 // libraries it is linked with (MIDI synthesis, trackers, Vorbis, Opus, MP3, and what they need)
-// cost about 5 ms of every start that the first frame does not need.
+// cost about 5 ms of every start that the first frame does not need. A static build links it
+// (stage/core/runtime_library.h).
 #include <SDL_mixer.h>
 
 #include "stage/core/result.h"

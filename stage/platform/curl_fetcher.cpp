@@ -1,10 +1,10 @@
 #include "stage/platform/curl_fetcher.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <chrono>
 #include <thread>
+
+#include "stage/platform/curl_library.h"
 
 namespace stage {
 
@@ -36,36 +36,36 @@ int stopWhenAbandoned(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t
   return static_cast<CurlFetcher::Job*>(user)->abandoned.load() ? 1 : 0;
 }
 
-void download(CurlFetcher::Job& job) {
-  CURL* curl = curl_easy_init();
+void download(const CurlLibrary& lib, CurlFetcher::Job& job) {
+  CURL* curl = lib.easyInit();
   if (!curl) {
     job.failure = "libcurl cannot start a transfer";
     return;
   }
   char message[CURL_ERROR_SIZE] = {0};
-  curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+  lib.easySetopt(curl, CURLOPT_URL, job.url.c_str());
   // Only the web: no file://, no other scheme, not even through a redirect.
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, job.limits.maxRedirects);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.limits.connectTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, job.limits.totalTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.limits.maxBytes));
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals are the process's, not a worker's
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, keepBytes);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenAbandoned);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &job);
-  CURLcode code = curl_easy_perform(curl);
+  lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib.easySetopt(curl, CURLOPT_MAXREDIRS, job.limits.maxRedirects);
+  lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.limits.connectTimeoutMs);
+  lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, job.limits.totalTimeoutMs);
+  lib.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.limits.maxBytes));
+  lib.easySetopt(curl, CURLOPT_FAILONERROR, 1L);
+  lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals are the process's, not a worker's
+  lib.easySetopt(curl, CURLOPT_ERRORBUFFER, message);
+  lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, keepBytes);
+  lib.easySetopt(curl, CURLOPT_WRITEDATA, &job);
+  lib.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+  lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenAbandoned);
+  lib.easySetopt(curl, CURLOPT_XFERINFODATA, &job);
+  CURLcode code = lib.easyPerform(curl);
   if (code == CURLE_FILESIZE_EXCEEDED)
     job.failure = "larger than " + std::to_string(job.limits.maxBytes) + " bytes";
   if (code != CURLE_OK && job.failure.empty())
-    job.failure = message[0] ? message : curl_easy_strerror(code);
-  curl_easy_cleanup(curl);
+    job.failure = message[0] ? message : lib.easyStrerror(code);
+  lib.easyCleanup(curl);
   if (!job.failure.empty()) job.body.clear();
 }
 
@@ -83,10 +83,7 @@ class CurlRequest : public FetchRequest {
 
 }  // namespace
 
-CurlFetcher::CurlFetcher() {
-  // Before any worker exists: global set-up is not safe alongside other threads.
-  curlReady_ = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-}
+CurlFetcher::CurlFetcher(Loader load) : load_(load ? load : &CurlLibrary::load) {}
 
 CurlFetcher::~CurlFetcher() {
   std::vector<std::shared_ptr<Job>> jobs;
@@ -98,7 +95,6 @@ CurlFetcher::~CurlFetcher() {
     job->abandoned = true;
     if (job->worker.joinable()) job->worker.join();
   }
-  if (curlReady_) curl_global_cleanup();
 }
 
 std::unique_ptr<FetchRequest> CurlFetcher::start(const std::string& url, const FetchLimits& limits,
@@ -107,8 +103,19 @@ std::unique_ptr<FetchRequest> CurlFetcher::start(const std::string& url, const F
   job->url = url;
   job->limits = limits;
   job->done = std::move(done);
-  if (!curlReady_) {
-    job->failure = "libcurl could not be set up";
+  if (!loaded_) {
+    // Here, before this start's worker exists: curl's global set-up is not safe beside a
+    // thread that uses curl.
+    loaded_ = true;
+    Result<const CurlLibrary*> curl = load_();
+    if (curl) {
+      curl_ = *curl;
+    } else {
+      curlFailure_ = curl.error().describe();
+    }
+  }
+  if (!curl_) {
+    job->failure = curlFailure_;
     std::lock_guard lock(mutex_);
     job->finished = true;
     jobs_.push_back(job);
@@ -117,8 +124,8 @@ std::unique_ptr<FetchRequest> CurlFetcher::start(const std::string& url, const F
   std::lock_guard lock(mutex_);
   jobs_.push_back(job);
   Job* raw = job.get();
-  job->worker = std::thread([this, raw] {
-    download(*raw);
+  job->worker = std::thread([this, raw, curl = curl_] {
+    download(*curl, *raw);
     std::lock_guard lock(mutex_);
     raw->finished = true;
     finished_.notify_all();

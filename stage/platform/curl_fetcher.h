@@ -1,6 +1,7 @@
 #pragma once
-// The fetcher on libcurl's easy interface, one worker thread a download. Destroying it abandons
-// what is in flight and joins every worker.
+// The fetcher on libcurl's easy interface, one worker thread a download. libcurl is loaded when
+// the first download starts; without it every download fails, naming the library. Destroying the
+// fetcher abandons what is in flight and joins every worker.
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -9,9 +10,13 @@
 
 namespace stage {
 
+struct CurlLibrary;
+
 class CurlFetcher : public Fetcher {
  public:
-  CurlFetcher();
+  using Loader = Result<const CurlLibrary*> (*)();
+  // `load` defaults to CurlLibrary::load; it is called on the thread of the first start().
+  explicit CurlFetcher(Loader load = nullptr);
   ~CurlFetcher() override;
   CurlFetcher(const CurlFetcher&) = delete;
   CurlFetcher& operator=(const CurlFetcher&) = delete;
@@ -27,7 +32,10 @@ class CurlFetcher : public Fetcher {
   std::mutex mutex_;
   std::condition_variable finished_;
   std::vector<std::shared_ptr<Job>> jobs_;
-  bool curlReady_ = false;
+  Loader load_;
+  bool loaded_ = false;  // load_ has been asked; then curl_ or curlFailure_
+  const CurlLibrary* curl_ = nullptr;
+  std::string curlFailure_;
 };
 
 }  // namespace stage
