@@ -1,17 +1,22 @@
 // courseware: the unit in a real window, with real sound.
 #include <SDL.h>
 
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "app/unit_behaviours.h"
 #include "app/unit_files.h"
+#include "stage/audio/late_audio.h"
 #include "stage/audio/mixer_audio.h"
 #include "stage/movie/files.h"
+#include "stage/platform/curl_fetcher.h"
+#include "stage/platform/library_cache.h"
 #include "stage/platform/sdl_platform.h"
 #include "stage/platform/seeded_random.h"
 #include "stage/player.h"
+#include "stage/render/compositor.h"
 #include "stage/text/text_engine.h"
 #include "stage/window/window_host.h"
 
@@ -30,31 +35,45 @@ int runUnit() {
   auto text = stage::TextEngine::open(dir);
   if (!text) return fail(text.error().describe());
 
-  std::unique_ptr<stage::Audio> audio;
-  if (auto mixer = stage::MixerAudio::open(dir)) {
-    audio = std::move(mixer.value());
-  } else {
-    std::cerr << kTitle << ": " << mixer.error().describe() << "; continuing without sound\n";
-  }
+  // The sound device is opened once the first frame is on the screen; until then sounds wait.
+  stage::LateAudio audio;
   stage::SdlPlatform platform;
   stage::SeededRandom random;
   stage::BehaviourRegistry registry;
   unit::registerBehaviours(registry);
   stage::AppFolder files(dir);
+  stage::CurlFetcher fetcher;     // outlives the player, whose movies may have downloads in flight
+  stage::LibraryCache libraries;  // copies accepted in this run
   stage::Services services;
-  services.audio = audio.get();  // none: the stage plays nothing
+  services.audio = &audio;
   services.platform = &platform;
   services.random = &random;
   services.text = text.value().get();
+  services.faces = text.value().get();
+  services.fetcher = &fetcher;
+  services.libraries = &libraries;
   stage::Player player(files, registry, services);
-  if (auto opened = player.open(unit::kUnitMovie); !opened) {
-    return fail(opened.error().describe());
-  }
-  // Video last: a movie that cannot be read is reported even where there is no display.
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    return fail(std::string("cannot open the display: ") + SDL_GetError());
-  }
-  auto host = stage::WindowHost::open(player, *text.value(), platform, {kTitle, true});
+  // The movie is read, and the texts of its first screen laid out, while SDL opens the display:
+  // neither waits for the other. Nothing else touches the player, the text engine or the
+  // platform until it is done.
+  auto opening = std::async(std::launch::async, [&] {
+    stage::Status opened = player.open(unit::kUnitMovie);
+    if (opened) stage::layOutShownText(player.stage());
+    return opened;
+  });
+  bool video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  std::string videoError = video ? "" : SDL_GetError();
+  // A movie that cannot be read is reported even where there is no display.
+  if (auto opened = opening.get(); !opened) return fail(opened.error().describe());
+  if (!video) return fail("cannot open the display: " + videoError);
+  auto openSound = [&audio, &dir] {
+    auto mixer = stage::MixerAudio::open(dir);
+    if (mixer) return audio.attach(std::move(mixer.value()));
+    std::cerr << kTitle << ": " << mixer.error().describe() << "; continuing without sound\n";
+    audio.attach(nullptr);
+  };
+  stage::WindowOptions options{kTitle, true, std::nullopt, openSound};
+  auto host = stage::WindowHost::open(player, *text.value(), platform, options);
   if (!host) return fail(host.error().describe());
   host.value()->run();
   return 0;

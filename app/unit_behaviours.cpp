@@ -6,6 +6,7 @@
 #include "app/unit_main.h"
 #include "questions/register.h"
 #include "sections/register.h"
+#include "textbook/register.h"
 
 namespace unit {
 
@@ -16,6 +17,7 @@ void registerBehaviours(stage::BehaviourRegistry& registry) {
   registry.add<BookEntry>("BookEntry");
   sections::registerBehaviours(registry);
   questions::registerBehaviours(registry);
+  textbook::registerBehaviours(registry);
 }
 
 }  // namespace unit

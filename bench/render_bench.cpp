@@ -15,13 +15,13 @@
 #include "stage/render/offscreen_target.h"
 #include "stage/render/sdl_backend.h"
 #include "stage/text/text_engine.h"
-#include "stage/window/window_canvas.h"
+#include "stage/window/surface_canvas.h"
 
 namespace {
 
-// The drawing paths: the SDL backend on SDL's software renderer (how a window without a GPU drew
-// before), Cairo into memory (snapshots), and a window without a GPU (Cairo, then one upload into
-// the software renderer and a present).
+// The drawing paths: the SDL backend on SDL's software renderer, Cairo into memory (snapshots),
+// and a window without a GPU (Cairo, then the changed rectangles copied to the window's surface
+// and shown; a window of SDL's offscreen video driver, so no display is needed).
 enum Path { kSdlSoftware, kCairo, kWindowWithoutGpu };
 
 // The 1280x800 fixture screen (a full-stage background, a line of Arabic, a button) on a player.
@@ -31,8 +31,9 @@ struct Scene {
   stage::BehaviourRegistry registry;
   std::unique_ptr<stage::Player> player;
   std::unique_ptr<stage::OffscreenTarget> target;
-  std::unique_ptr<stage::DrawBackend> direct;   // kSdlSoftware, kCairo
-  std::unique_ptr<stage::WindowCanvas> canvas;  // kWindowWithoutGpu
+  std::unique_ptr<stage::DrawBackend> direct;    // kSdlSoftware, kCairo
+  SDL_Window* window = nullptr;                  // kWindowWithoutGpu
+  std::unique_ptr<stage::SurfaceCanvas> canvas;  // kWindowWithoutGpu
   std::unique_ptr<stage::Compositor> compositor;
   stage::Viewport view = stage::letterbox(1280, 800, 1280, 800);
 
@@ -51,7 +52,16 @@ struct Scene {
       return false;
     }
     if (path == kWindowWithoutGpu) {
-      canvas = std::make_unique<stage::WindowCanvas>(target->renderer());
+      if (SDL_VideoInit("offscreen") != 0 ||
+          !(window = SDL_CreateWindow("bench", 0, 0, 1280, 800, SDL_WINDOW_HIDDEN))) {
+        state.SkipWithError("no offscreen video driver");
+        return false;
+      }
+      canvas = std::make_unique<stage::SurfaceCanvas>();
+      if (auto shown = canvas->attach(window); !shown) {
+        state.SkipWithError(shown.error().describe().c_str());
+        return false;
+      }
     } else if (path == kCairo) {
       direct = std::make_unique<stage::CairoBackend>();
     } else {
@@ -63,11 +73,18 @@ struct Scene {
   }
   // Composes and shows one frame, all its drawing done.
   void frame(double nowMs) {
-    compositor->compose(player->stage(), view, nowMs);
-    if (canvas) canvas->present();
+    const stage::Damage& drawn = compositor->compose(player->stage(), view, nowMs);
+    if (canvas) canvas->present(drawn, false);
     target->finish();
   }
-  ~Scene() { compositor.reset(); }
+  ~Scene() {
+    compositor.reset();
+    canvas.reset();
+    if (window) {
+      SDL_DestroyWindow(window);
+      SDL_VideoQuit();
+    }
+  }
 };
 
 void BM_FrameUnchangedSkipped(benchmark::State& state) {

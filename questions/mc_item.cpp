@@ -13,6 +13,8 @@ namespace {
 constexpr double kAway = -800;
 constexpr double kSpent = 0.5;
 constexpr int32_t kAnswered = 2;
+constexpr const char* kRightMark = "rightMark";
+constexpr double kMarkPadding = 14;
 
 }  // namespace
 
@@ -30,6 +32,7 @@ void McItem::setUp() {
   arm("q1b", "flr_ClickToPositionb", [this] { flr_ClickToPositionb(); });
   arm("q1c", "flr_ClickToPositionc", [this] { flr_ClickToPositionc(); });
   layBlankOverStem();
+  layMarkUnderRightOption();
 }
 
 // The blank is where the text engine shows the stem's run of spaces, so the dots and the answer
@@ -39,9 +42,30 @@ void McItem::layBlankOverStem() {
   if (!stem) return;
   std::optional<ByteRange> blank = longestSpaceRun(stem->text());
   if (!blank) return;
-  for (const char* name : {"dot", "yyy"}) {
-    if (stage::Node* n = part(name)) centreOnRange(*n, *stem, *blank);
-  }
+  if (stage::Node* dot = part("dot")) centreOnRange(*dot, *stem, *blank);
+  // An answer that aligns to one side stands against that end of the blank, as a number does
+  // against the sign that follows it.
+  if (auto* yyy = dynamic_cast<stage::TextBlock*>(part("yyy")))
+    centreOnRange(*yyy, *stem, *blank, yyy->style().align);
+}
+
+// Sized to the right option's ink, whatever its words; shown once the item is answered or revealed.
+void McItem::layMarkUnderRightOption() {
+  auto* t1 = dynamic_cast<stage::TextBlock*>(part("t1"));
+  stage::Node* mark = part(kRightMark);
+  stage::TextMeasurer* measurer = self_.stage().textMeasurer();
+  if (!t1 || !mark || !measurer) return;
+  std::optional<stage::Rect> ink = measurer->inkBounds(*t1);
+  stage::Rect own = mark->contentBounds();
+  if (!ink || own.empty() || !mark->parent()) return;
+  stage::Rect target = t1->stageMatrix().map(*ink);
+  stage::Matrix toParent = mark->parent()->stageMatrix().inverted();
+  stage::Point a = toParent.apply({target.x, target.y}),
+               b = toParent.apply({target.x + target.w, target.y + target.h});
+  double width = b.x - a.x + 2 * kMarkPadding;
+  mark->setScaleX(width / own.w);
+  mark->setPosition(a.x - kMarkPadding - own.x * mark->scaleX(),
+                    (a.y + b.y) / 2 - (own.y + own.h / 2) * mark->scaleY());
 }
 
 void McItem::fl_ClickToPosition() {
@@ -49,6 +73,7 @@ void McItem::fl_ClickToPosition() {
   for (const char* name : {"q1a", "q1b", "q1c", "dot"}) takeAway(name);
   aa_ = kAnswered;
   setAlpha("yyy", 1);
+  showRightOption();
   showMessage("praise");
   setAlpha("t2", kSpent);
   setAlpha("t3", kSpent);
@@ -76,6 +101,7 @@ void McItem::kkk() {
   stage::Node* t3 = part("t3");
   if (!t2 || !t3 || t2->alpha() != kSpent || t3->alpha() != kSpent) return;
   setAlpha("yyy", 1);
+  showRightOption();
   takeAway("q1a");
   takeAway("dot");
 }
@@ -90,6 +116,10 @@ void McItem::setAlpha(const char* name, double alpha) {
 
 void McItem::takeAway(const char* name) {
   if (stage::Node* n = part(name)) n->setPosition(kAway, kAway);
+}
+
+void McItem::showRightOption() {
+  if (stage::Node* n = part(kRightMark)) n->setVisible(true);
 }
 
 void McItem::showMessage(const char* source) {

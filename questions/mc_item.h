@@ -14,6 +14,7 @@ class McItem : public stage::Behaviour {
  private:
   void setUp();
   void layBlankOverStem();
+  void layMarkUnderRightOption();
   void fl_ClickToPosition();    // q1a, the right option
   void flr_ClickToPositionb();  // q1b, option t2
   void flr_ClickToPositionc();  // q1c, option t3
@@ -24,6 +25,7 @@ class McItem : public stage::Behaviour {
   void setAlpha(const char* name, double alpha);
   void takeAway(const char* name);  // out of sight and out of reach
   void showMessage(const char* source);
+  void showRightOption();  // the soft highlight behind t1
 
   stage::Clip& self_;
   int32_t aa_ = 0;  // 2 once the right option has been chosen

@@ -1,5 +1,7 @@
 #include "questions/question_pager.h"
 
+#include <string>
+
 #include "questions/text_range.h"
 #include "stage/display/button.h"
 #include "stage/movie/instantiate.h"
@@ -11,6 +13,8 @@ namespace {
 constexpr const char* kNext = "button_22";
 constexpr const char* kPrevious = "button_23";
 constexpr const char* kHeading = "tfHeading1";
+constexpr const char* kPageNumber = "pageNumber";
+constexpr const char* kPageNumberForm = "pageNumberForm";
 // The heading's gaps, in the order of its text, and the mark that stands in each.
 constexpr const char* kGapMarks[] = {"headingTick", "headingCross"};
 // A turn that has no page to go to is drawn faint, so the pupil sees it does nothing there.
@@ -35,6 +39,22 @@ void QuestionPager::showPage() {
     previous->setAlpha(page > 1 ? 1 : kSpentTurnAlpha);
   }
   setMarksInHeadingGaps();
+  showPageNumber(page);
+}
+
+// Nothing is scored: the number is the page's own, in the movie's wording.
+void QuestionPager::showPageNumber(int page) {
+  auto* form = stage::findDescendantAs<stage::TextBlock>(self_, kPageNumberForm);
+  auto* number = stage::findDescendantAs<stage::TextBlock>(self_, kPageNumber);
+  if (!form || !number) return;
+  std::string text = form->text();
+  auto fill = [&text](const std::string& slot, int value) {
+    if (size_t at = text.find(slot); at != std::string::npos)
+      text.replace(at, slot.size(), std::to_string(value));
+  };
+  fill("{page}", page);
+  fill("{pages}", self_.totalFrames());
+  number->setText(text);
 }
 
 void QuestionPager::nextPage() {

@@ -13,6 +13,7 @@ class QuestionPager : public stage::Behaviour {
   void nextPage();
   void previousPage();
   void setMarksInHeadingGaps();
+  void showPageNumber(int page);
 
   stage::Clip& self_;
 };

@@ -30,14 +30,18 @@ std::vector<ByteRange> spacesInParentheses(const std::string& text) {
   return runs;
 }
 
-bool centreOnRange(stage::Node& node, const stage::TextBlock& block, ByteRange range) {
+bool centreOnRange(stage::Node& node, const stage::TextBlock& block, ByteRange range,
+                   stage::TextAlign side) {
   stage::TextMeasurer* measurer = block.stage().textMeasurer();
   if (!measurer) return false;
   std::optional<stage::Rect> box = measurer->rangeBounds(block, range.begin, range.end);
   stage::Rect own = node.stageBounds();
   if (!box || own.empty()) return false;
-  stage::Point target = block.stageMatrix().map(*box).centre();
+  stage::Rect gap = block.stageMatrix().map(*box);
+  stage::Point target = gap.centre();
   stage::Point now = own.centre();
+  if (side == stage::TextAlign::Left) target.x = gap.x + own.w / 2;
+  if (side == stage::TextAlign::Right) target.x = gap.x + gap.w - own.w / 2;
   // The offset is found on the stage and applied in the units of the node's parent.
   stage::Matrix toParent =
       node.parent() ? node.parent()->stageMatrix().inverted() : stage::Matrix{};

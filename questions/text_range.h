@@ -19,7 +19,9 @@ std::optional<ByteRange> longestSpaceRun(const std::string& text);
 // The runs of spaces that are all a pair of parentheses holds, in the order of the text.
 std::vector<ByteRange> spacesInParentheses(const std::string& text);
 // Moves `node` so that its bounds are centred on the box the range is shown in; false when the
-// range shows nothing or the node has no drawing to centre.
-bool centreOnRange(stage::Node& node, const stage::TextBlock& block, ByteRange range);
+// range shows nothing or the node has no drawing to centre. With `side` Left or Right, the node
+// stands against that end of the box instead, still centred from top to bottom.
+bool centreOnRange(stage::Node& node, const stage::TextBlock& block, ByteRange range,
+                   stage::TextAlign side = stage::TextAlign::Center);
 
 }  // namespace unit::questions

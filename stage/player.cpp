@@ -8,6 +8,7 @@ namespace stage {
 Player::Player(const Files& files, const BehaviourRegistry& behaviours, Services services)
     : files_(files), behaviours_(behaviours), services_(services), movies_(files, behaviours) {
   services_.movies = &movies_;
+  services_.files = &files_;
 }
 
 Status Player::open(const std::string& movieName) {
@@ -25,6 +26,7 @@ Status Player::open(const std::string& movieName) {
 void Player::key(const std::string& name) {
   // Escape gives the pupil a window back; the unit asks for full screen again on its own.
   if (name == "Escape") stage_->platform().leaveFullScreen();
+  stage_->key(name);
   stage_->markChanged();
 }
 

@@ -1,11 +1,14 @@
 #include "stage/stage.h"
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 
 #include "stage/audio/audio.h"
 #include "stage/display/button.h"
 #include "stage/display/clip.h"
+#include "stage/platform/fetcher.h"
+#include "stage/platform/library_cache.h"
 #include "stage/platform/platform.h"
 
 namespace stage {
@@ -59,6 +62,10 @@ Stage::Stage(StageConfig config, Services services) : config_(config), services_
     nullPlatform_ = std::make_unique<InertPlatform>();
     services_.platform = nullPlatform_.get();
   }
+  if (!services_.libraries) {
+    ownLibraries_ = std::make_unique<LibraryCache>();
+    services_.libraries = ownLibraries_.get();
+  }
   if (!services_.random) {
     defaultRandom_ = std::make_unique<EngineRandom>();
     services_.random = defaultRandom_.get();
@@ -79,6 +86,13 @@ Platform& Stage::platform() const {
 }
 Random& Stage::random() const {
   return *services_.random;
+}
+
+std::optional<std::string> Stage::settingOverride(std::string_view name) const {
+  if (!services_.settings) return std::nullopt;
+  auto it = services_.settings->find(name);
+  if (it == services_.settings->end()) return std::nullopt;
+  return it->second;
 }
 
 void Stage::setRoot(std::unique_ptr<Node> root) {
@@ -121,6 +135,7 @@ void Stage::tickFrame() {
   for (Clip* c : clips) {
     if (!c->removed()) c->tick();
   }
+  if (services_.fetcher) services_.fetcher->deliver();
   runPosted();
   flushTrash();
 }
@@ -154,6 +169,10 @@ void Stage::runPosted() {
 
 Node* Stage::hitIn(Node& node, Point p) const {
   if (!node.visible()) return nullptr;
+  if (const auto& clip = node.clipRect()) {
+    Matrix m = node.stageMatrix();
+    if (!m.invertible() || !clip->contains(m.inverted().apply(p))) return nullptr;
+  }
   auto& kids = node.children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
     Node& child = **it;
@@ -206,8 +225,84 @@ void Stage::followDrag() {
 void Stage::pointerMove(Point p) {
   pointer_ = p;
   followDrag();
+  if (pressed_) bubble(pressed_, PointerEvent::Move);
   updateHover(hitTest(p));
   flushTrash();
+}
+
+void Stage::wheel(Point p, double dy) {
+  pointerMove(p);
+  wheelDelta_ = dy;
+  bubble(hitTest(p), PointerEvent::Wheel);
+  wheelDelta_ = 0;
+  flushTrash();
+}
+
+namespace {
+
+void collectListeners(Node& n, bool (Node::*listens)() const, std::vector<Node*>& out) {
+  if (!n.visible()) return;
+  if ((n.*listens)()) out.push_back(&n);
+  for (auto& c : n.children()) collectListeners(*c, listens, out);
+}
+
+}  // namespace
+
+void Stage::key(const std::string& name) {
+  std::vector<Node*> listeners;
+  if (root_) collectListeners(*root_, &Node::listensToKeys, listeners);
+  for (Node* n : listeners) {
+    if (!n->removed()) n->dispatchKey(name);
+  }
+  flushTrash();
+}
+
+void Stage::deliver(const Gesture& g) {
+  std::vector<Node*> listeners;
+  if (root_) collectListeners(*root_, &Node::listensToGestures, listeners);
+  // The deepest first: the screen under the fingers before anything holding it.
+  for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
+    if (!(*it)->removed() && (*it)->stageBounds().contains(g.start)) (*it)->dispatchGesture(g);
+  }
+  flushTrash();
+}
+
+void Stage::letPointerGo() {
+  Node* pressed = pressed_;
+  pressed_ = nullptr;
+  if (auto* b = dynamic_cast<Button*>(pressed)) b->setState(ButtonState::Up);
+  bubble(pressed, PointerEvent::Release);
+  flushTrash();
+}
+
+void Stage::fingerDown(int64_t id, Point p) {
+  gestures_.down(id, p, nowMs_);
+  if (!pointerFinger_) {
+    pointerFinger_ = id;
+    fingerPressed_ = true;
+    pointerDown(p);
+  } else if (fingerPressed_) {
+    fingerPressed_ = false;
+    letPointerGo();
+  }
+}
+
+void Stage::fingerMove(int64_t id, Point p) {
+  gestures_.move(id, p);
+  if (pointerFinger_ == id) pointerMove(p);
+}
+
+void Stage::fingerUp(int64_t id, Point p) {
+  if (pointerFinger_ == id) {
+    pointerFinger_.reset();
+    if (fingerPressed_) {
+      pointerUp(p);
+    } else {
+      pointerMove(p);
+    }
+    fingerPressed_ = false;
+  }
+  if (auto g = gestures_.up(id, p, nowMs_)) deliver(*g);
 }
 
 Node* Stage::pointerDown(Point p) {
@@ -230,6 +325,9 @@ Node* Stage::pointerUp(Point p) {
     b->setState(pressed == target ? ButtonState::Over : ButtonState::Up);
   bubble(target, PointerEvent::Release);
   if (target && target == pressed && !target->removed()) bubble(target, PointerEvent::Click);
+  if (pressed && pressed != target && !pressed->removed()) {
+    bubble(pressed, PointerEvent::ReleaseOutside);
+  }
   if (target && target->removed()) target = nullptr;  // freed by the flush
   flushTrash();
   return target;
@@ -265,6 +363,27 @@ void Stage::forget(const Node* node) {
   if (hovered_ == node) hovered_ = nullptr;
   if (pressed_ == node) pressed_ = nullptr;
   if (dragged_ == node) dragged_ = nullptr;
+}
+
+void Stage::markDamaged(const Rect& stageArea) {
+  if (stageArea.empty()) return;
+  markChanged();
+  // Renderers compose soon after; one that never looks again must not make this grow.
+  constexpr size_t kKeptMarks = 64;
+  if (damageMarks_.size() >= kKeptMarks) {
+    auto half = damageMarks_.begin() + kKeptMarks / 2;
+    damageDropped_ = std::prev(half)->change;
+    damageMarks_.erase(damageMarks_.begin(), half);
+  }
+  damageMarks_.push_back({changes_, stageArea});
+}
+
+bool Stage::damagedSince(uint64_t since, std::vector<Rect>& out) const {
+  if (since < damageDropped_) return false;
+  for (const DamageMark& m : damageMarks_) {
+    if (m.change > since) out.push_back(m.area);
+  }
+  return true;
 }
 
 }  // namespace stage

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/program_command.h"
+
 namespace testing_support {
 
 namespace fs = std::filesystem;
@@ -21,12 +23,11 @@ DriverSession::DriverSession(std::vector<std::string> args) {
     dup2(out[1], 1);
     close(in[1]);
     close(out[0]);
+    std::vector<std::string> command = programCommand(DRIVER_PATH, std::move(args));
     std::vector<char*> argv;
-    std::string path = DRIVER_PATH;
-    argv.push_back(path.data());
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : command) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv(path.c_str(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(in[0]);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tests/driver_session.h"
+#include "tests/program_command.h"
 
 namespace {
 
@@ -102,7 +103,10 @@ TEST_F(DriverGrammar, StateSoundsTreeAndErrors) {
   EXPECT_EQ(d.send("dance")["ok"], false);
   auto garbled = d.send("dance\xff\xc3");  // not UTF-8: the answer must still be JSON
   EXPECT_EQ(garbled["error"], "unknown command \"dance\ufffd\ufffd\"");
-  EXPECT_EQ(d.send("advance -3")["ok"], false);
+  // Numbers that are no int must be refused, not cast: x86 and ARM cast them differently.
+  for (const char* bad : {"advance -3", "advance 2.5", "advance 3000000000",
+                          "finger down 1e300 5 5", "finger down 1.5 5 5", "wheel 5 5 1e300"})
+    EXPECT_EQ(d.send(bad)["ok"], false) << bad;
   EXPECT_EQ(d.send("down 1")["ok"], false);
 }
 
@@ -149,8 +153,9 @@ TEST(DriverDeepTree, DoubleStarsMatchWithoutBacktrackingAndTheTreeIsWholeToTheBo
 
 TEST(DriverQuit, AnswersThenExitsWithoutReadingFurther) {
   AppDirCopy app{{{"unit.movie", fixture("driver/unit.movie")}}};
-  std::string cmd = "printf 'quit\\nfind ext\\n' | " + std::string(DRIVER_PATH) + " --app-dir " +
-                    app.dir() + " 2>&1";
+  std::string cmd = "printf 'quit\\nfind ext\\n' | " +
+                    testing_support::programShellCommand(DRIVER_PATH, {"--app-dir", app.dir()}) +
+                    " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;
@@ -164,7 +169,8 @@ TEST(DriverStart, RefusesABrokenMovieNamingFileAndLine) {
   AppDirCopy app{
       {{"unit.movie",
         "<movie width=\"800\" height=\"600\" fps=\"20\" root=\"R\">\n<clip/>\n</movie>"}}};
-  std::string cmd = std::string(DRIVER_PATH) + " --app-dir " + app.dir() + " </dev/null 2>&1";
+  std::string cmd = testing_support::programShellCommand(DRIVER_PATH, {"--app-dir", app.dir()}) +
+                    " </dev/null 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;

@@ -1,11 +1,12 @@
 // The authors' checker: the real unit passes; a text running out of its box, or a broken file,
-// is reported and fails.
+// is reported and fails; with --layout, overlapping texts and drawings off the stage fail too.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
 #include "tests/driver_session.h"
+#include "tests/program_command.h"
 
 namespace {
 
@@ -14,8 +15,9 @@ struct CheckRun {
   std::string output;
 };
 
-CheckRun check(const std::string& appDir) {
-  std::string cmd = std::string(CHECK_PATH) + " --app-dir " + appDir + " 2>&1";
+CheckRun check(const std::string& appDir, std::vector<std::string> args = {}) {
+  args.insert(args.begin(), {"--app-dir", appDir});
+  std::string cmd = testing_support::programShellCommand(CHECK_PATH, std::move(args)) + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   CheckRun r{-1, ""};
   if (!p) return r;
@@ -25,10 +27,53 @@ CheckRun check(const std::string& appDir) {
   return r;
 }
 
-TEST(MovieCheck, TheUnitFitsEveryTextInItsBox) {
+TEST(MovieCheck, TheUnitFitsEveryTextInItsBoxAndKeepsItReadable) {
   CheckRun r = check(DIST_DIR);
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find(" 0 running out of their box"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(" 0 running out of their box, 0 below 4.5:1 contrast"), std::string::npos)
+      << r.output;
+}
+
+// White on light brown was the drip picture's fault; a label shown only under the pointer counts
+// as much as one always shown; a gradient beneath is not one plain fill and is left alone.
+TEST(MovieCheck, ReportsATextTooFaintOnThePlainFillBeneathIt) {
+  testing_support::AppDirCopy app{
+      {{"unit.movie", R"xml(<movie width="800" height="600" fps="24" root="Root">
+<button name="Pill">
+<up><shape><rect x="0" y="0" w="200" h="60" fill="#ffffff"/></shape></up>
+<over><shape><rect x="0" y="0" w="200" h="60" fill="#ffffff"/></shape><text name="hint" width="200" font="Simplified Arabic" size="20" color="#aaaaaa">تالى</text></over>
+</button>
+<clip name="Root">
+<shape><rect x="0" y="0" w="400" h="300" fill="#b98d5e"/><rect x="0" y="300" w="400" h="300" fill="linear(0 300 0 600 #ffffff #b98d5e)"/></shape>
+<text name="faint" x="10" y="10" width="300" font="Simplified Arabic" size="20" color="#ffffff">نقاط الماء</text>
+<text name="dark" x="10" y="100" width="300" font="Simplified Arabic" size="20" color="#2b1d0e">جذور النبات</text>
+<text name="onGradient" x="10" y="400" width="300" font="Simplified Arabic" size="20" color="#ffffff">مجرى</text>
+<place symbol="Pill" name="pill" x="500" y="10"/>
+</clip>
+</movie>)xml"}}};
+  CheckRun r = check(app.dir());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("at faint in #ffffff on #b98d5e has contrast 3.0:1"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("\"تالى\" at pill/"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("at dark"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("onGradient"), std::string::npos) << r.output;
+}
+
+// A cut-off declaration used to swallow every line up to the next "?>" without a word.
+TEST(MovieCheck, ReportsXmlThatACutOffDeclarationSwallowed) {
+  testing_support::AppDirCopy app{
+      {{"unit.movie",
+        "<movie width=\"800\" height=\"600\" fps=\"24\" root=\"Root\">\n"
+        "<include file=\"parts/items.xml\"/>\n<clip name=\"Root\"/>\n</movie>"},
+       {"parts/items.xml",
+        "<?xml version=\"1.0\" encoding=\"U    <place symbol=\"A\" frames=\"1\"/>\n"
+        "    <place symbol=\"A\" frames=\"2\"/>-8\"?>\n<library><clip name=\"A\"/></library>"}}};
+  CheckRun r = check(app.dir());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("parts/items.xml:1: malformed XML: the XML declaration's encoding"),
+            std::string::npos)
+      << r.output;
 }
 
 TEST(MovieCheck, ReportsATextRunningOutOfItsBoxOnTheFrameItShows) {
@@ -44,6 +89,55 @@ TEST(MovieCheck, ReportsATextRunningOutOfItsBoxOnTheFrameItShows) {
   EXPECT_NE(r.output.find("Root frame 2: text"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("in a box of 60"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("frame 1:"), std::string::npos) << r.output;
+}
+
+TEST(MovieCheck, ReportsATextTallerThanTheHeightItIsGiven) {
+  testing_support::AppDirCopy app{
+      {{"unit.movie", R"(<movie width="800" height="600" fps="24" root="Root">
+<clip name="Root">
+<text name="roomy" width="400" height="60" font="Simplified Arabic" size="20">.سطر&#10;.سطر</text>
+<text name="short" width="400" height="40" font="Simplified Arabic" size="20">.سطر&#10;.سطر</text>
+</clip>
+</movie>)"}}};
+  CheckRun r = check(app.dir());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("at short is 50 high in a box of 40"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("at roomy"), std::string::npos) << r.output;
+}
+
+// A page: a figure clip placed at an offset holds labels and a drawing; what counts is where they
+// stand on the stage, and texts that only touch do not overlap.
+constexpr const char* kPage = R"(<movie width="600" height="850" fps="24" root="Page">
+<clip name="Page">
+<shape><rect x="0" y="0" w="600" h="850" fill="#fbf7ee"/></shape>
+<text name="top" x="40" y="40" width="200" height="30" size="20">one</text>
+<text name="touching" x="40" y="70" width="200" height="30" size="20">two</text>
+<text name="over" x="200" y="90" width="100" height="30" size="20">three</text>
+<clip name="figure" x="500" y="700">
+<shape name="fits"><rect x="0" y="0" w="100" h="150" fill="#cfe3f2"/></shape>
+<shape name="wide" frames="1"><rect x="50" y="0" w="60" h="20" fill="#cfe3f2"/></shape>
+<text name="label" x="0" y="0" width="90" size="16">label</text>
+</clip>
+</clip>
+</movie>)";
+
+TEST(MovieCheck, LayoutReportsOverlappingTextsAndDrawingsOffTheStage) {
+  testing_support::AppDirCopy app{{{"page.movie", kPage}}};
+  CheckRun plain = check(app.dir(), {"page.movie"});
+  EXPECT_EQ(plain.status, 0) << "layout rules are asked for: " << plain.output;
+
+  CheckRun r = check(app.dir(), {"--layout", "page.movie"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("texts \"two\" at touching and \"three\" at over overlap"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("shape at figure/wide (550.0, 700.0, 60.0 x 20.0) reaches outside"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("at top and"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("figure/fits"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("at label"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(", 2 overlapping or outside the stage"), std::string::npos) << r.output;
 }
 
 TEST(MovieCheck, ReportsABrokenFileWithItsLine) {

@@ -9,6 +9,7 @@
 
 #include "stage/display/loader.h"
 #include "stage/movie/movie_reader.h"
+#include "stage/player.h"
 #include "tests/memory_files.h"
 
 namespace {
@@ -102,6 +103,14 @@ TEST(MovieReader, RefusesBrokenFilesNamingFileLineAndProblem) {
       {"span outside",
        "<clip name=\"A\" frames=\"3\">\n<place symbol=\"Root\" frames=\"2-5\"/>\n</clip>", 3,
        "must be N or N-M within 1-3"},
+      {"fractional key frame",
+       "<clip name=\"A\" frames=\"3\">\n<place symbol=\"Root\"><key "
+       "frame=\"1.5\"/></place>\n</clip>",
+       3, "frame must be a whole number from 1 to 100000"},
+      {"key frame past any int",
+       "<clip name=\"A\" frames=\"3\">\n<place symbol=\"Root\"><key "
+       "frame=\"3e9\"/></place>\n</clip>",
+       3, "attribute frame is out of range"},
       {"label outside", "<clip name=\"A\" frames=\"3\"><label name=\"x\" frame=\"4\"/></clip>", 2,
        "label frame must be from 1 to 3"},
       {"unknown class", "<clip name=\"A\" class=\"Ghost\"/>", 2,
@@ -110,6 +119,11 @@ TEST(MovieReader, RefusesBrokenFilesNamingFileLineAndProblem) {
        "contains itself"},
       {"bad colour", "<text name=\"T\" width=\"10\" color=\"red\">x</text>", 2, "must be #rrggbb"},
       {"text without width", "<text name=\"T\">x</text>", 2, "attribute width is missing"},
+      {"middle without height", "<text name=\"T\" width=\"9\" valign=\"middle\">x</text>", 2,
+       "needs the height"},
+      {"clip on a line",
+       "<shape name=\"S\"><line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\" clip=\"true\"/></shape>", 2,
+       "no inside to clip to"},
       {"bad path data", "<shape name=\"S\"><path d=\"M 0 0 X 3\"/></shape>", 2,
        "unknown command 'X'"},
       {"extends nothing", "<clip name=\"B\" extends=\"Nope\"/>", 2,
@@ -190,6 +204,35 @@ TEST(MovieReader, RefusesBrokenFilesNamingFileLineAndProblem) {
       {"a missing sound file", "<sound name=\"s\" file=\"sounds/gone.wav\"/>", 2,
        "sound sounds/gone.wav: cannot be read"},
       {"a missing include", "<include file=\"gone.xml\"/>", 2, "include gone.xml: cannot be read"},
+      {"setting twice",
+       "<clip name=\"A\">\n<setting name=\"k\" value=\"1\"/>\n<setting name=\"k\" value=\"2\"/>\n"
+       "</clip>",
+       4, "setting \"k\" is given twice"},
+      {"setting without value", "<clip name=\"A\">\n<setting name=\"k\"/></clip>", 3,
+       "setting \"k\" needs a value"},
+      {"setting with a bad name", "<clip name=\"A\"><setting name=\"a b\" value=\"1\"/></clip>", 2,
+       "a setting needs a name"},
+      // What a conforming XML parser refuses though pugixml would skip over it.
+      {"cut-off declaration",
+       "",
+       1,
+       "declaration's encoding",
+       {{"m.movie",
+         "<?xml version=\"1.0\" encoding=\"U\n<clip name=\"A\"/>\n-8\"?>\n"
+         "<movie width=\"8\" height=\"6\" fps=\"24\" root=\"A\"><clip name=\"A\"/></movie>"}}},
+      {"declaration after the start", "<?xml version=\"1.0\"\n<clip name=\"A\"/>\n?>", 2,
+       "XML declaration that is not at the start"},
+      {"instruction without a target", "<clip name=\"A\"/>\n<? <clip name=\"B\"/> ?>", 3,
+       "malformed XML"},
+      {"nested comment", "<!-- old\n<!-- older -->\n<clip name=\"A\"/>\n-->", 3,
+       "\"--\" inside a comment"},
+      {"text outside the root",
+       "",
+       2,
+       "outside the root element",
+       {{"m.movie",
+         "<movie width=\"8\" height=\"6\" fps=\"24\" root=\"A\"><clip name=\"A\"/></movie>\n"
+         "<place symbol=\"A\"/>\n-8\"?>"}}},
   };
   stage::BehaviourRegistry registry;
   registry.add<Nothing>("Nothing");
@@ -298,6 +341,29 @@ TEST(MovieReader, ReadsTextVerbatimAndTemplatesWithOverrides) {
   ASSERT_EQ(copy.placements.size(), 1u);
   ASSERT_EQ(copy.overrides.size(), 1u);
   EXPECT_EQ(*copy.overrides[0].text, "a\nb");
+}
+
+// A copy inherits its base's settings and may change them; the stage's overrides win over both.
+TEST(MovieReader, SettingsComeFromTheSymbolUnlessTheStageOverridesThem) {
+  stage::BehaviourRegistry registry;
+  testing_support::MemoryFiles files;
+  files.put("m.movie",
+            "<movie width=\"800\" height=\"600\" fps=\"24\" root=\"Copy\">\n"
+            "<clip name=\"Base\"><setting name=\"kind\" value=\"Fade\"/>"
+            "<setting name=\"list\"><![CDATA[<photos><image title=\" a\">1</image></photos>]]>"
+            "</setting></clip>\n"
+            "<clip name=\"Copy\" extends=\"Base\"><setting name=\"kind\" value=\"Wipe\"/>"
+            "<setting name=\"address\" value=\"https://a.example/p\"/></clip>\n</movie>");
+  stage::SettingOverrides overrides{{"address", "http://127.0.0.1:1/"}};
+  stage::Services services;
+  services.settings = &overrides;
+  stage::Player player(files, registry, services);
+  ASSERT_TRUE(player.open("m.movie").ok());
+  auto& root = dynamic_cast<stage::Clip&>(*player.stage().root());
+  EXPECT_EQ(root.setting("kind"), "Wipe");
+  EXPECT_EQ(root.setting("list"), "<photos><image title=\" a\">1</image></photos>");
+  EXPECT_EQ(root.setting("address"), "http://127.0.0.1:1/");
+  EXPECT_EQ(root.setting("absent"), std::nullopt);
 }
 
 TEST(Loader, RefusesNamesThatLeaveTheApplicationFolder) {

@@ -2,7 +2,11 @@
 // stays inside its box, and every blank is wide enough for its dots and its answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/unit_behaviours.h"
 #include "app/unit_files.h"
@@ -22,6 +26,9 @@ using unit::questions::ByteRange;
 constexpr int kTrueFalsePages = 21;
 constexpr int kPages = 43;
 constexpr double kSlack = 0.5;  // rounding of glyph advances
+const char* const kMarks[] = {"markA", "markB", "markC"};
+const std::pair<const char*, const char*> kOptions[] = {
+    {"t1", "q1a"}, {"t2", "q1b"}, {"t3", "q1c"}};
 
 std::string trimmed(const std::string& s) {
   size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
@@ -76,6 +83,16 @@ class QuestionContent : public ::testing::Test {
       EXPECT_GE(line.left, -kSlack);
       EXPECT_LE(line.left + line.width, block.boxWidth() + kSlack);
     }
+  }
+
+  // Which of the pager's marks the option stands beside, by the middle of their lines; -1 for none.
+  int markBeside(Node& item, const char* option) {
+    Rect o = ink(*text(item, option));
+    for (int i = 0; i < 3; ++i) {
+      Rect m = ink(*text(*pager, kMarks[i]));
+      if (std::abs((o.y + o.h / 2) - (m.y + m.h / 2)) < m.h / 2) return i;
+    }
+    return -1;
   }
 
   stage::AppFolder files{DIST_DIR};
@@ -157,14 +174,44 @@ TEST_F(QuestionContent,
       EXPECT_LE(r.x + r.w, gap.x + gap.w + kSlack);
       EXPECT_NEAR(r.y + r.h / 2, gap.y + gap.h / 2, gap.h / 2);
     }
-
-    // Each option stands beside its mark, clear of it.
-    const char* rows[][2] = {{"t1", "markA"}, {"t2", "markB"}, {"t3", "markC"}};
-    for (auto& [option, mark] : rows) {
-      Rect o = ink(*text(*item, option)), m = ink(*text(*pager, mark));
-      EXPECT_LT(o.x + o.w, m.x) << option;
-      EXPECT_NEAR(o.y + o.h / 2, m.y + m.h / 2, m.h / 2) << option;
+    // A number in the blank stands against the per cent sign shown just left of it.
+    if (blank->begin > 0 && stem->text()[blank->begin - 1] == '%') {
+      EXPECT_LT(ink(*text(*item, "yyy")).x - gap.x, 6) << "the answer is apart from its sign";
     }
+
+    // Each option stands beside a mark of its own, clear of it, on its own button.
+    std::set<int> marksTaken;
+    for (auto& [option, button] : kOptions) {
+      SCOPED_TRACE(option);
+      int mark = markBeside(*item, option);
+      ASSERT_GE(mark, 0);
+      EXPECT_TRUE(marksTaken.insert(mark).second) << "two options beside one mark";
+      Rect o = ink(*text(*item, option)), m = ink(*text(*pager, kMarks[mark]));
+      EXPECT_LT(o.x + o.w, m.x);
+      Rect b = stage::findDescendant(*item, button)->stageBounds();
+      EXPECT_EQ(b.intersected(o).w, o.w);
+      EXPECT_EQ(b.intersected(o).h, o.h);
+    }
+  }
+}
+
+// A pupil who noticed the right answer always standing beside one mark could pass without reading.
+TEST_F(QuestionContent, TheRightOptionIsSpreadEvenlyOverTheThreeMarks) {
+  std::vector<int> marks;
+  for (int page = kTrueFalsePages + 1; page <= kPages; ++page) {
+    Node* item = showPage(page);
+    ASSERT_NE(item, nullptr);
+    marks.push_back(markBeside(*item, "t1"));
+    ASSERT_GE(marks.back(), 0) << "page " << page;
+  }
+  for (int mark = 0; mark < 3; ++mark) {
+    auto count = std::count(marks.begin(), marks.end(), mark);
+    EXPECT_GE(count, 7) << kMarks[mark];
+    EXPECT_LE(count, 8) << kMarks[mark];
+  }
+  for (size_t i = 2; i < marks.size(); ++i) {
+    EXPECT_FALSE(marks[i] == marks[i - 1] && marks[i] == marks[i - 2])
+        << "pages " << kTrueFalsePages + i - 1 << " to " << kTrueFalsePages + i + 1;
   }
 }
 

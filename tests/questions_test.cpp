@@ -2,6 +2,7 @@
 // widget's two variants, the multiple-choice item's states, and the sounds every press gives.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,6 +60,16 @@ class Questions : public ::testing::Test {
   }
   bool reachable(const std::string& path) { return d.find(path).value("reachable", false); }
   double alpha(const std::string& path) { return d.find(path).value("alpha", -1.0); }
+  // Whether the first object's bounds are centred on the second's, to within a unit.
+  bool centredOn(const std::string& path, const std::string& on) {
+    json a = d.find(path)["bounds"], b = d.find(on)["bounds"];
+    for (int axis : {0, 1}) {
+      double ca = a[axis].get<double>() + a[axis + 2].get<double>() / 2;
+      double cb = b[axis].get<double>() + b[axis + 2].get<double>() / 2;
+      if (std::abs(ca - cb) > 1) return false;
+    }
+    return true;
+  }
 
   DriverSession d;
 };
@@ -70,6 +81,8 @@ TEST_F(Questions, FortyTwoTurnsEachWayShowEveryPageWithItsItemAndHeading) {
   auto expectPage = [&](int p) {
     SCOPED_TRACE("page " + std::to_string(p));
     ASSERT_EQ(page(), p);
+    EXPECT_EQ(d.text(kPager + "/pageNumber"),
+              "سؤال " + std::to_string(p) + " من " + std::to_string(kPages));
     bool trueFalse = p <= kTrueFalsePages;
     if (trueFalse) {
       EXPECT_TRUE(d.exists(kPager + "/t" + std::to_string(p) + "/widget/btwr"));
@@ -157,6 +170,7 @@ TEST_F(Questions, EachVariantAnswersEachMarkWithItsSoundAndMessage) {
     EXPECT_EQ(d.click(widget + "/" + c.mark)["hit"], widget + "/" + c.mark);
     EXPECT_EQ(d.frame(widget), c.frame);
     EXPECT_EQ(d.text(widget + "/msg"), c.message);
+    EXPECT_TRUE(centredOn(widget + "/pressed", widget + "/" + c.mark)) << "no ring round it";
     EXPECT_EQ(logSince(before), (std::vector<std::string>{"stopAll", c.sound}));
     EXPECT_EQ(playing(), std::vector<std::string>{c.sound});
   }
@@ -183,13 +197,14 @@ struct McState {
   bool dotShown;
   double yyy;
   std::string txt;
+  bool rightMarked;  // the soft highlight behind t1
 };
 
-const McState kOpen{{"q1a", "q1b", "q1c"}, 1, 1, true, 0, ""};
-const McState kSecondSpent{{"q1a", "q1c"}, 0.5, 1, true, 0, kTryAgain};
-const McState kThirdSpent{{"q1a", "q1b"}, 1, 0.5, true, 0, kTryAgain};
-const McState kRevealed{{}, 0.5, 0.5, false, 1, kTryAgain};
-const McState kAnswered{{}, 0.5, 0.5, false, 1, kWellDone};
+const McState kOpen{{"q1a", "q1b", "q1c"}, 1, 1, true, 0, "", false};
+const McState kSecondSpent{{"q1a", "q1c"}, 0.5, 1, true, 0, kTryAgain, false};
+const McState kThirdSpent{{"q1a", "q1b"}, 1, 0.5, true, 0, kTryAgain, false};
+const McState kRevealed{{}, 0.5, 0.5, false, 1, kTryAgain, true};
+const McState kAnswered{{}, 0.5, 0.5, false, 1, kWellDone, true};
 
 TEST_F(Questions, MultipleChoiceClicksMoveThroughTheStatesWithTheirSounds) {
   struct Case {
@@ -228,6 +243,13 @@ TEST_F(Questions, MultipleChoiceClicksMoveThroughTheStatesWithTheirSounds) {
     EXPECT_EQ(d.find(kItem + "/yyy")["bounds"], dotAtStart["bounds"])
         << "the answer is off its blank";
     EXPECT_EQ(d.text(kItem + "/txt"), c.state.txt);
+    EXPECT_EQ(d.find(kItem + "/rightMark").value("onStage", true), c.state.rightMarked);
+    if (c.state.rightMarked) {
+      json mark = d.find(kItem + "/rightMark")["bounds"], t1 = d.find(kItem + "/t1")["bounds"];
+      double middle = t1[1].get<double>() + t1[3].get<double>() / 2;
+      EXPECT_LT(mark[1].get<double>(), middle);
+      EXPECT_GT(mark[1].get<double>() + mark[3].get<double>(), middle);
+    }
     EXPECT_EQ(logSince(before), c.sounds);
     EXPECT_EQ(playing(), c.sounds);
 

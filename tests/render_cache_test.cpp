@@ -1,9 +1,11 @@
 // The compositor's cache and redraw rules on a stage built in code, with each backend: nothing is
 // drawn again when nothing changed, a zoomed leaf is rasterized afresh once its scale rests, hidden
-// leaves are not drawn, images of nodes that left the tree are dropped, fades blend, and nothing
-// spills into the bars.
+// leaves are not drawn, images of nodes that left the tree are dropped, fades blend, nothing
+// spills into the bars, a leaf far larger than the output is rasterized where it shows, and the
+// transition effects draw mid-way and leave nothing behind.
 #include <gtest/gtest.h>
 
+#include "stage/display/effect.h"
 #include "stage/display/shape.h"
 #include "stage/render/compositor.h"
 #include "stage/text/text_engine.h"
@@ -142,6 +144,49 @@ TEST_P(RenderCache, NothingSpillsIntoTheBars) {
   EXPECT_EQ(pixel(120, 50), 0xc81e1eu);
   EXPECT_EQ(pixel(300, 200), 0xffffffu);
   EXPECT_EQ(pixel(550, 200), 0x000000u);
+}
+
+TEST_P(RenderCache, LeafFarLargerThanTheOutputIsRasterizedWhereItShows) {
+  leaf->setScale(30);  // 3000 x 3000 pixels whole
+  leaf->setPosition(-1000, -1000);
+  compositor->compose(*stage, view, 0);
+  EXPECT_EQ(pixel(200, 150), 0xc81e1eu);
+  EXPECT_LT(compositor->cache().pixelsHeld(), 400u * 300 * 3) << "the whole leaf was rasterized";
+  // Dragged to show another part: that part is drawn at once, still at full scale.
+  leaf->setPosition(-2700, -2700);
+  compositor->compose(*stage, view, 10);
+  EXPECT_EQ(pixel(10, 10), 0xc81e1eu);
+  EXPECT_EQ(pixel(390, 290), 0xffffffu);
+  EXPECT_EQ(compositor->cache().rasterizations(), 2u);
+}
+
+std::vector<uint32_t> samples(testing_support::RenderOutput& out) {
+  std::vector<uint32_t> v;
+  for (int y = 5; y < 300; y += 10)
+    for (int x = 5; x < 400; x += 10) v.push_back(out.pixel(x, y));
+  return v;
+}
+
+TEST_P(RenderCache, EveryEffectShowsMidwayAndLeavesNothingBehind) {
+  leaf->setScale(2);  // 200 x 200 at (20, 20)
+  compositor->compose(*stage, view, 0);
+  const auto rest = samples(*output);
+  for (int k = 0; k < stage::kEffectKinds; ++k) {
+    auto kind = static_cast<stage::EffectKind>(k);
+    SCOPED_TRACE(stage::effectName(kind));
+    stage::startEffect(*leaf, kind, 250);
+    stage->advanceTime(125);
+    compositor->compose(*stage, view, stage->now());
+    EXPECT_NE(samples(*output), rest) << "looks the same as at rest mid-way";
+    if (kind == stage::EffectKind::Wipe) {
+      EXPECT_EQ(pixel(40, 120), 0xffffffu) << "the left part is still to come";
+      EXPECT_EQ(pixel(200, 120), 0xc81e1eu) << "the right part is uncovered first";
+    }
+    stage->advanceTime(130);
+    EXPECT_EQ(leaf->effect(), nullptr);
+    compositor->compose(*stage, view, stage->now());
+    EXPECT_EQ(samples(*output), rest);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RenderCache, ::testing::Values("sdl", "cairo"),

@@ -52,6 +52,69 @@ INSTANTIATE_TEST_SUITE_P(
                       SnapshotCase{"scene_over", {"move 540 340"}}),
     [](const auto& info) { return std::string(info.param.reference); });
 
+// The question screens as a pupil leaves them after answering: what was pressed shows, and the
+// answer stands in its blank against the words around it.
+class UnitSnapshot : public ::testing::TestWithParam<SnapshotCase> {};
+
+TEST_P(UnitSnapshot, MatchesReference) {
+  DriverSession driver;
+  ASSERT_TRUE(driver.started());
+  std::vector<std::string> commands = {"click button_2", "advance 60"};
+  commands.insert(commands.end(), GetParam().before.begin(), GetParam().before.end());
+  commands.push_back("move 640 5");  // the pointer off every control, so no hover shows
+  for (auto& command : commands) {
+    ASSERT_TRUE(driver.send(command).value("ok", false)) << command;
+  }
+  char dir[] = "/tmp/courseware-snap-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string file = std::string(dir) + "/" + GetParam().reference + ".png";
+  ASSERT_TRUE(driver.send("snapshot " + file).value("ok", false));
+  EXPECT_EQ(testing_support::mismatchWithReference(file, GetParam().reference), "");
+  std::filesystem::remove_all(dir);
+}
+
+std::vector<std::string> turns(int n) {
+  return std::vector<std::string>(n, "click questions/button_22");
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, UnitSnapshot,
+    ::testing::Values(SnapshotCase{"tf_answered", {"click questions/t1/widget/bterr"}},
+                      SnapshotCase{"mc_answered", joined(turns(21), {"click questions/*/q1a"})},
+                      SnapshotCase{"mc_revealed", joined(turns(22), {"click questions/*/q1b",
+                                                                     "click questions/*/q1c"})},
+                      // The per cent item: the answer against its sign.
+                      SnapshotCase{"mc_percent", joined(turns(36), {"click questions/*/q1a"})}),
+    [](const auto& info) { return std::string(info.param.reference); });
+
+// A band drawn over a rounded frame used to poke out of its corners.
+TEST(RenderSnapshotFile, AClippingFigureKeepsTheRestOfItsShapeInside) {
+  AppDirCopy app(std::vector<std::pair<std::string, std::string>>{
+      {"clip.movie", R"(<movie width="100" height="100" fps="24" root="Root">
+<clip name="Root"><shape>
+<rect x="0" y="0" w="100" h="100" fill="#ffffff"/>
+<rect x="0" y="0" w="100" h="100" r="40" fill="#0000ff" clip="true"/>
+<rect x="0" y="0" w="100" h="30" fill="#ff0000"/>
+</shape></clip>
+</movie>)"}});
+  DriverSession driver({"--app-dir", app.dir(), "--movie", "clip.movie"});
+  std::string file = app.dir() + "/clip.png";
+  ASSERT_TRUE(driver.send("snapshot " + file).value("ok", false));
+  auto image = testing_support::readPng(file);
+  ASSERT_TRUE(image.has_value());
+  auto at = [&](int x, int y) {  // in stage units, whatever the snapshot's density
+    return image->at(x * image->width / 100, y * image->height / 100) & 0xffffff;
+  };
+  EXPECT_EQ(at(1, 1), 0xffffffu) << "the band shows outside the frame's corner";
+  EXPECT_EQ(at(50, 10), 0xff0000u);
+  EXPECT_EQ(at(50, 60), 0x0000ffu);
+}
+
 TEST(RenderSnapshotFile, UnwritablePathIsAnErrorNamingIt) {
   AppDirCopy app({{"scene.movie", fixture("scene.movie")}, {"flag.png", fixture("flag.png")}});
   DriverSession driver({"--app-dir", app.dir(), "--movie", "scene.movie"});

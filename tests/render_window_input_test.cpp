@@ -1,5 +1,5 @@
 // The letterbox on displays of other shapes and densities, and touch mapped through it to the
-// stage: one finger drives the pointer, a second one is ignored.
+// stage: one finger drives the pointer, a second one does not move it.
 #include <gtest/gtest.h>
 
 #include "stage/render/viewport.h"

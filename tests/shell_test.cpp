@@ -1,5 +1,6 @@
 // The unit's root screen: home, the menu row on every screen, section moves, exit and the
 // textbook host, driven by clicking what the pupil sees.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -217,6 +218,14 @@ TEST(Shell, ExitQuitsThroughTheHostOnlyWhereTheSystemNameHoldsWindows) {
     EXPECT_EQ(state["hostCommands"], s.sendsQuit ? json::array({"quit"}) : json::array());
     EXPECT_EQ(state["exited"], !s.sendsQuit);
   }
+}
+
+TEST(Shell, WithoutASystemNameTheDriverIsOnTheSystemItRunsOn) {
+  DriverSession d;
+  d.click("ext");
+  const bool windows = std::string(SDL_GetPlatform()) == "Windows";
+  EXPECT_EQ(d.state()["hostCommands"], windows ? json::array({"quit"}) : json::array());
+  EXPECT_EQ(d.state()["exited"], !windows);
 }
 
 TEST(Shell, ComingHomeByTheTitleBackLinkAsksForFullScreenAgain) {

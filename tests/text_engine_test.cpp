@@ -152,6 +152,23 @@ TEST_F(TextEngineTest, AlignsEachLineInTheBox) {
   }
 }
 
+// Words reach above and below the line differently ("تالى" hardly below, "ج" deep); a label
+// centred by its line box sat high in its plate.
+TEST_F(TextEngineTest, MiddleAlignCentresTheInkInTheGivenHeight) {
+  for (const char* text : {"تالى", "الوحدة الثانية", "(ج)", "55.5 "}) {
+    SCOPED_TRACE(text);
+    TextStyle s = style("Simplified Arabic", 22, true, TextAlign::Center);
+    TextBlock& top = block(text, s);
+    s.valign = stage::TextVAlign::Middle;
+    blocks.push_back(std::make_unique<TextBlock>(*stage, text, s, 120, 64, false));
+    TextBlock& middle = *blocks.back();
+    auto ink = engine->inkBounds(middle);
+    ASSERT_TRUE(ink.has_value());
+    EXPECT_NEAR(ink->y + ink->h / 2, 32, 0.01);
+    EXPECT_NEAR(ink->h, engine->inkBounds(top)->h, 0.01) << "the glyphs changed, not only moved";
+  }
+}
+
 TEST_F(TextEngineTest, RangeBoundsCoverARunOfSpaces) {
   const std::string text = "يغلي الماء     عند مئة درجة";
   TextBlock& b = block(text, style("Simplified Arabic", 20));

@@ -1,6 +1,7 @@
 // The real courseware executable in a real X window (Xvfb with a small window manager): it opens
 // full screen, letterboxes the stage to the screen, follows the mouse, and quits when told to.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +13,9 @@
 #include <sstream>
 #include <thread>
 
+#include "stage/window/drawing_path.h"
 #include "tests/driver_session.h"
+#include "tests/program_command.h"
 #include "tests/render_images.h"
 
 namespace {
@@ -117,13 +120,14 @@ bool eventually(const std::function<bool()>& check, std::chrono::milliseconds pa
   return check();
 }
 
-int freeDisplay() {
-  for (int n = 90; n < 200; ++n) {
-    std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-    if (!fs::exists(lock) && !fs::exists(socket)) return n;
-  }
-  return -1;
+// The display number Xvfb chose and wrote to `fd` once it accepts clients: tests running at the
+// same time (and other users of the machine) each get their own.
+int displayFrom(int fd) {
+  std::string text;
+  pollfd p{fd, POLLIN, 0};
+  char c = 0;
+  while (poll(&p, 1, 20000) > 0 && read(fd, &c, 1) == 1 && c != '\n') text += c;
+  return text.empty() ? -1 : std::stoi(text);
 }
 
 // The executable is copied so that its own folder (SDL_GetBasePath) holds the fixture movie.
@@ -146,35 +150,44 @@ uint32_t rgb(const Image& img, int x, int y) {
   return img.at(x, y) & 0xffffff;
 }
 
-class WindowEndToEnd : public ::testing::Test {
+// On either drawing path, whatever the machine has: "software" (Cairo into the window's surface,
+// only the changed rectangles) or "gpu" (textures; here on a software GL).
+class WindowEndToEnd : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(onPath("matchbox-window-manager"))
         << "full screen needs a window manager: install matchbox-window-manager";
     ASSERT_TRUE(onPath("xdotool") && onPath("import")) << "install xdotool and imagemagick";
-    int n = freeDisplay();
-    ASSERT_GE(n, 0);
-    display = ":" + std::to_string(n);
+    int chosen[2];
+    ASSERT_EQ(pipe(chosen), 0);
     xvfb = std::make_unique<Child>(
-        std::vector<std::string>{"Xvfb", display, "-screen", "0",
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(chosen[1]), "-screen", "0",
                                  std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24",
                                  "-nolisten", "tcp"},
         std::vector<std::string>{});
-    ASSERT_TRUE(eventually([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); }))
-        << "Xvfb did not start on " << display;
+    close(chosen[1]);
+    int n = displayFrom(chosen[0]);
+    close(chosen[0]);
+    ASSERT_GE(n, 0) << "Xvfb did not start";
+    display = ":" + std::to_string(n);
     wm = std::make_unique<Child>(
         std::vector<std::string>{"matchbox-window-manager", "-use_titlebar", "no"},
         std::vector<std::string>{"DISPLAY=" + display});
+    // A window mapped before the window manager runs is managed later, without full screen.
+    ASSERT_TRUE(eventually([&] {
+      return run({"xdotool", "get_num_desktops"}, {"DISPLAY=" + display}).status == 0;
+    })) << "the window manager did not start";
   }
 
   std::unique_ptr<Child> startCourseware(const testing_support::AppDirCopy& app) {
     return std::make_unique<Child>(
-        std::vector<std::string>{app.dir() + "/courseware"},
+        testing_support::programCommand(app.dir() + "/courseware"),
         // Leak checking stays with the in-process tests: the X and GL client libraries keep
         // allocations until exit that are not ours.
         std::vector<std::string>{"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
-                                 "ASAN_OPTIONS=detect_leaks=0"},
+                                 "ASAN_OPTIONS=detect_leaks=0",
+                                 std::string(stage::kDrawingPathVariable) + "=" + GetParam()},
         false);
   }
 
@@ -189,7 +202,7 @@ class WindowEndToEnd : public ::testing::Test {
   std::unique_ptr<Child> xvfb, wm;
 };
 
-TEST_F(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
+TEST_P(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
   auto app = appWithMovie(fixture("window.movie"));
   shotDir = app->dir();
   auto courseware = startCourseware(*app);
@@ -231,11 +244,16 @@ TEST_F(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
   EXPECT_TRUE(buttonShows(0xdddddd)) << "the pointer off the button still shows it hovered";
   output({"xdotool", "mousemove", "800", "506"}, display);
   EXPECT_TRUE(buttonShows(0xff9900)) << "hovering the button through the window did not show it";
+  output({"xdotool", "mousemove", "100", "100"}, display);
+  EXPECT_TRUE(buttonShows(0xdddddd)) << "the button stayed hovered after the pointer left";
 
   auto status = courseware->stop(SIGTERM);
   ASSERT_TRUE(status.has_value()) << "courseware did not quit";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
 }
+
+INSTANTIATE_TEST_SUITE_P(DrawingPaths, WindowEndToEnd, ::testing::Values("software", "gpu"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 
@@ -246,7 +264,8 @@ TEST(CoursewareStart, BrokenMovieIsReportedWithItsFileAndLine) {
       "<?xml version=\"1.0\"?>\n<movie width=\"1280\" height=\"800\" fps=\"24\" "
       "root=\"Nowhere\">\n<clip name=\"A\">\n</movie>\n");
   // No display: the report must come before any window is needed.
-  Finished done = run({app->dir() + "/courseware"}, {"DISPLAY=", "SDL_AUDIODRIVER=dummy"});
+  Finished done = run(testing_support::programCommand(app->dir() + "/courseware"),
+                      {"DISPLAY=", "SDL_AUDIODRIVER=dummy"});
   EXPECT_TRUE(WIFEXITED(done.status) && WEXITSTATUS(done.status) == 1) << done.text;
   EXPECT_NE(done.text.find("unit.movie:"), std::string::npos) << done.text;
 }

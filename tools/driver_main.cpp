@@ -12,6 +12,8 @@
 #include "stage/audio/recording_audio.h"
 #include "stage/driver/driver.h"
 #include "stage/movie/files.h"
+#include "stage/platform/curl_fetcher.h"
+#include "stage/platform/library_cache.h"
 #include "stage/platform/recording_platform.h"
 #include "stage/platform/seeded_random.h"
 #include "stage/render/snapshot.h"
@@ -20,15 +22,18 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: courseware-driver [--app-dir DIR] [--os NAME] [--seed N] [--movie NAME]\n";
+  std::cerr << "usage: courseware-driver [--app-dir DIR] [--os NAME] [--seed N] [--movie NAME]"
+               " [--setting NAME=VALUE]...\n";
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string appDir, os = "Linux", movie = unit::kUnitMovie;
+  // The system it runs on unless told otherwise, as the real application would see it.
+  std::string appDir, os = SDL_GetPlatform(), movie = unit::kUnitMovie;
   std::optional<uint64_t> seed;
+  stage::SettingOverrides settings;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (i + 1 >= argc) return usage();
@@ -41,6 +46,10 @@ int main(int argc, char** argv) {
       seed = std::stoull(v);
     } else if (a == "--movie") {
       movie = v;
+    } else if (a == "--setting") {
+      size_t eq = v.find('=');
+      if (eq == 0 || eq == std::string::npos) return usage();
+      settings[v.substr(0, eq)] = v.substr(eq + 1);
     } else {
       return usage();
     }
@@ -59,11 +68,17 @@ int main(int argc, char** argv) {
   stage::SeededRandom random = seed ? stage::SeededRandom(*seed) : stage::SeededRandom();
   stage::BehaviourRegistry registry;
   unit::registerBehaviours(registry);
+  stage::CurlFetcher fetcher;     // outlives the player, whose movies may have downloads in flight
+  stage::LibraryCache libraries;  // copies accepted in this run
   stage::Services services;
   services.audio = &audio;
   services.platform = &platform;
   services.random = &random;
   services.text = text.value().get();
+  services.faces = text.value().get();
+  services.fetcher = &fetcher;
+  services.libraries = &libraries;
+  services.settings = &settings;
   stage::Player player(files, registry, services);
   playerRef = &player;
   if (auto s = player.open(movie); !s) {

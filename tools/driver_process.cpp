@@ -28,7 +28,7 @@ DriverProcess::DriverProcess(const std::string& driverPath, const std::vector<st
     std::vector<char*> argv{path.data()};
     for (auto& a : owned) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv(path.c_str(), argv.data());
+    execvp(path.c_str(), argv.data());  // a launcher (an emulator) may be named without a path
     _exit(127);
   }
   close(in[0]);

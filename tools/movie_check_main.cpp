@@ -1,12 +1,19 @@
 // courseware-check: reads movie files the way the application does and shows every frame of every
-// clip symbol, reporting a broken file (file, line, problem) and every text that runs out of its
-// box. For authors: run it after editing the content.
+// clip symbol, reporting a broken file (file, line, problem), every text that runs out of its
+// box, across or below it, and every text too faint on the fill beneath it. With --layout it also
+// reports, on every frame of each movie's root, text blocks that overlap and drawings that reach
+// outside the stage: the rules for pages. For authors: run it after editing the content.
+// SDL.h renames main so that on Windows SDL's entry point hands it UTF-8 arguments.
+#include <SDL.h>
+
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/unit_behaviours.h"
 #include "app/unit_files.h"
+#include "stage/display/button.h"
 #include "stage/display/clip.h"
 #include "stage/display/text_block.h"
 #include "stage/driver/paths.h"
@@ -14,33 +21,48 @@
 #include "stage/movie/instantiate.h"
 #include "stage/movie/movie_reader.h"
 #include "stage/text/text_engine.h"
+#include "tools/check/contrast.h"
+#include "tools/layout_rules.h"
 
 namespace {
 
 constexpr double kSlack = 0.5;  // rounding of glyph advances
 
 int usage() {
-  std::cerr << "usage: courseware-check [--app-dir DIR] [MOVIE ...]\n";
+  std::cerr << "usage: courseware-check [--app-dir DIR] [--layout] [MOVIE ...]\n";
   return 2;
 }
 
 struct Checker {
   stage::TextEngine& text;
+  bool layout = false;
   std::vector<std::string> problems;
-  size_t blocks = 0;
+  std::set<std::string> faint;
+  size_t blocks = 0, overflowing = 0, misplaced = 0;
 
   void checkTexts(const stage::Node& n, const std::string& where) {
     if (auto* t = dynamic_cast<const stage::TextBlock*>(&n); t && n.visible()) {
       ++blocks;
-      for (const auto& line : text.lines(*t)) {
-        if (line.left >= -kSlack && line.left + line.width <= t->boxWidth() + kSlack) continue;
-        problems.push_back(where + ": text \"" + t->text() + "\" at " + stage::pathOf(*t) + " is " +
-                           std::to_string(int(line.width)) + " wide in a box of " +
-                           std::to_string(int(t->boxWidth())));
-        break;
-      }
+      checkFit(*t, where);
     }
     for (auto& c : n.children()) checkTexts(*c, where);
+  }
+
+  void checkFit(const stage::TextBlock& t, const std::string& where) {
+    auto fail = [&](const std::string& what) {
+      ++overflowing;
+      problems.push_back(where + ": text \"" + t.text() + "\" at " + stage::pathOf(t) + " is " +
+                         what);
+    };
+    for (const auto& line : text.lines(t)) {
+      if (line.left >= -kSlack && line.left + line.width <= t.boxWidth() + kSlack) continue;
+      return fail(std::to_string(int(line.width)) + " wide in a box of " +
+                  std::to_string(int(t.boxWidth())));
+    }
+    // A block given a height must hold all its lines.
+    if (double h = text.height(t); h > t.boxHeight() + kSlack) {
+      fail(std::to_string(int(h)) + " high in a box of " + std::to_string(int(t.boxHeight())));
+    }
   }
 
   // Each named clip on its own stage, shown frame by frame as a pupil would see it.
@@ -50,10 +72,35 @@ struct Checker {
     auto* clip = dynamic_cast<stage::Clip*>(made.get());
     if (!clip) return;
     scratch.setRoot(std::move(made));
+    bool page = layout && name == movie.root;
     for (int f = 1; f <= clip->totalFrames(); ++f) {
       clip->stopAt(f);
-      checkTexts(*clip, movie.file + ": " + name + " frame " + std::to_string(f));
+      std::string where = movie.file + ": " + name + " frame " + std::to_string(f);
+      checkTexts(*clip, where);
+      checkContrast(*clip, where);
+      if (!page) continue;
+      for (auto& p : tools::layoutProblems(*clip, movie.width, movie.height)) {
+        ++misplaced;
+        problems.push_back(where + ": " + p);
+      }
     }
+  }
+
+  // In every state of the buttons, since a label may show only under the pointer.
+  void checkContrast(stage::Node& root, const std::string& where) {
+    std::vector<stage::Button*> buttons;
+    collectButtons(root, buttons);
+    for (auto state :
+         {stage::ButtonState::Up, stage::ButtonState::Over, stage::ButtonState::Down}) {
+      for (auto* b : buttons) b->setState(state);
+      for (auto& p : check::lowContrastTexts(root, text, where)) faint.insert(p);
+    }
+    for (auto* b : buttons) b->setState(stage::ButtonState::Up);
+  }
+
+  static void collectButtons(stage::Node& n, std::vector<stage::Button*>& out) {
+    if (auto* b = dynamic_cast<stage::Button*>(&n)) out.push_back(b);
+    for (auto& c : n.children()) collectButtons(*c, out);
   }
 };
 
@@ -62,9 +109,12 @@ struct Checker {
 int main(int argc, char** argv) {
   std::string appDir = stage::AppFolder::executableDir();
   std::vector<std::string> movies;
+  bool layout = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--app-dir") {
+    if (a == "--layout") {
+      layout = true;
+    } else if (a == "--app-dir") {
       if (++i >= argc) return usage();
       appDir = argv[i];
     } else if (!a.empty() && a[0] == '-') {
@@ -83,7 +133,7 @@ int main(int argc, char** argv) {
   stage::AppFolder files(appDir);
   stage::BehaviourRegistry registry;
   unit::registerBehaviours(registry);
-  Checker checker{*text.value(), {}, 0};
+  Checker checker{.text = *text.value(), .layout = layout, .problems = {}, .faint = {}};
   for (const auto& name : movies) {
     auto movie = stage::readMovie(files, name, registry);
     if (!movie) {
@@ -96,7 +146,11 @@ int main(int argc, char** argv) {
     }
   }
   for (const auto& p : checker.problems) std::cerr << p << "\n";
+  for (const auto& p : checker.faint) std::cerr << p << "\n";
   std::cout << movies.size() << " movie(s), " << checker.blocks << " text blocks shown, "
-            << checker.problems.size() << " running out of their box\n";
-  return checker.problems.empty() ? 0 : 1;
+            << checker.overflowing << " running out of their box, " << checker.faint.size()
+            << " below " << check::kMinContrast << ":1 contrast";
+  if (layout) std::cout << ", " << checker.misplaced << " overlapping or outside the stage";
+  std::cout << "\n";
+  return checker.problems.empty() && checker.faint.empty() ? 0 : 1;
 }

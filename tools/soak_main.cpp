@@ -30,6 +30,7 @@ struct Plan {
   std::vector<Screen> screens;
   std::set<int> rest;
   std::set<std::string> answerSounds;
+  std::vector<std::string> driverArgs;
 };
 
 std::vector<std::string> commands(const std::string& text) {
@@ -68,6 +69,9 @@ Plan readPlan(const std::string& file) {
     } else if (kind == "rest") {
       std::stringstream r(rest);
       for (int f; r >> f;) plan.rest.insert(f);
+    } else if (kind == "driver-args") {
+      std::stringstream r(rest);
+      for (std::string a; r >> a;) plan.driverArgs.push_back(a);
     } else if (kind == "answer-sounds") {
       std::stringstream r(rest);
       for (std::string s; r >> s;) plan.answerSounds.insert(s);
@@ -99,10 +103,16 @@ class Soak {
     while (events_ < events) {
       const Plan::Screen& screen = plan_.screens[visit++ % plan_.screens.size()];
       for (auto& c : plan_.home) ask(c, false);
-      for (auto& c : screen.reach) ask(c, false);
-      // A screen the plan no longer reaches is reported, not a fault of the application.
+      // A screen the plan no longer reaches is reported, not a fault of the application. A find
+      // among the steps names what must be there: the root's frame alone cannot tell a screen
+      // that loads a movie from one whose load failed.
+      bool found = true;
+      for (auto& c : screen.reach) {
+        json answer = ask(c, false);
+        if (c.rfind("find ", 0) == 0 && answer.value("ok", false) != true) found = false;
+      }
       json root = ask("find", true);
-      ++(root["frame"] == screen.frame ? visits_ : missed_)[screen.name];
+      ++(found && root["frame"] == screen.frame ? visits_ : missed_)[screen.name];
       for (int k = 0; k < visitEvents && events_ < events; ++k) {
         if (k % kTargetsEvery == 0) collectTargets();
         oneEvent();
@@ -297,6 +307,7 @@ int main(int argc, char** argv) {
     std::cerr << "courseware-soak: " << e.what() << "\n";
     return 2;
   }
+  driverArgs.insert(driverArgs.end(), plan.driverArgs.begin(), plan.driverArgs.end());
   driverArgs.insert(driverArgs.end(), {"--seed", std::to_string(seed)});
   tools::DriverProcess driver(driverPath, driverArgs);
   if (!driver.started()) {

@@ -16,24 +16,26 @@ constexpr int kRate = 44100, kChannels = 16, kBufferFrames = 1024;
 }  // namespace
 
 Result<std::unique_ptr<MixerAudio>> MixerAudio::open(std::string appDir) {
+  Result<const MixerLibrary*> mix = MixerLibrary::load();
+  if (!mix) return mix.error();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return Error{"", 0, std::string("cannot start SDL audio: ") + SDL_GetError()};
   }
-  if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
+  if ((*mix)->openAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
     std::string why = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return Error{"", 0, "cannot open the audio device: " + why};
   }
-  return std::unique_ptr<MixerAudio>(new MixerAudio(std::move(appDir)));
+  return std::unique_ptr<MixerAudio>(new MixerAudio(**mix, std::move(appDir)));
 }
 
-MixerAudio::MixerAudio(std::string appDir)
-    : appDir_(std::move(appDir)), channels_(Mix_AllocateChannels(kChannels)) {}
+MixerAudio::MixerAudio(const MixerLibrary& mix, std::string appDir)
+    : mix_(mix), appDir_(std::move(appDir)), channels_(mix.allocateChannels(kChannels)) {}
 
 MixerAudio::~MixerAudio() {
-  Mix_HaltChannel(-1);  // no channel may still read a chunk once it is freed
+  mix_.haltChannel(-1);  // no channel may still read a chunk once it is freed
   chunks_.clear();
-  Mix_CloseAudio();
+  mix_.closeAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -42,9 +44,9 @@ Status MixerAudio::load(const std::string& name) {
   const std::string path = soundPath(appDir_, name);
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
   if (!file) return Error{path, 0, SDL_GetError()};
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+  Mix_Chunk* chunk = mix_.loadWav(file, 1);
   if (!chunk) return Error{path, 0, Mix_GetError()};
-  chunks_[name].reset(chunk);
+  chunks_.emplace(name, std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk, {mix_.freeChunk}));
   return ok();
 }
 
@@ -53,7 +55,7 @@ void MixerAudio::play(const std::string& name) {
     problems_.push_back(loaded.error().describe());
     return;
   }
-  const int channel = Mix_PlayChannel(-1, chunks_[name].get(), 0);
+  const int channel = mix_.playChannel(-1, chunks_.at(name).get(), 0, -1);
   if (channel < 0 || channel >= int(channels_.size())) {
     problems_.push_back(name + ": " + Mix_GetError());
     return;
@@ -62,13 +64,13 @@ void MixerAudio::play(const std::string& name) {
 }
 
 void MixerAudio::stopAll() {
-  Mix_HaltChannel(-1);
+  mix_.haltChannel(-1);
 }
 
 std::vector<std::string> MixerAudio::playing() const {
   std::vector<const ChannelUse*> busy;
   for (size_t c = 0; c < channels_.size(); ++c) {
-    if (Mix_Playing(int(c))) busy.push_back(&channels_[c]);
+    if (mix_.playing(int(c))) busy.push_back(&channels_[c]);
   }
   std::ranges::sort(busy, {}, &ChannelUse::started);
   std::vector<std::string> names;

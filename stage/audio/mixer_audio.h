@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "stage/audio/audio.h"
+#include "stage/audio/mixer_library.h"
 #include "stage/core/result.h"
 
 namespace stage {
@@ -35,15 +36,17 @@ class MixerAudio : public Audio {
 
  private:
   struct ChunkDeleter {
-    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+    void (*freeChunk)(Mix_Chunk*);
+    void operator()(Mix_Chunk* c) const { freeChunk(c); }
   };
   struct ChannelUse {
     std::string sound;
     uint64_t started = 0;  // order of the play that took the channel
   };
 
-  explicit MixerAudio(std::string appDir);
+  MixerAudio(const MixerLibrary& mix, std::string appDir);
 
+  const MixerLibrary& mix_;
   std::string appDir_;
   std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> chunks_;
   std::vector<ChannelUse> channels_;

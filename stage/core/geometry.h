@@ -12,6 +12,7 @@ struct Point {
 struct Rect {
   double x = 0, y = 0, w = 0, h = 0;
   bool empty() const { return w <= 0 || h <= 0; }
+  bool operator==(const Rect&) const = default;
   bool contains(Point p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
   Point centre() const { return {x + w / 2, y + h / 2}; }
   Rect united(const Rect& o) const {

@@ -25,6 +25,13 @@ std::string Clip::labelAt(int frame) const {
   return {};
 }
 
+std::optional<std::string> Clip::setting(std::string_view name) const {
+  if (auto over = stage().settingOverride(name)) return over;
+  auto it = timeline_->settings.find(name);
+  if (it == timeline_->settings.end()) return std::nullopt;
+  return it->second;
+}
+
 void Clip::setFrameAction(int frame, Handler action) {
   if (frame < 1 || frame > totalFrames()) return;
   actions_[frame] = std::move(action);

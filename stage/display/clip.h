@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stage/display/node.h"
@@ -25,7 +26,8 @@ struct Placement {
 struct Timeline {
   int frames = 1;
   std::vector<std::pair<std::string, int>> labels;
-  std::vector<Placement> placements;  // in depth order, bottom first
+  std::vector<Placement> placements;                         // in depth order, bottom first
+  std::map<std::string, std::string, std::less<>> settings;  // the symbol's, by name
 };
 
 class Clip : public Node {
@@ -37,6 +39,8 @@ class Clip : public Node {
   bool playing() const { return playing_; }
   std::optional<int> frameOf(const std::string& label) const;
   std::string labelAt(int frame) const;
+  // The symbol's setting, unless the stage overrides it; nothing when neither gives one.
+  std::optional<std::string> setting(std::string_view name) const;
 
   void setFrameAction(int frame, Handler action);
   // Runs between the first frame's placements and its action; templates fill their slots here.

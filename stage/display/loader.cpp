@@ -29,6 +29,7 @@ Status Loader::load(const std::string& relativeName) {
   }
   requested_ = relativeName;
   state_ = LoadState::Loading;
+  changed();
   uint64_t ticket = ++ticket_;
   std::weak_ptr<bool> alive = alive_;
   stage().post([this, alive, ticket, relativeName] {
@@ -48,12 +49,16 @@ void Loader::finish(uint64_t ticket, Result<std::unique_ptr<Node>> movie) {
   if (!movie) {
     state_ = LoadState::Failed;
     failure_ = movie.error().describe();
-    return;
+  } else {
+    state_ = LoadState::Loaded;
+    Node* root = addChild(std::move(movie.value()));
+    // Started once in place, so its first frame finds itself on the stage.
+    if (auto* clip = dynamic_cast<Clip*>(root)) clip->start();
   }
-  state_ = LoadState::Loaded;
-  Node* root = addChild(std::move(movie.value()));
-  // Started once in place, so its first frame finds itself on the stage.
-  if (auto* clip = dynamic_cast<Clip*>(root)) clip->start();
+  if (done_ && !removed()) {
+    auto done = done_;  // it may load again, replacing itself
+    done(state_ == LoadState::Loaded);
+  }
 }
 
 void Loader::unload() {

@@ -1,5 +1,6 @@
 #pragma once
 // Loads a movie file, by a name relative to the application's folder, as its only child.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,8 @@ class Loader : public Node {
   LoadState state() const { return state_; }
   const std::string& requested() const { return requested_; }
   const std::string& failure() const { return failure_; }
+  // Told once each load has ended, loaded or failed; not for a load that was dropped.
+  void onDone(std::function<void(bool loaded)> done) { done_ = std::move(done); }
 
  private:
   void finish(uint64_t ticket, Result<std::unique_ptr<Node>> movie);
@@ -28,6 +31,7 @@ class Loader : public Node {
   LoadState state_ = LoadState::Empty;
   std::string requested_, failure_;
   uint64_t ticket_ = 0;
+  std::function<void(bool)> done_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

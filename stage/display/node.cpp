@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "stage/display/effect.h"
 #include "stage/stage.h"
 
 namespace stage {
@@ -159,7 +160,12 @@ Rect Node::stageBounds() const {
   Rect own = contentBounds();
   Rect r = own.empty() ? Rect{} : stageMatrix().map(own);
   for (auto& c : children_) r = r.united(c->stageBounds());
+  if (clipRect_) r = r.intersected(stageMatrix().map(*clipRect_));
   return r;
+}
+
+void Node::markDamaged() {
+  stage_->markDamaged(stageBounds());
 }
 
 bool Node::hitsAt(Point p) const {
@@ -173,6 +179,70 @@ bool Node::hitsAt(Point p) const {
     if (c->hitsAt(p)) return true;
   }
   return false;
+}
+
+namespace {
+
+template <class H>
+void keepOne(std::vector<std::pair<std::string, H>>& list, const std::string& name, H handler) {
+  for (auto& [n, h] : list) {
+    if (n == name) {
+      h = std::move(handler);
+      return;
+    }
+  }
+  list.emplace_back(name, std::move(handler));
+}
+
+}  // namespace
+
+void Node::onKey(const std::string& handlerName, KeyHandler handler) {
+  keepOne(keyListeners_, handlerName, std::move(handler));
+}
+
+void Node::onGesture(const std::string& handlerName, GestureHandler handler) {
+  keepOne(gestureListeners_, handlerName, std::move(handler));
+}
+
+void Node::dispatchKey(const std::string& key) {
+  auto handlers = keyListeners_;
+  for (auto& [name, h] : handlers) {
+    if (removed_) return;
+    h(key);
+  }
+}
+
+void Node::dispatchGesture(const Gesture& g) {
+  auto handlers = gestureListeners_;
+  for (auto& [name, h] : handlers) {
+    if (removed_) return;
+    h(g);
+  }
+}
+
+void Node::setClipRect(std::optional<Rect> r) {
+  clipRect_ = r;
+  changed();
+}
+
+bool Node::clipsOut(Point stagePoint) const {
+  for (const Node* n = this; n; n = n->parent_) {
+    if (!n->clipRect_) continue;
+    Matrix m = n->stageMatrix();
+    if (!m.invertible() || !n->clipRect_->contains(m.inverted().apply(stagePoint))) return true;
+  }
+  return false;
+}
+
+std::weak_ptr<RunningEffect> Node::setEffect(RunningEffect e) {
+  effect_ = std::make_shared<RunningEffect>(std::move(e));
+  changed();
+  return effect_;
+}
+
+void Node::clearEffect() {
+  effect_.reset();
+  changed();
 }
 
 void Node::setBehaviour(std::unique_ptr<Behaviour> b, std::string className) {

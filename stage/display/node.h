@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,21 @@ class Stage;
 class Behaviour;
 
 enum class NodeKind { Group, Clip, Button, Text, Shape, Picture, Loader };
-enum class PointerEvent { Press, Release, Click, Over, Out };
+// Move goes to the pressed node while the pointer is down, ReleaseOutside to it when the release
+// lands elsewhere; Wheel to the node under the pointer.
+enum class PointerEvent { Press, Release, Click, Over, Out, Move, Wheel, ReleaseOutside };
 using Handler = std::function<void()>;
+using KeyHandler = std::function<void(const std::string& key)>;
+
+// What a one- or two-finger gesture meant, recognised by the stage from raw touch points.
+struct Gesture {
+  enum Kind { SwipeRight, SwipeLeft, PinchOut, PinchIn, DoubleTap } kind = DoubleTap;
+  Point start;  // where the first finger went down, in stage units
+  int fingers = 1;
+};
+using GestureHandler = std::function<void(const Gesture&)>;
+
+struct RunningEffect;
 
 class Node {
  public:
@@ -79,9 +93,29 @@ class Node {
   void dispatch(PointerEvent event);  // runs this node's own listeners for the event
   virtual bool interactive() const { return listens(); }
 
+  // Keys reach every listener on the stage; gestures reach the listeners under their start.
+  void onKey(const std::string& handlerName, KeyHandler handler);
+  void onGesture(const std::string& handlerName, GestureHandler handler);
+  bool listensToKeys() const { return !keyListeners_.empty(); }
+  bool listensToGestures() const { return !gestureListeners_.empty(); }
+  void dispatchKey(const std::string& key);
+  void dispatchGesture(const Gesture& g);
+
+  // Nothing below is drawn or hit outside this rectangle of local units.
+  const std::optional<Rect>& clipRect() const { return clipRect_; }
+  void setClipRect(std::optional<Rect> r);
+  bool clipsOut(Point stagePoint) const;
+
+  // The transition effect drawn on this node and everything below, if one is running.
+  const RunningEffect* effect() const { return effect_.get(); }
+  std::weak_ptr<RunningEffect> setEffect(RunningEffect e);
+  void clearEffect();
+
   // Own drawing in local coordinates (leaves); empty for containers.
   virtual Rect contentBounds() const { return {}; }
-  Rect stageBounds() const;             // everything visible below, on the stage
+  Rect stageBounds() const;  // everything visible below, on the stage
+  // The renderers draw the whole of stageBounds() afresh (an effect drawn over it changed).
+  void markDamaged();
   bool hitsAt(Point stagePoint) const;  // a visible leaf below covers the point
 
   void setBehaviour(std::unique_ptr<Behaviour> b, std::string className);
@@ -110,6 +144,10 @@ class Node {
   std::vector<std::unique_ptr<Node>> children_;
   std::map<PointerEvent, std::vector<std::pair<std::string, Handler>>> listeners_;
   std::unique_ptr<Behaviour> behaviour_;
+  std::vector<std::pair<std::string, KeyHandler>> keyListeners_;
+  std::vector<std::pair<std::string, GestureHandler>> gestureListeners_;
+  std::optional<Rect> clipRect_;
+  std::shared_ptr<RunningEffect> effect_;
 };
 
 // The C++ side of a symbol: made when its node is made, lives and dies with it.

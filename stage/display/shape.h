@@ -25,6 +25,7 @@ struct ShapePath {
   std::optional<Gradient> gradient;  // instead of a plain fill
   std::optional<Color> stroke;
   double strokeWidth = 1;
+  bool clipsRest = false;  // the figures after it in its shape draw only inside its outline
   Rect bounds() const;
 };
 
@@ -32,6 +33,13 @@ struct ShapeData {
   std::vector<ShapePath> paths;
   Rect bounds;  // includes half the stroke width
 };
+
+// A rectangle with corners rounded to radius r (none when r is 0).
+std::vector<PathOp> roundedRectOps(const Rect& box, double r);
+// One filled (and optionally stroked) rounded rectangle.
+std::shared_ptr<const ShapeData> roundedBox(const Rect& box, double r, Color fill,
+                                            std::optional<Color> stroke = std::nullopt,
+                                            double strokeWidth = 1);
 
 class Shape : public Node {
  public:

@@ -8,6 +8,9 @@
 namespace stage {
 
 enum class TextAlign { Left, Center, Right };
+// Middle: the ink of the glyphs, not the line box, is centred in the block's given height, so a
+// label sits in the middle of its plate whatever its letters reach above or below the line.
+enum class TextVAlign { Top, Middle };
 
 struct TextStyle {
   std::string face = "Arial";
@@ -15,6 +18,7 @@ struct TextStyle {
   bool bold = false;
   Color color{0, 0, 0, 255};
   TextAlign align = TextAlign::Left;
+  TextVAlign valign = TextVAlign::Top;
   bool operator==(const TextStyle&) const = default;
 };
 
@@ -29,7 +33,8 @@ class TextBlock : public Node {
   void setStyle(TextStyle s);
   double boxWidth() const { return width_; }
   void setBoxWidth(double w);
-  double boxHeight() const;  // the given height, else the laid-out height
+  double boxHeight() const;                       // the given height, else the laid-out height
+  double givenHeight() const { return height_; }  // 0 when none was given
   bool wraps() const { return wrap_; }
   uint64_t revision() const { return revision_; }  // bumps whenever what it shows changes
 

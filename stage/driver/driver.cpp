@@ -4,11 +4,16 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "stage/core/whole_number.h"
 #include "stage/display/button.h"
 #include "stage/display/clip.h"
+#include "stage/display/effect.h"
+#include "stage/display/loader.h"
+#include "stage/display/page_view.h"
 #include "stage/display/text_block.h"
 #include "stage/driver/json.h"
 #include "stage/driver/paths.h"
+#include "stage/platform/fetcher.h"
 #include "stage/platform/platform.h"
 
 namespace stage {
@@ -30,7 +35,7 @@ std::string bounds(const Rect& r) {
 
 // Bounds that keep every command short: an hour of frames at most, and coordinates far beyond
 // any stage.
-constexpr double kMaxFrames = 86400, kMaxWaitMs = 3600000, kMaxCoordinate = 1e6;
+constexpr double kMaxFrames = 86400, kMaxWaitMs = 3600000, kMaxCoordinate = 1e6, kMaxFingerId = 1e6;
 
 // The whole word must be a number within [low, high].
 bool readNumber(std::istream& in, double& v, double low, double high) {
@@ -47,6 +52,10 @@ Point Driver::visibleCentre(Node& n) const {
   const auto& cfg = player_.stage().config();
   Rect b = n.stageBounds();
   Rect visiblePart = b.intersected({0, 0, cfg.width, cfg.height});
+  // What an ancestor clips away cannot be pressed either.
+  for (const Node* a = n.parent(); a && !visiblePart.empty(); a = a->parent()) {
+    if (a->clipRect()) visiblePart = visiblePart.intersected(a->stageMatrix().map(*a->clipRect()));
+  }
   return visiblePart.empty() ? b.centre() : visiblePart.centre();
 }
 
@@ -78,6 +87,18 @@ std::string Driver::fields(Node& n) {
     j.str("text", t->text());
   } else {
     j.null("text");
+  }
+  if (const RunningEffect* e = n.effect(); e && e->progress(st.now()) < 1) {
+    j.str("effect", effectName(e->kind));
+  } else {
+    j.null("effect");
+  }
+  if (auto* l = dynamic_cast<Loader*>(&n)) {
+    j.str("source", l->requested());
+  } else if (auto* v = dynamic_cast<PageView*>(&n)) {
+    j.str("source", v->shownSource());
+  } else {
+    j.null("source");
   }
   j.raw("bounds", bounds(b));
   return j.done();
@@ -159,6 +180,37 @@ std::string Driver::handle(const std::string& line) {
       return failure(cmd + " needs X Y, each from -1000000 to 1000000");
     return pointerAt(cmd == "click-at" ? "click" : cmd, nullptr, {x, y});
   }
+  if (cmd == "wheel") {
+    double x, y, dy;
+    if (!readNumber(args, x, -kMaxCoordinate, kMaxCoordinate) ||
+        !readNumber(args, y, -kMaxCoordinate, kMaxCoordinate) ||
+        !readNumber(args, dy, -kMaxCoordinate, kMaxCoordinate))
+      return failure("wheel needs X Y DY, each from -1000000 to 1000000");
+    st.wheel({x, y}, dy);
+    return Json::object().boolean("ok", true).done();
+  }
+  if (cmd == "finger") {
+    std::string phase;
+    double id, x, y;
+    if (!(args >> phase) || !readNumber(args, id, 0, kMaxFingerId) ||
+        !isWholeNumberIn(id, 0, static_cast<int>(kMaxFingerId)) ||
+        !readNumber(args, x, -kMaxCoordinate, kMaxCoordinate) ||
+        !readNumber(args, y, -kMaxCoordinate, kMaxCoordinate))
+      return failure(
+          "finger needs down|move|up ID X Y: a whole ID from 0 to 1000000, X and Y "
+          "each from -1000000 to 1000000");
+    auto fid = static_cast<int64_t>(id);
+    if (phase == "down") {
+      st.fingerDown(fid, {x, y});
+    } else if (phase == "move") {
+      st.fingerMove(fid, {x, y});
+    } else if (phase == "up") {
+      st.fingerUp(fid, {x, y});
+    } else {
+      return failure("finger needs down, move or up, not \"" + phase + "\"");
+    }
+    return Json::object().boolean("ok", true).done();
+  }
   if (cmd == "key") {
     if (rest.empty()) return failure("key needs a NAME");
     player_.key(rest);
@@ -167,12 +219,15 @@ std::string Driver::handle(const std::string& line) {
   if (cmd == "advance" || cmd == "wait") {
     double n;
     bool frames = cmd == "advance";
-    if (!readNumber(args, n, 0, frames ? kMaxFrames : kMaxWaitMs) || (frames && n != std::floor(n)))
+    if (!readNumber(args, n, 0, frames ? kMaxFrames : kMaxWaitMs) ||
+        (frames && !isWholeNumberIn(n, 0, static_cast<int>(kMaxFrames))))
       return failure(frames ? "advance needs a whole number of frames from 0 to 86400"
                             : "wait needs a number of milliseconds from 0 to 3600000");
     if (frames) {
       st.advanceFrames(static_cast<int>(n));
     } else {
+      // Downloads run on real time: give them up to the same span, so a script sees one outcome.
+      if (Fetcher* fetcher = st.fetcher()) fetcher->waitIdle(n);
       st.advanceTime(n);
     }
     auto* root = dynamic_cast<Clip*>(st.root());

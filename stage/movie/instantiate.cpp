@@ -23,6 +23,7 @@ std::shared_ptr<const Timeline> MovieMaker::timelineOf(const std::string& key, c
   auto t = std::make_shared<Timeline>();
   t->frames = def.frames;
   t->labels = def.labels;
+  t->settings.insert(def.settings.begin(), def.settings.end());
   for (const PlacementDef& p : def.placements) {
     Placement pl;
     pl.first = p.first;

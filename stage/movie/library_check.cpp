@@ -67,6 +67,7 @@ class LibraryCheck {
       merged.extends.clear();
       merged.overrides.insert(merged.overrides.end(), clip.overrides.begin(), clip.overrides.end());
       if (!clip.className.empty()) merged.className = clip.className;
+      for (auto& [name, value] : clip.settings) merged.settings[name] = value;
       copied_ += static_cast<long long>(merged.placements.size() + merged.overrides.size());
       if (copied_ > limits::kInstances)
         return Error{(*it)->file, (*it)->line,

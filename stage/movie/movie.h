@@ -43,6 +43,7 @@ struct ClipDef {
   std::string className;
   std::vector<Override> overrides;
   std::string extends;
+  std::map<std::string, std::string> settings;  // what an author changes without a rebuild
 };
 
 struct ButtonDef {

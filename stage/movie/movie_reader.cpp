@@ -132,6 +132,7 @@ class Reader {
     if (!parsed)
       return Error{name, src->lineAt(static_cast<size_t>(parsed.offset)),
                    std::string("malformed XML: ") + parsed.description()};
+    if (auto s = src->checkStrictlyWellFormed(); !s) return s;
     pugi::xml_node top = doc->document_element();
     std::string want = isRoot ? "movie" : "library";
     if (std::string(top.name()) != want)
@@ -224,7 +225,7 @@ class Reader {
     } else if (tag == "button") {
       read = take({}, [&] { return readButton(src, n); });
     } else if (tag == "text") {
-      read = take({"width", "height", "font", "size", "bold", "color", "align", "wrap"},
+      read = take({"width", "height", "font", "size", "bold", "color", "align", "valign", "wrap"},
                   [&] { return readText(src, n); });
     } else if (tag == "shape") {
       read = take({}, [&] { return readShape(src, n); });
@@ -260,6 +261,8 @@ class Reader {
         if (!f && !c.attribute("frame")) return f.error();
         if (!f) return src.error(c, "label frame must be from 1 to " + std::to_string(def.frames));
         def.labels.emplace_back(ln, *f);
+      } else if (tag == "setting") {
+        if (auto s = readSetting(src, c, def.settings); !s) return s.error();
       } else if (tag == "set") {
         auto o = readOverride(src, c);
         if (!o) return o.error();
@@ -273,6 +276,27 @@ class Reader {
     if (!def.extends.empty() && (!def.placements.empty() || !def.labels.empty()))
       return src.error(n, "a clip that extends another may only add <set> overrides");
     return def;
+  }
+
+  // The value is the attribute, or the element's text for a long one (a whole XML document).
+  Status readSetting(const XmlSource& src, const pugi::xml_node& c,
+                     std::map<std::string, std::string>& settings) {
+    if (auto s = src.onlyAttributes(c, {"name", "value"}); !s) return s.error();
+    std::string name = c.attribute("name").value();
+    if (!isValidName(name))
+      return src.error(c, "a setting needs a name of letters, digits, _ and -");
+    if (settings.count(name)) return src.error(c, "setting \"" + name + "\" is given twice");
+    bool hasText = false;
+    for (pugi::xml_node k : c.children()) {
+      if (k.type() == pugi::node_element)
+        return src.error(k, "a setting holds only text, not <" + std::string(k.name()) + ">");
+      hasText = true;
+    }
+    pugi::xml_attribute value = c.attribute("value");
+    if (value && hasText) return src.error(c, "setting \"" + name + "\" has both a value and text");
+    if (!value && !hasText) return src.error(c, "setting \"" + name + "\" needs a value");
+    settings[name] = value ? value.value() : c.text().get();
+    return ok();
   }
 
   Result<ButtonDef> readButton(const XmlSource& src, const pugi::xml_node& n) {
@@ -320,6 +344,12 @@ class Reader {
     if (!al) return al.error();
     if (*w <= 0) return src.error(n, "width must be positive");
     if (*size <= 0) return src.error(n, "size must be positive");
+    std::string valign = n.attribute("valign").value();
+    if (!valign.empty() && valign != "top" && valign != "middle")
+      return src.error(n, "attribute valign must be top or middle, not \"" + valign + "\"");
+    if (valign == "middle" && *h <= 0)
+      return src.error(n, "valign=\"middle\" needs the height to centre the text in");
+    if (valign == "middle") def.style.valign = TextVAlign::Middle;
     for (pugi::xml_node c : n.children()) {
       if (c.type() == pugi::node_element)
         return src.error(c, "a text block holds only text, not <" + std::string(c.name()) + ">");

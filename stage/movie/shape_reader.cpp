@@ -23,7 +23,7 @@ std::optional<Gradient> readGradient(const std::string& body) {
 Result<ShapePath> readFigure(const XmlSource& src, const pugi::xml_node& c) {
   std::string tag = c.name();
   ShapePath p;
-  std::set<std::string> attrs = {"fill", "stroke", "stroke-width"};
+  std::set<std::string> attrs = {"fill", "stroke", "stroke-width", "clip"};
   auto need = [&](std::initializer_list<const char*> names) -> Result<std::vector<double>> {
     std::vector<double> v;
     for (auto* a : names) {
@@ -33,28 +33,6 @@ Result<ShapePath> readFigure(const XmlSource& src, const pugi::xml_node& c) {
       v.push_back(*x);
     }
     return v;
-  };
-  auto rectOps = [&](double x, double y, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
-    if (r <= 0) {
-      p.ops = {{PathOp::Move, 0, 0, 0, 0, x, y},
-               {PathOp::Line, 0, 0, 0, 0, x + w, y},
-               {PathOp::Line, 0, 0, 0, 0, x + w, y + h},
-               {PathOp::Line, 0, 0, 0, 0, x, y + h},
-               {PathOp::Close}};
-      return;
-    }
-    double k = r * 0.5523;  // the cubic that follows a quarter circle
-    p.ops = {{PathOp::Move, 0, 0, 0, 0, x + r, y},
-             {PathOp::Line, 0, 0, 0, 0, x + w - r, y},
-             {PathOp::Curve, x + w - r + k, y, x + w, y + r - k, x + w, y + r},
-             {PathOp::Line, 0, 0, 0, 0, x + w, y + h - r},
-             {PathOp::Curve, x + w, y + h - r + k, x + w - r + k, y + h, x + w - r, y + h},
-             {PathOp::Line, 0, 0, 0, 0, x + r, y + h},
-             {PathOp::Curve, x + r - k, y + h, x, y + h - r + k, x, y + h - r},
-             {PathOp::Line, 0, 0, 0, 0, x, y + r},
-             {PathOp::Curve, x, y + r - k, x + r - k, y, x + r, y},
-             {PathOp::Close}};
   };
   auto ellipseOps = [&](double cx, double cy, double rx, double ry) {
     double kx = rx * 0.5523, ky = ry * 0.5523;
@@ -72,7 +50,7 @@ Result<ShapePath> readFigure(const XmlSource& src, const pugi::xml_node& c) {
     attrs.insert("r");
     auto r = src.number(c, "r", false, 0);
     if (!r) return r.error();
-    rectOps((*v)[0], (*v)[1], (*v)[2], (*v)[3], *r);
+    p.ops = roundedRectOps({(*v)[0], (*v)[1], (*v)[2], (*v)[3]}, *r);
   } else if (tag == "circle") {
     auto v = need({"cx", "cy", "r"});
     if (!v) return v.error();
@@ -127,6 +105,10 @@ Result<ShapePath> readFigure(const XmlSource& src, const pugi::xml_node& c) {
   auto sw = src.number(c, "stroke-width", false, 1);
   if (!sw) return sw.error();
   p.strokeWidth = *sw;
+  auto clips = src.boolean(c, "clip", false);
+  if (!clips) return clips.error();
+  if (*clips && open) return src.error(c, "a <line> has no inside to clip to");
+  p.clipsRest = *clips;
   if (open && !p.stroke) p.stroke = Color{0, 0, 0, 255};
   return p;
 }

@@ -1,9 +1,12 @@
 #include "stage/movie/xml_source.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
+#include "stage/core/whole_number.h"
 #include "stage/movie/limits.h"
 
 namespace stage {
@@ -56,7 +59,7 @@ Result<int> XmlSource::whole(const pugi::xml_node& n, const char* attr, bool req
                              int low, int high) const {
   auto v = number(n, attr, required, fallback);
   if (!v) return v.error();
-  if (*v < low || *v > high || *v != std::floor(*v))
+  if (!isWholeNumberIn(*v, low, high))
     return error(n, std::string(attr) + " must be a whole number from " + std::to_string(low) +
                         " to " + std::to_string(high));
   return static_cast<int>(*v);
@@ -108,6 +111,194 @@ Status XmlSource::optionalScale(const pugi::xml_node& n, std::optional<double>& 
   if (!v) return v.error();
   scaleX = scaleY = *v;
   return ok();
+}
+
+// What pugixml lets through but a conforming XML parser refuses. pugixml skips a processing
+// instruction or comment up to its first closing mark and drops text outside the root, so a
+// cut-off declaration or a stray "--" can swallow elements without a word.
+namespace {
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool isNameStart(unsigned char c) {
+  return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80;
+}
+
+bool isNameChar(unsigned char c) {
+  return isNameStart(c) || std::isdigit(c) || c == '-' || c == '.';
+}
+
+class StrictScan {
+ public:
+  explicit StrictScan(const XmlSource& src) : src_(src), s_(src.text) {}
+
+  Status run() {
+    size_t pos = s_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    if (startsDeclaration(pos)) {
+      auto end = declaration(pos);
+      if (!end) return end.error();
+      pos = *end;
+    }
+    int depth = 0;
+    bool rootSeen = false;
+    while (pos < s_.size()) {
+      size_t lt = s_.find('<', pos);
+      if (depth == 0) {
+        size_t stray = s_.find_first_not_of(" \t\r\n", pos);
+        if (stray != std::string::npos && stray < lt)
+          return fail(stray, "text outside the root element");
+      }
+      if (lt == std::string::npos) break;
+      auto next = markup(lt, depth, rootSeen);
+      if (!next) return next.error();
+      pos = *next;
+    }
+    return ok();
+  }
+
+ private:
+  Error fail(size_t at, const std::string& what) const {
+    return Error{src_.file, src_.lineAt(at), "malformed XML: " + what};
+  }
+
+  bool startsDeclaration(size_t at) const {
+    return s_.compare(at, 5, "<?xml") == 0 && at + 5 < s_.size() &&
+           (isSpace(s_[at + 5]) || s_[at + 5] == '?');
+  }
+
+  // The declaration's grammar exactly: version, then optionally encoding and standalone.
+  Result<size_t> declaration(size_t at) const {
+    size_t p = at + 5;
+    struct Pseudo {
+      const char* name;
+      bool required;
+      bool (*valid)(const std::string&);
+    };
+    static const Pseudo order[] = {
+        {"version", true,
+         [](const std::string& v) {
+           return v.size() >= 3 && v.compare(0, 2, "1.") == 0 &&
+                  std::all_of(v.begin() + 2, v.end(),
+                              [](unsigned char c) { return std::isdigit(c); });
+         }},
+        {"encoding", false,
+         [](const std::string& v) {
+           return !v.empty() && std::isalpha(static_cast<unsigned char>(v[0])) &&
+                  std::all_of(v.begin(), v.end(), [](unsigned char c) {
+                    return std::isalnum(c) || c == '.' || c == '_' || c == '-';
+                  });
+         }},
+        {"standalone", false, [](const std::string& v) { return v == "yes" || v == "no"; }},
+    };
+    for (const Pseudo& want : order) {
+      size_t q = p;
+      while (q < s_.size() && isSpace(s_[q])) ++q;
+      size_t n = std::strlen(want.name);
+      if (q == p || s_.compare(q, n, want.name) != 0) {
+        if (want.required) return fail(at, "the XML declaration must give its version first");
+        continue;
+      }
+      q += n;
+      while (q < s_.size() && isSpace(s_[q])) ++q;
+      if (q >= s_.size() || s_[q] != '=')
+        return fail(q, std::string("the XML declaration's ") + want.name + " needs a value");
+      ++q;
+      while (q < s_.size() && isSpace(s_[q])) ++q;
+      char quote = q < s_.size() ? s_[q] : '\0';
+      size_t close = quote == '"' || quote == '\'' ? s_.find(quote, q + 1) : std::string::npos;
+      if (close == std::string::npos)
+        return fail(q, std::string("the XML declaration's ") + want.name + " is not quoted");
+      std::string value = s_.substr(q + 1, close - q - 1);
+      if (!want.valid(value))
+        return fail(q, std::string("the XML declaration's ") + want.name + " \"" +
+                           value.substr(0, 40) + "\" is not valid");
+      p = close + 1;
+    }
+    while (p < s_.size() && isSpace(s_[p])) ++p;
+    if (s_.compare(p, 2, "?>") != 0) return fail(p, "the XML declaration does not end with ?>");
+    return p + 2;
+  }
+
+  Result<size_t> markup(size_t at, int& depth, bool& rootSeen) const {
+    if (s_.compare(at, 4, "<!--") == 0) {
+      size_t end = s_.find("-->", at + 4);
+      if (end == std::string::npos) return fail(at, "a comment that never ends");
+      size_t dashes = s_.find("--", at + 4);
+      if (dashes < end) return fail(dashes, "\"--\" inside a comment (a comment cannot nest)");
+      return end + 3;
+    }
+    if (s_.compare(at, 9, "<![CDATA[") == 0) {
+      if (depth == 0) return fail(at, "text outside the root element");
+      size_t end = s_.find("]]>", at + 9);
+      return end == std::string::npos ? Result<size_t>(fail(at, "a CDATA section that never ends"))
+                                      : Result<size_t>(end + 3);
+    }
+    if (s_.compare(at, 2, "<!") == 0) {  // a document type: its internal subset may hold '>'
+      size_t bracket = s_.find('[', at), gt = s_.find('>', at);
+      if (bracket < gt) {
+        size_t close = s_.find(']', bracket);
+        gt = close == std::string::npos ? close : s_.find('>', close);
+      }
+      if (gt == std::string::npos) return fail(at, "an unclosed <!");
+      return gt + 1;
+    }
+    if (s_.compare(at, 2, "<?") == 0) return instruction(at);
+    size_t end = tagEnd(at);
+    if (end == std::string::npos) return fail(at, "a tag that never closes");
+    if (s_[at + 1] == '/') {
+      --depth;
+    } else {
+      if (depth == 0 && rootSeen) return fail(at, "a second element outside the root element");
+      rootSeen = true;
+      if (s_[end - 1] != '/') ++depth;
+    }
+    return end + 1;
+  }
+
+  Result<size_t> instruction(size_t at) const {
+    size_t p = at + 2;
+    if (p >= s_.size() || !isNameStart(static_cast<unsigned char>(s_[p])))
+      return fail(at, "a processing instruction without a target name");
+    size_t nameEnd = p;
+    while (nameEnd < s_.size() && isNameChar(static_cast<unsigned char>(s_[nameEnd]))) ++nameEnd;
+    std::string target = s_.substr(p, nameEnd - p);
+    std::string lower = target;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "xml") return fail(at, "an XML declaration that is not at the start of the file");
+    size_t end = s_.find("?>", nameEnd);
+    if (end == std::string::npos) return fail(at, "a processing instruction that never ends");
+    if (end != nameEnd && !isSpace(s_[nameEnd]))
+      return fail(nameEnd,
+                  "a processing instruction's target \"" + target + "\" runs into its text");
+    return end + 2;
+  }
+
+  // The '>' that closes the tag at `at`, past quoted attribute values.
+  size_t tagEnd(size_t at) const {
+    char quote = '\0';
+    for (size_t i = at + 1; i < s_.size(); ++i) {
+      char c = s_[i];
+      if (quote) {
+        if (c == quote) quote = '\0';
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '>') {
+        return i;
+      }
+    }
+    return std::string::npos;
+  }
+
+  const XmlSource& src_;
+  const std::string& s_;
+};
+
+}  // namespace
+
+Status XmlSource::checkStrictlyWellFormed() const {
+  return StrictScan(*this).run();
 }
 
 }  // namespace stage

@@ -26,6 +26,9 @@ struct XmlSource {
   Error error(const pugi::xml_node& n, std::string message) const {
     return Error{file, line(n), std::move(message)};
   }
+  // Refuses what a conforming XML parser refuses and pugixml lets through: a malformed
+  // declaration, a processing instruction or comment that swallows markup, text outside the root.
+  Status checkStrictlyWellFormed() const;
 
   Status onlyAttributes(const pugi::xml_node& n, const std::set<std::string>& allowed) const;
   Result<double> number(const pugi::xml_node& n, const char* attr, bool required,

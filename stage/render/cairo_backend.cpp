@@ -1,5 +1,7 @@
 #include "stage/render/cairo_backend.h"
 
+#include <cmath>
+
 namespace stage {
 
 int CairoBackend::maxImageSide() const {
@@ -12,7 +14,8 @@ std::optional<LeafImage> CairoBackend::adopt(LeafRaster raster) {
   return LeafImage{std::move(raster.surface), nullptr, w, h, raster.origin, raster.scale};
 }
 
-void CairoBackend::begin(int outputWidth, int outputHeight, const SDL_Rect& stage) {
+void CairoBackend::begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
+                         const Damage& damage) {
   if (!frame_ || cairo_image_surface_get_width(frame_.get()) != outputWidth ||
       cairo_image_surface_get_height(frame_.get()) != outputHeight) {
     cr_.reset();
@@ -22,9 +25,16 @@ void CairoBackend::begin(int outputWidth, int outputHeight, const SDL_Rect& stag
   cairo_t* cr = cr_.get();
   cairo_reset_clip(cr);
   cairo_identity_matrix(cr);
+  for (const SDL_Rect& r : damage.rects()) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+  cairo_clip(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  // The bars only: every pixel is written once, white or black.
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_rectangle(cr, 0, 0, outputWidth, outputHeight);
+  cairo_rectangle(cr, stage.x, stage.y, stage.w, stage.h);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_paint(cr);
+  cairo_fill(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_rectangle(cr, stage.x, stage.y, stage.w, stage.h);
   cairo_clip(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -32,28 +42,101 @@ void CairoBackend::begin(int outputWidth, int outputHeight, const SDL_Rect& stag
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
-void CairoBackend::draw(const LeafImage& image, const Matrix& toOutput, bool aligned,
+void CairoBackend::draw(const LeafImage& image, const Matrix& toOutput, Sampling sampling,
                         double alpha) {
   // A leaf squashed flat covers nothing, and a singular matrix would put the context in error.
   if (!image.pixels || !toOutput.invertible()) return;
   cairo_t* cr = cr_.get();
+  // Painting covers the whole clip; a turned image would be sampled over all of it. Its bounds,
+  // in whole output pixels, keep the work to where it lands.
+  Rect box = toOutput.map({0, 0, double(image.width), double(image.height)});
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  double x0 = std::floor(box.x), y0 = std::floor(box.y);
+  cairo_rectangle(cr, x0, y0, std::ceil(box.x + box.w) - x0, std::ceil(box.y + box.h) - y0);
+  cairo_clip(cr);
   cairo_matrix_t m{toOutput.a, toOutput.b, toOutput.c, toOutput.d, toOutput.tx, toOutput.ty};
   cairo_set_matrix(cr, &m);
   cairo_set_source_surface(cr, image.pixels.get(), 0, 0);
   // At rest a leaf lands pixel for pixel and stays crisp; resampled, it is filtered.
+  // A transient frame takes the cheap filter: a strong downscale with the good one is slow.
   cairo_pattern_set_filter(cairo_get_source(cr),
-                           aligned ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+                           sampling == Sampling::Aligned  ? CAIRO_FILTER_NEAREST
+                           : sampling == Sampling::Smooth ? CAIRO_FILTER_GOOD
+                                                          : CAIRO_FILTER_BILINEAR);
   if (alpha >= 1) {
     cairo_paint(cr);
   } else {
     cairo_paint_with_alpha(cr, alpha);
   }
-  cairo_identity_matrix(cr);
+  cairo_restore(cr);
 }
 
 void CairoBackend::end() {
   cairo_set_source_rgb(cr_.get(), 0, 0, 0);  // lets go of the last leaf's image
   cairo_surface_flush(frame_.get());
+}
+
+}  // namespace stage
+
+namespace stage {
+
+void CairoBackend::pushClip(const std::vector<Rect>& outputRects) {
+  cairo_t* cr = cr_.get();
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  for (const Rect& r : outputRects) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+  cairo_clip(cr);  // an empty path clips everything away
+}
+
+void CairoBackend::popClip() {
+  cairo_restore(cr_.get());
+}
+
+void CairoBackend::fill(const Rect& outputRect, Color color, double alpha) {
+  cairo_t* cr = cr_.get();
+  cairo_identity_matrix(cr);
+  cairo_set_source_rgba(cr, color.r / 255.0, color.g / 255.0, color.b / 255.0,
+                        alpha * color.a / 255.0);
+  cairo_rectangle(cr, outputRect.x, outputRect.y, outputRect.w, outputRect.h);
+  cairo_fill(cr);
+}
+
+void CairoBackend::beginLayer() {
+  cairo_push_group(cr_.get());  // as large as the clip: the area the effect may reach
+}
+
+void CairoBackend::endLayer(const Matrix& toOutput, double alpha,
+                            const std::optional<std::vector<Rect>>& clip) {
+  cairo_t* cr = cr_.get();
+  double x0, y0, x1, y1;
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+  cairo_pattern_t* layer = cairo_pop_group(cr);
+  if (toOutput.invertible()) {
+    Matrix back = toOutput.inverted();
+    cairo_matrix_t pm{back.a, back.b, back.c, back.d, back.tx, back.ty};
+    cairo_pattern_set_matrix(layer, &pm);
+    // Turned, a layer is sampled without filtering: for a quarter second the eye cannot tell, and
+    // the software rasterizer keeps its frame rate.
+    bool turned = std::abs(toOutput.b) > 1e-9 || std::abs(toOutput.c) > 1e-9;
+    cairo_pattern_set_filter(layer, turned ? CAIRO_FILTER_FAST : CAIRO_FILTER_BILINEAR);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    Rect box = toOutput.map({x0, y0, x1 - x0, y1 - y0});
+    double bx = std::floor(box.x), by = std::floor(box.y);
+    cairo_rectangle(cr, bx, by, std::ceil(box.x + box.w) - bx, std::ceil(box.y + box.h) - by);
+    cairo_clip(cr);
+    if (clip) {
+      cairo_new_path(cr);
+      for (const Rect& r : *clip) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+      cairo_clip(cr);
+    }
+    cairo_set_source(cr, layer);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+  }
+  cairo_pattern_destroy(layer);
 }
 
 }  // namespace stage

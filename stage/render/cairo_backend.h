@@ -12,8 +12,18 @@ class CairoBackend : public DrawBackend {
  public:
   int maxImageSide() const override;
   std::optional<LeafImage> adopt(LeafRaster raster) override;
-  void begin(int outputWidth, int outputHeight, const SDL_Rect& stage) override;
-  void draw(const LeafImage& image, const Matrix& toOutput, bool aligned, double alpha) override;
+  bool keepsFrame() const override { return true; }
+  void begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
+             const Damage& damage) override;
+  void draw(const LeafImage& image, const Matrix& toOutput, Sampling sampling,
+            double alpha) override;
+  void pushClip(const std::vector<Rect>& outputRects) override;
+  void popClip() override;
+  void fill(const Rect& outputRect, Color color, double alpha) override;
+  bool drawsLayers() const override { return true; }
+  void beginLayer() override;
+  void endLayer(const Matrix& toOutput, double alpha,
+                const std::optional<std::vector<Rect>>& clip) override;
   void end() override;
 
   // The last frame composed, opaque RGB24 at the output's size; null before the first.

@@ -1,7 +1,10 @@
 #include "stage/render/compositor.h"
 
 #include <cmath>
+#include <unordered_map>
 
+#include "stage/display/text_block.h"
+#include "stage/render/effect_look.h"
 #include "stage/render/leaf_raster.h"
 
 namespace stage {
@@ -10,6 +13,10 @@ namespace {
 
 bool isLeaf(const Node& n) {
   return n.kind() == NodeKind::Text || n.kind() == NodeKind::Shape || n.kind() == NodeKind::Picture;
+}
+
+bool isIdentity(const Matrix& m) {
+  return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == 0 && m.ty == 0;
 }
 
 bool axisAligned(const Matrix& m) {
@@ -24,7 +31,18 @@ SDL_Rect pixelRect(const Viewport& v, const StageConfig& c) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+void layOutShown(const Node& node, double parentAlpha, TextMeasurer& text) {
+  double alpha = parentAlpha * node.alpha();
+  if (!node.visible() || alpha <= 0) return;
+  if (node.kind() == NodeKind::Text) text.height(static_cast<const TextBlock&>(node));
+  for (auto& child : node.children()) layOutShown(*child, alpha, text);
+}
+
 }  // namespace
+
+void layOutShownText(const Stage& stage) {
+  if (stage.root() && stage.textMeasurer()) layOutShown(*stage.root(), 1, *stage.textMeasurer());
+}
 
 Compositor::Compositor(DrawBackend& backend, TextEngine& text)
     : backend_(backend), cache_(backend, text) {}
@@ -34,43 +52,208 @@ bool Compositor::needsFrame(const Stage& stage, const Viewport& view, double now
   return restDue_ && nowMs >= *restDue_;
 }
 
-void Compositor::compose(const Stage& stage, const Viewport& view, double nowMs) {
+const Damage& Compositor::compose(const Stage& stage, const Viewport& view, double nowMs) {
   ++frame_;
+  bool everything = !composedChanges_ || !(view == view_) || !backend_.keepsFrame();
   view_ = view;
-  // Whatever stands off the stage (controls parked at x = -800) stays out of the bars.
-  backend_.begin(view.outputWidth, view.outputHeight, pixelRect(view, stage.config()));
-  if (Node* root = stage.root()) drawTree(*root, view.matrix(), 1, true, nowMs);
-  backend_.end();
+  previous_.swap(drawn_);
+  drawn_.clear();
+  previousEffectAreas_.swap(effectAreas_);
+  effectAreas_.clear();
+  shown_.clear();
+  steps_.clear();
+  clipBounds_.clear();
+  openEffects_.clear();
+  layered_ = Matrix{};
+  cache_.setOutputSize(view.outputWidth, view.outputHeight);
+  if (Node* root = stage.root()) collect(*root, view.matrix(), 1, true);
+  wants_.clear();
+  for (const Shown& s : shown_) wants_.push_back({s.leaf, s.matrix.scaleFactor(), s.visible});
+  cache_.prefetch(wants_);
+  drawnOf_.assign(shown_.size(), -1);
+  for (size_t i = 0; i < shown_.size(); ++i) {
+    if (collectLeaf(shown_[i], nowMs)) drawnOf_[i] = static_cast<int>(drawn_.size()) - 1;
+  }
+  findDamage(stage, everything);
+  if (!damage_.empty()) {
+    // Whatever stands off the stage (controls parked at x = -800) stays out of the bars.
+    backend_.begin(view.outputWidth, view.outputHeight, pixelRect(view, stage.config()), damage_);
+    for (const Step& s : steps_) {
+      switch (s.kind) {
+        case Step::Kind::Leaf:
+          if (int k = drawnOf_[s.shown]; k >= 0 && damage_.intersects(drawn_[k].bounds)) {
+            const Drawn& d = drawn_[k];
+            backend_.draw(*d.image, d.toOutput, d.sampling, d.alpha);
+          }
+          break;
+        case Step::Kind::PushClip:
+          backend_.pushClip(s.rects);
+          break;
+        case Step::Kind::PopClip:
+          backend_.popClip();
+          break;
+        case Step::Kind::BeginLayer:
+          backend_.beginLayer();
+          break;
+        case Step::Kind::EndLayer:
+          backend_.endLayer(s.matrix, s.alpha,
+                            s.cut ? std::optional<std::vector<Rect>>(s.rects) : std::nullopt);
+          break;
+        case Step::Kind::Fill:
+          backend_.fill(s.area, {255, 255, 255, 255}, s.alpha);
+          break;
+      }
+    }
+    backend_.end();
+  }
   cache_.sweep(frame_);
   composedChanges_ = stage.changes();
   restDue_ = cache_.restDue();
+  return damage_;
 }
 
-void Compositor::drawTree(const Node& node, const Matrix& parent, double parentAlpha, bool shown,
-                          double nowMs) {
+void Compositor::findDamage(const Stage& stage, bool everything) {
+  int w = view_.outputWidth, h = view_.outputHeight;
+  std::vector<Rect> marked;
+  if (!everything) everything = !stage.damagedSince(*composedChanges_, marked);
+  if (everything) {
+    damage_ = Damage::whole(w, h);
+    return;
+  }
+  damage_ = Damage();
+  for (const Rect& r : marked) damage_.add(view_.matrix().map(r), w, h);
+  // What an effect moves, fades or cuts is not told by its leaves' places.
+  for (const Rect& r : effectAreas_) damage_.add(r, w, h);
+  for (const Rect& r : previousEffectAreas_) damage_.add(r, w, h);
+  std::unordered_map<uint64_t, size_t> before;
+  before.reserve(previous_.size());
+  for (size_t i = 0; i < previous_.size(); ++i) before.emplace(previous_[i].id, i);
+  std::vector<bool> matched(previous_.size(), false);
+  size_t latest = 0;  // highest earlier position among the leaves seen so far
+  for (const Drawn& d : drawn_) {
+    auto it = before.find(d.id);
+    if (it == before.end()) {
+      damage_.add(d.bounds, w, h);
+      continue;
+    }
+    const Drawn& old = previous_[it->second];
+    matched[it->second] = true;
+    // A leaf that now stands in front of one it stood behind: where they overlap changed.
+    bool reordered = it->second < latest;
+    latest = std::max(latest, it->second);
+    if (reordered || !(old == d)) {
+      damage_.add(old.bounds, w, h);
+      damage_.add(d.bounds, w, h);
+    }
+  }
+  for (size_t i = 0; i < previous_.size(); ++i) {
+    if (!matched[i]) damage_.add(previous_[i].bounds, w, h);
+  }
+}
+
+void Compositor::collect(const Node& node, const Matrix& parent, double parentAlpha, bool shown) {
   Matrix m = parent * node.localMatrix();
   double alpha = parentAlpha * node.alpha();
+  int clips = 0;
+  auto clipTo = [&](const std::vector<Rect>& local, const Matrix& toOutput) {
+    Step step{Step::Kind::PushClip};
+    step.rects.reserve(local.size());
+    Rect bounds;
+    for (const Rect& r : local) {
+      step.rects.push_back(toOutput.map(r));
+      bounds = bounds.united(step.rects.back());
+    }
+    steps_.push_back(std::move(step));
+    clipBounds_.push_back(clipBounds_.empty() ? bounds : bounds.intersected(clipBounds_.back()));
+    ++clips;
+  };
   // Hidden nodes are still walked: their images stay cached while they are in the tree.
   shown = shown && node.visible() && alpha > 0;
+  if (shown && node.clipRect()) clipTo({*node.clipRect()}, m);
+  std::optional<EffectLook> look;
+  std::optional<Matrix> layer;  // the effect's move, in output pixels, when drawn as one layer
+  Matrix layeredBefore = layered_;
+  double layerAlpha = 1;
+  if (const RunningEffect* e = node.effect(); e && shown) {
+    look = effectLook(*e, node.stage().now());  // effects run on the stage's clock
+    openEffects_.push_back(effectAreas_.size());
+    effectAreas_.push_back(layered_.map(m.map(e->area).united((m * look->transform).map(e->area))));
+    bool moves = !isIdentity(look->transform) || look->alpha < 1;
+    if ((moves || look->clipped) && m.invertible() && backend_.drawsLayers()) {
+      // Everything below is drawn as at rest, crisp and cached; the layer moves, fades and is
+      // cut once.
+      layer = m * look->transform * m.inverted();
+      layerAlpha = look->alpha;
+      layered_ = layered_ * *layer;
+      steps_.push_back({Step::Kind::BeginLayer});
+    } else {
+      if (look->clipped) clipTo(look->clip, m);
+      m = m * look->transform;
+      alpha *= look->alpha;
+      ++inEffect_;
+    }
+  }
   if (isLeaf(node)) {
-    if (shown) {
-      drawLeaf(node, m, alpha, nowMs);
+    Rect output{0, 0, double(view_.outputWidth), double(view_.outputHeight)};
+    // What a clip cuts away entirely (a tile scrolled out of its strip) is not drawn.
+    if (!clipBounds_.empty()) output = output.intersected(clipBounds_.back());
+    Rect onOutput = m.map(drawnBounds(node));
+    if (shown && !onOutput.intersected(output).empty()) {
+      std::optional<Rect> visible;
+      if (m.invertible()) visible = m.inverted().map(output);
+      std::optional<Rect> clip;
+      if (!clipBounds_.empty()) clip = clipBounds_.back();
+      steps_.push_back({Step::Kind::Leaf, shown_.size()});
+      shown_.push_back({&node, m, alpha, visible, clip, inEffect_ > 0});
+      // A resampled image's filter reaches a pixel past its edge.
+      Rect reach{onOutput.x - 1, onOutput.y - 1, onOutput.w + 2, onOutput.h + 2};
+      for (size_t i : openEffects_) {
+        effectAreas_[i] = effectAreas_[i].united(reach).united(layered_.map(reach));
+      }
     } else {
       cache_.keep(node, frame_);
     }
   }
-  for (auto& child : node.children()) drawTree(*child, m, alpha, shown, nowMs);
+  for (auto& child : node.children()) collect(*child, m, alpha, shown);
+  if (layer) {
+    Step end{Step::Kind::EndLayer};
+    end.matrix = *layer;
+    end.alpha = layerAlpha;
+    if (look->clipped) {
+      end.cut = true;
+      for (const Rect& r : look->clip) end.rects.push_back(m.map(r));
+    } else if (isIdentity(layeredBefore)) {
+      // Put down within the whole pixels it reaches: a turned layer is resampled span by span,
+      // and spans that start where they would in a frame drawn whole give the same pixels.
+      const Rect& a = effectAreas_[openEffects_.back()];
+      double x0 = std::floor(a.x), y0 = std::floor(a.y);
+      end.cut = true;
+      end.rects.push_back({x0, y0, std::ceil(a.x + a.w) - x0, std::ceil(a.y + a.h) - y0});
+    }
+    steps_.push_back(std::move(end));
+    layered_ = layeredBefore;
+  }
+  if (look && look->burst > 0) {
+    Step fill{Step::Kind::Fill};
+    fill.area = m.map(node.effect()->area);
+    fill.alpha = look->burst;
+    steps_.push_back(std::move(fill));
+  }
+  if (look) {
+    openEffects_.pop_back();
+    if (!layer) --inEffect_;
+  }
+  while (clips-- > 0) {
+    steps_.push_back({Step::Kind::PopClip});
+    clipBounds_.pop_back();
+  }
 }
 
-void Compositor::drawLeaf(const Node& leaf, const Matrix& m, double alpha, double nowMs) {
-  Rect onOutput = m.map(drawnBounds(leaf));
-  Rect output{0, 0, double(view_.outputWidth), double(view_.outputHeight)};
-  if (onOutput.intersected(output).empty()) {
-    cache_.keep(leaf, frame_);
-    return;
-  }
-  LeafCache::Lookup found = cache_.get(leaf, m.scaleFactor(), nowMs, frame_);
-  if (!found.image) return;
+bool Compositor::collectLeaf(const Shown& s, double nowMs) {
+  const Matrix& m = s.matrix;
+  LeafCache::Lookup found =
+      cache_.get(*s.leaf, m.scaleFactor(), nowMs, frame_, s.visible, s.moving);
+  if (!found.image) return false;
   const LeafImage& image = *found.image;
   Matrix toOutput =
       m * Matrix{1 / image.scale, 0, 0, 1 / image.scale, image.origin.x, image.origin.y};
@@ -80,7 +263,17 @@ void Compositor::drawLeaf(const Node& leaf, const Matrix& m, double alpha, doubl
     Point corner = toOutput.apply({0, 0});
     toOutput = {1, 0, 0, 1, std::round(corner.x), std::round(corner.y)};
   }
-  backend_.draw(image, toOutput, aligned, alpha);
+  Sampling sampling = aligned                    ? Sampling::Aligned
+                      : found.exact && !s.moving ? Sampling::Smooth
+                                                 : Sampling::Fast;
+  Rect bounds = toOutput.map({0, 0, double(image.width), double(image.height)});
+  // A resampled image's filter reaches a pixel past its edge.
+  if (!aligned) bounds = {bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2};
+  // Pixels a clip keeps out never showed this leaf.
+  if (s.clip) bounds = bounds.intersected(*s.clip);
+  drawn_.push_back(
+      {s.leaf->id(), found.raster, &image, toOutput, s.alpha, sampling, s.clip, bounds});
+  return true;
 }
 
 }  // namespace stage

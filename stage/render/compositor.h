@@ -1,10 +1,13 @@
 #pragma once
 // Draws a stage onto an output: walks the tree once, and hands every visible leaf's cached image
 // to the backend with its stage matrix and stage alpha. The same walk serves the window (either
-// backend) and the off-screen snapshots.
+// backend) and the off-screen snapshots. On a backend that keeps its frame, only the parts of the
+// output where a leaf appeared, went, moved, faded or changed are drawn again.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "stage/render/damage.h"
 #include "stage/render/draw_backend.h"
 #include "stage/render/leaf_cache.h"
 #include "stage/render/viewport.h"
@@ -20,15 +23,54 @@ class Compositor {
   // Whether compose() would show anything new: the stage changed, the output moved, or a leaf
   // resting after a zoom is due to be rasterized afresh.
   bool needsFrame(const Stage& stage, const Viewport& view, double nowMs) const;
-  // Clears the output (bars black, stage white) and draws the stage; the caller presents.
-  void compose(const Stage& stage, const Viewport& view, double nowMs);
+  // Brings the output up to date (bars black, stage white, the leaves over it); the caller
+  // presents. Gives the parts of the output drawn, possibly none.
+  const Damage& compose(const Stage& stage, const Viewport& view, double nowMs);
 
   const LeafCache& cache() const { return cache_; }
 
  private:
-  void drawTree(const Node& node, const Matrix& parent, double parentAlpha, bool shown,
-                double nowMs);
-  void drawLeaf(const Node& leaf, const Matrix& m, double alpha, double nowMs);
+  // One leaf as it reached the output.
+  struct Drawn {
+    uint64_t id = 0, raster = 0;
+    const LeafImage* image = nullptr;  // valid during its own frame only
+    Matrix toOutput;
+    double alpha = 1;
+    Sampling sampling = Sampling::Aligned;
+    std::optional<Rect> clip;  // the bounds of the clips around it, output pixels
+    Rect bounds;               // output pixels it may touch, within `clip`
+    bool operator==(const Drawn& o) const {
+      return id == o.id && raster == o.raster && alpha == o.alpha && sampling == o.sampling &&
+             clip == o.clip && toOutput.a == o.toOutput.a && toOutput.b == o.toOutput.b &&
+             toOutput.c == o.toOutput.c && toOutput.d == o.toOutput.d &&
+             toOutput.tx == o.toOutput.tx && toOutput.ty == o.toOutput.ty;
+    }
+  };
+
+  // A leaf shown on the output this frame, in drawing order.
+  struct Shown {
+    const Node* leaf;
+    Matrix matrix;
+    double alpha;
+    std::optional<Rect> visible;  // local units on the output, within the clips
+    std::optional<Rect> clip;
+    bool moving;  // under a transition effect drawn leaf by leaf
+  };
+
+  // What the backend is told, in order, once the damage is known.
+  struct Step {
+    enum class Kind { Leaf, PushClip, PopClip, BeginLayer, EndLayer, Fill } kind;
+    size_t shown = 0;           // Leaf: index into shown_
+    std::vector<Rect> rects{};  // PushClip; EndLayer's cut
+    bool cut = false;           // EndLayer: `rects` apply
+    Matrix matrix{};            // EndLayer
+    double alpha = 1;           // EndLayer, Fill
+    Rect area{};                // Fill
+  };
+
+  void collect(const Node& node, const Matrix& parent, double parentAlpha, bool shown);
+  bool collectLeaf(const Shown& s, double nowMs);  // false: the leaf draws nothing
+  void findDamage(const Stage& stage, bool everything);
 
   DrawBackend& backend_;
   LeafCache cache_;
@@ -36,6 +78,23 @@ class Compositor {
   uint64_t frame_ = 0;
   std::optional<uint64_t> composedChanges_;
   std::optional<double> restDue_;
+  std::vector<Shown> shown_;
+  std::vector<LeafCache::Want> wants_;
+  std::vector<Step> steps_;
+  std::vector<int> drawnOf_;  // for each of shown_, its place in drawn_, or -1
+  std::vector<Drawn> drawn_, previous_;
+  // Output areas transition effects reach this frame and the last: drawn again whole, every frame
+  // of an effect and once after it ends.
+  std::vector<Rect> effectAreas_, previousEffectAreas_;
+  std::vector<size_t> openEffects_;  // effectAreas_ entries of the effects around the walk
+  Matrix layered_;    // the moves of the effect layers around the walk, in output pixels
+  int inEffect_ = 0;  // depth of effects drawn leaf by leaf around the walk
+  std::vector<Rect> clipBounds_;  // the bounds of each clip pushed, within those before it
+  Damage damage_;
 };
+
+// Lays out the text blocks the stage shows now (opening the faces they need), so that a first
+// frame composed later does not wait for shaping: start-up does this while the display opens.
+void layOutShownText(const Stage& stage);
 
 }  // namespace stage

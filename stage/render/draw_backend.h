@@ -5,8 +5,11 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "stage/core/color.h"
 #include "stage/core/geometry.h"
+#include "stage/render/damage.h"
 #include "stage/render/leaf_raster.h"
 
 namespace stage {
@@ -14,6 +17,8 @@ namespace stage {
 struct SdlTextureFree {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
+
+enum class Sampling { Aligned, Smooth, Fast };
 
 // A rasterized leaf as a backend keeps it.
 struct LeafImage {
@@ -32,11 +37,36 @@ class DrawBackend {
   virtual int maxImageSide() const = 0;
   // Makes a fresh raster drawable; nothing if the backend cannot take it.
   virtual std::optional<LeafImage> adopt(LeafRaster raster) = 0;
-  // Paints the bars black and `stage` white, and clips every leaf that follows to `stage`.
-  virtual void begin(int outputWidth, int outputHeight, const SDL_Rect& stage) = 0;
-  // `toOutput` maps the image's pixels to output pixels; `aligned` when it is a shift by whole
-  // pixels, one pixel to one pixel. `alpha` is in (0, 1].
-  virtual void draw(const LeafImage& image, const Matrix& toOutput, bool aligned, double alpha) = 0;
+  // Whether the output still holds the last frame when the next begins, so that only its
+  // damaged parts need drawing.
+  virtual bool keepsFrame() const = 0;
+  // Paints the bars black and `stage` white within `damage`, and clips every leaf that follows to
+  // both. A backend that keeps no frame is always given the whole output.
+  virtual void begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
+                     const Damage& damage) = 0;
+  // `toOutput` maps the image's pixels to output pixels. Aligned: a shift by whole pixels, one
+  // pixel to one pixel; Smooth: resampled at rest (turned, or larger than an image may be); Fast:
+  // resampled for a moment (a zoom settling, a transition effect). `alpha` is in (0, 1].
+  virtual void draw(const LeafImage& image, const Matrix& toOutput, Sampling sampling,
+                    double alpha) = 0;
+  // Until the matching popClip, only the union of these output rectangles (within every clip
+  // pushed before) is drawn; an empty list hides everything.
+  virtual void pushClip(const std::vector<Rect>& outputRects) = 0;
+  virtual void popClip() = 0;
+  // Covers an output rectangle with a colour at an opacity (a camera's burst).
+  virtual void fill(const Rect& outputRect, Color color, double alpha) = 0;
+  // Whether beginLayer works: the compositor decides how to draw an effect before it draws.
+  virtual bool drawsLayers() const { return false; }
+  // Until endLayer, leaves go to a layer of their own (only where drawsLayers()); endLayer then
+  // puts the layer down through `toOutput` at the opacity, within `clip` (output rectangles) when
+  // there is one, so that a turned, faded or cut group costs one paint, not one per leaf.
+  virtual void beginLayer() {}
+  virtual void endLayer(const Matrix& toOutput, double alpha,
+                        const std::optional<std::vector<Rect>>& clip) {
+    (void)toOutput;
+    (void)alpha;
+    (void)clip;
+  }
   virtual void end() = 0;
 };
 

@@ -1,12 +1,16 @@
 #include "stage/render/leaf_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <future>
+#include <thread>
 
 #include "stage/display/picture.h"
 #include "stage/display/shape.h"
 #include "stage/display/text_block.h"
 #include "stage/render/leaf_raster.h"
+#include "stage/text/text_engine.h"
 
 namespace stage {
 
@@ -19,6 +23,10 @@ bool sameScale(double a, double b) {
 
 // A full-screen page zoomed in stays within memory.
 constexpr int kMaxImageSide = 4096;
+// Threads that rasterize shapes and pictures with this one when a new screen comes.
+constexpr size_t kMaxHelpers = 3;
+// A leaf this much wider or taller than the output is rasterized only where it shows.
+constexpr double kLargerBy = 1.25;
 
 }  // namespace
 
@@ -38,36 +46,131 @@ LeafCache::ContentKey LeafCache::contentOf(const Node& leaf) {
   }
 }
 
-void LeafCache::rasterize(Entry& e, const Node& leaf, double scale) {
-  ++rasterizations_;
+void LeafCache::rasterize(Entry& e, const Node& leaf, double scale, std::optional<Rect> region) {
+  take(e, scale, region, rasterizeLeaf(leaf, scale, maxSide_, text_, region));
+}
+
+void LeafCache::take(Entry& e, double scale, std::optional<Rect> region,
+                     std::optional<LeafRaster> raster) {
+  e.raster = ++rasterizations_;
   e.scale = scale;
   e.pending = false;
+  e.region = region;
   e.image.reset();
-  auto raster = rasterizeLeaf(leaf, scale, maxSide_, text_);
   if (raster) e.image = backend_.adopt(std::move(*raster));
 }
 
-LeafCache::Lookup LeafCache::get(const Node& leaf, double scale, double nowMs, uint64_t frame) {
+void LeafCache::prefetch(const std::vector<Want>& wants) {
+  struct Job {
+    Entry* entry;
+    Want want;
+    std::optional<Rect> region;
+    std::optional<LeafRaster> raster;
+  };
+  std::vector<Job> jobs;
+  for (const Want& w : wants) {
+    auto [it, fresh] = entries_.try_emplace(w.leaf->id());
+    ContentKey content = contentOf(*w.leaf);
+    if (!fresh && it->second.content == content) continue;
+    it->second.content = content;
+    jobs.push_back({&it->second, w, regionFor(*w.leaf, w.scale, w.visible), std::nullopt});
+  }
+  for (const Job& j : jobs) {
+    if (j.want.leaf->kind() == NodeKind::Text)
+      text_.height(static_cast<const TextBlock&>(*j.want.leaf));
+  }
+  // A layout the engine let go of meanwhile (its cache starts afresh when full) is made on this
+  // thread, before or after the helpers run.
+  std::vector<size_t> shared, here;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    const Node& leaf = *jobs[i].want.leaf;
+    bool ready =
+        leaf.kind() != NodeKind::Text || text_.laidOut(static_cast<const TextBlock&>(leaf));
+    (ready ? shared : here).push_back(i);
+  }
+  std::atomic<size_t> next{0};
+  auto drain = [&] {
+    for (size_t k; (k = next++) < shared.size();) {
+      Job& j = jobs[shared[k]];
+      j.raster = rasterizeLeaf(*j.want.leaf, j.want.scale, maxSide_, text_, j.region);
+    }
+  };
+  size_t helpers =
+      std::min<size_t>({kMaxHelpers, std::thread::hardware_concurrency(), shared.size() / 2});
+  std::vector<std::future<void>> running;
+  for (size_t i = 0; i < helpers; ++i) running.push_back(std::async(std::launch::async, drain));
+  drain();
+  for (auto& r : running) r.get();
+  for (size_t i : here) {
+    Job& j = jobs[i];
+    j.raster = rasterizeLeaf(*j.want.leaf, j.want.scale, maxSide_, text_, j.region);
+  }
+  // Backends take images on this thread only: the SDL one makes textures.
+  for (Job& j : jobs) take(*j.entry, j.want.scale, j.region, std::move(j.raster));
+}
+
+std::optional<Rect> LeafCache::regionFor(const Node& leaf, double scale,
+                                         std::optional<Rect> visible) const {
+  Rect b = drawnBounds(leaf);
+  bool larger = b.w * scale > kLargerBy * outputWidth_ || b.h * scale > kLargerBy * outputHeight_;
+  if (!visible || outputWidth_ <= 0 || outputHeight_ <= 0 || !larger) return std::nullopt;
+  // A margin around the visible part, so that a short drag needs no new pixels.
+  Rect v = b.intersected(*visible);
+  double mx = v.w * 0.25, my = v.h * 0.25;
+  return Rect{v.x - mx, v.y - my, v.w + 2 * mx, v.h + 2 * my}.intersected(b);
+}
+
+namespace {
+
+bool covers(const Rect& outer, const Rect& inner) {
+  return inner.x >= outer.x - 1e-9 && inner.y >= outer.y - 1e-9 &&
+         inner.x + inner.w <= outer.x + outer.w + 1e-9 &&
+         inner.y + inner.h <= outer.y + outer.h + 1e-9;
+}
+
+}  // namespace
+
+LeafCache::Lookup LeafCache::get(const Node& leaf, double scale, double nowMs, uint64_t frame,
+                                 std::optional<Rect> visible, bool moving) {
   auto [it, fresh] = entries_.try_emplace(leaf.id());
   Entry& e = it->second;
   e.seen = frame;
   ContentKey content = contentOf(leaf);
+  // A partial image that no longer covers what shows is drawn again at once, at its own scale.
+  bool uncovered =
+      e.region && visible && !covers(*e.region, drawnBounds(leaf).intersected(*visible));
   if (fresh || !(e.content == content)) {
     e.content = content;
-    rasterize(e, leaf, scale);
+    rasterize(e, leaf, scale, regionFor(leaf, scale, visible));
+  } else if (moving) {
+    // Every frame of an effect has another scale: the rest is counted from its end.
+    if (!sameScale(e.scale, scale)) {
+      e.pending = true;
+      e.pendingScale = scale;
+      e.pendingSince = nowMs;
+    }
   } else if (sameScale(e.scale, scale)) {
     e.pending = false;
+    if (uncovered) rasterize(e, leaf, scale, regionFor(leaf, scale, visible));
   } else {
     if (!e.pending || !sameScale(e.pendingScale, scale)) {
       e.pending = true;
       e.pendingScale = scale;
       e.pendingSince = nowMs;
     }
-    if (nowMs - e.pendingSince >= kRestMs) rasterize(e, leaf, scale);
+    if (nowMs - e.pendingSince >= kRestMs) {
+      rasterize(e, leaf, scale, regionFor(leaf, scale, visible));
+    } else if (uncovered) {
+      double pending = e.pendingScale, since = e.pendingSince;
+      rasterize(e, leaf, e.scale, regionFor(leaf, e.scale, visible));
+      e.pending = true;
+      e.pendingScale = pending;
+      e.pendingSince = since;
+    }
   }
   if (!e.image) return {};
   // A leaf too large for the longest side was rasterized smaller and is scaled up even at rest.
-  return {&*e.image, !e.pending && sameScale(e.image->scale, scale)};
+  return {&*e.image, !e.pending && sameScale(e.image->scale, scale), e.raster};
 }
 
 void LeafCache::keep(const Node& leaf, uint64_t frame) {
@@ -79,6 +182,14 @@ void LeafCache::keep(const Node& leaf, uint64_t frame) {
 
 void LeafCache::sweep(uint64_t frame) {
   std::erase_if(entries_, [&](const auto& kv) { return kv.second.seen != frame; });
+}
+
+size_t LeafCache::pixelsHeld() const {
+  size_t n = 0;
+  for (auto& [id, e] : entries_) {
+    if (e.image) n += size_t(e.image->width) * size_t(e.image->height);
+  }
+  return n;
 }
 
 std::optional<double> LeafCache::restDue() const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "stage/core/geometry.h"
 #include "stage/display/node.h"
@@ -24,9 +25,22 @@ class LeafCache {
   struct Lookup {
     const LeafImage* image = nullptr;  // nothing: the leaf draws nothing
     bool exact = false;                // its pixels are at the scale asked for
+    uint64_t raster = 0;               // which rasterization made the pixels
   };
-  // Marks the leaf as seen in `frame` and gives its image for `scale`.
-  Lookup get(const Node& leaf, double scale, double nowMs, uint64_t frame);
+  struct Want {
+    const Node* leaf;
+    double scale;
+    std::optional<Rect> visible;  // as for get()
+  };
+  // Rasterizes at once the leaves that have no image yet or whose content changed (a new
+  // screen), several at a time on helper threads; text is laid out on this thread first, since
+  // only drawing a laid-out block may be shared. get() then finds them done.
+  void prefetch(const std::vector<Want>& wants);
+  // Marks the leaf as seen in `frame` and gives its image for `scale`. A leaf larger than the
+  // output at that scale is rasterized only around `visible` (local units), the part on it.
+  // A `moving` leaf (under a transition effect) keeps the image it has until it rests again.
+  Lookup get(const Node& leaf, double scale, double nowMs, uint64_t frame,
+             std::optional<Rect> visible = std::nullopt, bool moving = false);
   // Marks the leaf as still in the tree without drawing it.
   void keep(const Node& leaf, uint64_t frame);
   // Drops the images of leaves not seen in `frame`: they have left the tree.
@@ -35,7 +49,13 @@ class LeafCache {
   std::optional<double> restDue() const;
 
   size_t size() const { return entries_.size(); }
+  // The output's size in pixels, against which a leaf counts as larger than the screen.
+  void setOutputSize(int width, int height) {
+    outputWidth_ = width;
+    outputHeight_ = height;
+  }
   uint64_t rasterizations() const { return rasterizations_; }
+  size_t pixelsHeld() const;
 
  private:
   struct ContentKey {
@@ -47,17 +67,22 @@ class LeafCache {
     ContentKey content;
     std::optional<LeafImage> image;  // empty: draws nothing at this scale
     double scale = 0;                // asked for when rasterized
+    std::optional<Rect> region;      // the part rasterized, when not the whole leaf
     double pendingScale = 0, pendingSince = 0;
     bool pending = false;
     uint64_t seen = 0;
+    uint64_t raster = 0;
   };
 
   static ContentKey contentOf(const Node& leaf);
-  void rasterize(Entry& e, const Node& leaf, double scale);
+  void rasterize(Entry& e, const Node& leaf, double scale, std::optional<Rect> region);
+  void take(Entry& e, double scale, std::optional<Rect> region, std::optional<LeafRaster> raster);
+  std::optional<Rect> regionFor(const Node& leaf, double scale, std::optional<Rect> visible) const;
 
   DrawBackend& backend_;
   TextEngine& text_;
   int maxSide_;
+  int outputWidth_ = 0, outputHeight_ = 0;
   std::unordered_map<uint64_t, Entry> entries_;
   uint64_t rasterizations_ = 0;
 };

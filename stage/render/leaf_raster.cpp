@@ -21,27 +21,8 @@ void setColor(cairo_t* cr, Color c) {
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
 }
 
-void addPath(cairo_t* cr, const std::vector<PathOp>& ops) {
-  cairo_new_path(cr);
-  for (const PathOp& op : ops) {
-    switch (op.kind) {
-      case PathOp::Move:
-        cairo_move_to(cr, op.x, op.y);
-        break;
-      case PathOp::Line:
-        cairo_line_to(cr, op.x, op.y);
-        break;
-      case PathOp::Curve:
-        cairo_curve_to(cr, op.x1, op.y1, op.x2, op.y2, op.x, op.y);
-        break;
-      case PathOp::Close:
-        cairo_close_path(cr);
-        break;
-    }
-  }
-}
-
 void drawShape(cairo_t* cr, const ShapeData& data) {
+  cairo_save(cr);  // a clipping figure's clip ends with its shape
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (const ShapePath& path : data.paths) {
@@ -65,8 +46,10 @@ void drawShape(cairo_t* cr, const ShapeData& data) {
       cairo_set_line_width(cr, path.strokeWidth);
       cairo_stroke_preserve(cr);
     }
+    if (path.clipsRest) cairo_clip_preserve(cr);
     cairo_new_path(cr);
   }
+  cairo_restore(cr);
 }
 
 struct PngReader {
@@ -97,6 +80,26 @@ void drawPicture(cairo_t* cr, const Picture& picture) {
 
 }  // namespace
 
+void addPath(cairo_t* cr, const std::vector<PathOp>& ops) {
+  cairo_new_path(cr);
+  for (const PathOp& op : ops) {
+    switch (op.kind) {
+      case PathOp::Move:
+        cairo_move_to(cr, op.x, op.y);
+        break;
+      case PathOp::Line:
+        cairo_line_to(cr, op.x, op.y);
+        break;
+      case PathOp::Curve:
+        cairo_curve_to(cr, op.x1, op.y1, op.x2, op.y2, op.x, op.y);
+        break;
+      case PathOp::Close:
+        cairo_close_path(cr);
+        break;
+    }
+  }
+}
+
 Rect drawnBounds(const Node& leaf) {
   Rect b = leaf.contentBounds();
   if (leaf.kind() == NodeKind::Text && !b.empty()) {
@@ -108,8 +111,9 @@ Rect drawnBounds(const Node& leaf) {
 }
 
 std::optional<LeafRaster> rasterizeLeaf(const Node& leaf, double scale, int maxSide,
-                                        TextEngine& text) {
+                                        TextEngine& text, std::optional<Rect> region) {
   Rect b = drawnBounds(leaf);
+  if (region) b = b.intersected(*region);
   if (b.empty() || scale <= 0) return std::nullopt;
   scale = std::min(scale, maxSide / std::max(b.w, b.h));
   // Whole pixels, with the leaf's own origin on a pixel corner so that at rest it lands 1:1.

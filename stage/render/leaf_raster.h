@@ -7,6 +7,7 @@
 
 #include "stage/core/geometry.h"
 #include "stage/display/node.h"
+#include "stage/display/shape.h"
 
 namespace stage {
 
@@ -27,12 +28,16 @@ struct LeafRaster {
   double scale = 1;      // pixels per local unit
 };
 
+// Replaces the current path with a figure's outline.
+void addPath(cairo_t* cr, const std::vector<PathOp>& ops);
+
 // The local area a leaf draws into; text gets room for marks that reach outside its box.
 Rect drawnBounds(const Node& leaf);
 
 // Nothing for a node that draws nothing (or an empty area); `scale` is clamped so that no side
-// exceeds `maxSide` pixels.
+// exceeds `maxSide` pixels. With a region (local units), only that part of the leaf is drawn.
 std::optional<LeafRaster> rasterizeLeaf(const Node& leaf, double scale, int maxSide,
-                                        TextEngine& text);
+                                        TextEngine& text,
+                                        std::optional<Rect> region = std::nullopt);
 
 }  // namespace stage

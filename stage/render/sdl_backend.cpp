@@ -74,7 +74,9 @@ std::optional<LeafImage> SdlBackend::adopt(LeafRaster raster) {
   return LeafImage{nullptr, std::move(tex), w, h, raster.origin, raster.scale};
 }
 
-void SdlBackend::begin(int, int, const SDL_Rect& stage) {
+void SdlBackend::begin(int, int, const SDL_Rect& stage, const Damage&) {
+  stage_ = stage;
+  clips_.clear();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -84,9 +86,65 @@ void SdlBackend::begin(int, int, const SDL_Rect& stage) {
   SDL_RenderFillRect(renderer_, &stage);
 }
 
-void SdlBackend::draw(const LeafImage& image, const Matrix& toOutput, bool aligned, double alpha) {
+void SdlBackend::pushClip(const std::vector<Rect>& outputRects) {
+  std::vector<SDL_Rect> below = clips_.empty() ? std::vector<SDL_Rect>{stage_} : clips_.back();
+  std::vector<SDL_Rect> mine;
+  for (const Rect& r : outputRects) {
+    int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
+    SDL_Rect px{x0, y0, int(std::ceil(r.x + r.w)) - x0, int(std::ceil(r.y + r.h)) - y0};
+    for (const SDL_Rect& b : below) {
+      SDL_Rect both;
+      if (SDL_IntersectRect(&px, &b, &both)) mine.push_back(both);
+    }
+  }
+  clips_.push_back(std::move(mine));
+}
+
+void SdlBackend::popClip() {
+  if (!clips_.empty()) clips_.pop_back();
+  SDL_RenderSetClipRect(renderer_, &stage_);
+}
+
+void SdlBackend::apply(const SDL_Rect& r) {
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlBackend::fill(const Rect& outputRect, Color color, double alpha) {
+  SDL_FRect r{float(outputRect.x), float(outputRect.y), float(outputRect.w), float(outputRect.h)};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b,
+                         Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * color.a)));
+  auto once = [&] { SDL_RenderFillRectF(renderer_, &r); };
+  if (clips_.empty()) {
+    once();
+  } else {
+    for (const SDL_Rect& c : clips_.back()) {
+      apply(c);
+      once();
+    }
+    apply(stage_);
+  }
+}
+
+void SdlBackend::draw(const LeafImage& image, const Matrix& toOutput, Sampling sampling,
+                      double alpha) {
+  bool aligned = sampling == Sampling::Aligned;
   SDL_Texture* tex = image.texture.get();
   if (!tex) return;
+  if (clips_.empty()) {
+    drawOnce(tex, image, toOutput, aligned, alpha);
+    return;
+  }
+  // SDL clips to one rectangle: a union of them is the leaf drawn once through each.
+  for (const SDL_Rect& c : clips_.back()) {
+    apply(c);
+    drawOnce(tex, image, toOutput, aligned, alpha);
+  }
+  apply(stage_);
+}
+
+void SdlBackend::drawOnce(SDL_Texture* tex, const LeafImage& image, const Matrix& toOutput,
+                          bool aligned, double alpha) {
   SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
   Point corner = toOutput.apply({0, 0});
   if (aligned) {

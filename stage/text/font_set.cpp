@@ -2,6 +2,9 @@
 
 #include <cairo-ft.h>
 
+#include <algorithm>
+#include <iostream>
+
 namespace stage {
 
 namespace {
@@ -29,37 +32,92 @@ Result<FtFace> openFace(FT_Library library, const std::string& bytes, const std:
 FontSet::FontSet() = default;
 FontSet::~FontSet() = default;
 
-Result<std::unique_ptr<FontSet>> FontSet::open(const FontMap& map, const Files& folder) {
+Result<std::unique_ptr<FontSet>> FontSet::open(FontMap map, std::shared_ptr<const Files> folder) {
   std::unique_ptr<FontSet> set(new FontSet());
   FT_Library layout = nullptr, drawing = nullptr;
   if (FT_Init_FreeType(&layout)) return Error{"", 0, "FreeType cannot start"};
   set->layoutLibrary_.reset(layout);
   if (FT_Init_FreeType(&drawing)) return Error{"", 0, "FreeType cannot start"};
   set->drawingLibrary_.reset(drawing, FtLibraryDeleter());
-
+  // A missing file is a broken install: say so at start-up, not when a text first needs it.
   for (const std::string& file : map.files) {
-    if (Status s = set->load(file, folder); !s) return s.error();
+    if (!folder->check("fonts/" + file)) return Error{"fonts/" + file, 0, "is missing"};
   }
-  for (const auto& [name, face] : map.faces) {
-    for (bool bold : {false, true}) {
-      FontChain& chain = set->chains_[{name, bold}];
-      chain.push_back(set->fonts_.at(bold ? face.bold : face.regular).get());
-      for (const std::string& fallback : face.fallback) {
-        const FontFaceEntry& other = map.faces.at(fallback);
-        chain.push_back(set->fonts_.at(bold ? other.bold : other.regular).get());
-      }
-    }
-  }
+  set->chainFaces(map, "");
+  set->folder_ = std::move(folder);
   return set;
 }
 
-Status FontSet::load(const std::string& file, const Files& folder) {
-  std::string path = "fonts/" + file;
-  Result<std::string> read = folder.read(path);
-  if (!read) return read.error();
+Status FontSet::addPack(const FontPack& pack, const std::string& key) {
+  Result<FontMap> map = parseFontMap(pack.map, key + "/" + std::string(kFontPackMapName));
+  if (!map) return map.error();
+  std::string prefix = key + "/";
+  // The pack's bytes are at hand and owned by each face: its files are opened now, so that a
+  // broken pack is refused whole rather than found out text by text.
+  for (const std::string& file : map->files) {
+    auto it = std::find_if(pack.files.begin(), pack.files.end(),
+                           [&](const auto& entry) { return entry.first == file; });
+    if (it == pack.files.end())
+      return Error{key, 0, "the pack's font map names " + file + ", which the pack lacks"};
+    if (Status s = load(prefix + file, prefix + file, it->second); !s) return s.error();
+  }
+  chainFaces(*map, prefix);
+  chains_.clear();  // chains made with the faces the pack replaces
+  return ok();
+}
+
+void FontSet::chainFaces(const FontMap& map, const std::string& keyPrefix) {
+  for (const auto& [name, face] : map.faces) {
+    for (bool bold : {false, true}) {
+      std::vector<std::string>& keys = chainKeys_[{name, bold}];
+      keys.clear();
+      keys.push_back(keyPrefix + (bold ? face.bold : face.regular));
+      for (const std::string& fallback : face.fallback) {
+        const FontFaceEntry& other = map.faces.at(fallback);
+        keys.push_back(keyPrefix + (bold ? other.bold : other.regular));
+      }
+    }
+  }
+}
+
+const FontChain* FontSet::chain(const std::string& face, bool bold) {
+  auto [it, fresh] = chains_.try_emplace({face, bold});
+  if (!fresh) return it->second ? &*it->second : nullptr;
+  auto keys = chainKeys_.find({face, bold});
+  if (keys == chainKeys_.end()) return nullptr;
+  FontChain chain;
+  for (const std::string& key : keys->second) {
+    const Font* f = font(key);
+    if (f) {
+      chain.push_back(f);
+    } else if (chain.empty()) {
+      return nullptr;  // the face's own file is broken
+    }
+  }
+  it->second = std::move(chain);
+  return &*it->second;
+}
+
+const Font* FontSet::font(const std::string& key) {
+  auto it = fonts_.find(key);
+  if (it == fonts_.end()) {
+    // Only the folder's files are opened late; a pack's were opened when it was added.
+    std::string path = "fonts/" + key;
+    Result<std::string> read = folder_->read(path);
+    Status s = read ? load(key, path, std::move(*read)) : Status(read.error());
+    if (!s) {
+      std::cerr << s.error().describe() << "\n";
+      fonts_.emplace(key, nullptr);
+    }
+    it = fonts_.find(key);
+  }
+  return it->second.get();
+}
+
+Status FontSet::load(const std::string& key, const std::string& path, std::string bytes) {
   auto font = std::make_unique<Font>();
-  font->file = file;
-  font->bytes = std::make_shared<const std::string>(std::move(*read));
+  font->file = key.substr(key.rfind('/') + 1);
+  font->bytes = std::make_shared<const std::string>(std::move(bytes));
 
   Result<FtFace> layout = openFace(layoutLibrary_.get(), *font->bytes, path);
   if (!layout) return layout.error();
@@ -82,13 +140,8 @@ Status FontSet::load(const std::string& file, const Files& folder) {
   }
   owner.release();  // cairo owns it now
 
-  fonts_.emplace(file, std::move(font));
+  fonts_[key] = std::move(font);
   return ok();
-}
-
-const FontChain* FontSet::chain(const std::string& face, bool bold) const {
-  auto it = chains_.find({face, bold});
-  return it == chains_.end() ? nullptr : &it->second;
 }
 
 }  // namespace stage

@@ -1,12 +1,15 @@
 #pragma once
 // The font files of the map, read into memory through the application's folder and opened with
-// FreeType, and the chain of fonts each face draws with.
+// FreeType, and the chain of fonts each face draws with. A file is read and opened when a face
+// that draws with it is first asked for: most screens need only a few of the map's files. A font
+// pack's faces are opened from its bytes, which each face owns, when the pack is added.
 #include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "stage/core/result.h"
 #include "stage/movie/files.h"
 #include "stage/text/font_map.h"
+#include "stage/text/font_pack.h"
 
 namespace stage {
 
@@ -46,22 +50,34 @@ using FontChain = std::vector<const Font*>;  // the face's own font first, then 
 
 class FontSet {
  public:
-  // Reads each file of the map as fonts/<name> of `folder`; a file missing or not a font is an
+  // Checks that each file of the map is there as fonts/<name> of `folder`; a file missing is an
   // error that names it.
-  static Result<std::unique_ptr<FontSet>> open(const FontMap& map, const Files& folder);
+  static Result<std::unique_ptr<FontSet>> open(FontMap map, std::shared_ptr<const Files> folder);
   ~FontSet();
 
-  const FontChain* chain(const std::string& face, bool bold) const;  // nothing if not in the map
+  bool knows(const std::string& face) const { return chainKeys_.count({face, false}) != 0; }
+  // Opens the face's files on first use. Nothing if the face is not in the map, or one of its
+  // files is not a font (reported once on standard error).
+  const FontChain* chain(const std::string& face, bool bold);
+
+  // Adds the faces of a pack, opened from its bytes in memory, in place of faces of the same name.
+  // `key` tells the pack's files apart from the folder's and from other packs'.
+  Status addPack(const FontPack& pack, const std::string& key);
 
  private:
   FontSet();
-  Status load(const std::string& file, const Files& folder);
+  const Font* font(const std::string& key);
+  Status load(const std::string& key, const std::string& path, std::string bytes);
+  void chainFaces(const FontMap& map, const std::string& keyPrefix);
 
   std::unique_ptr<FT_LibraryRec_, FtLibraryDeleter> layoutLibrary_;
   // Cairo may keep a drawing face past this set; each face keeps the library alive until then.
   std::shared_ptr<FT_LibraryRec_> drawingLibrary_;
-  std::map<std::string, std::unique_ptr<Font>> fonts_;
-  std::map<std::pair<std::string, bool>, FontChain> chains_;
+  std::shared_ptr<const Files> folder_;
+  // Each face's fonts, its own first: a file of the folder by name, a pack's as <key>/<name>.
+  std::map<std::pair<std::string, bool>, std::vector<std::string>> chainKeys_;
+  std::map<std::string, std::unique_ptr<Font>> fonts_;  // null: the file failed to open
+  std::map<std::pair<std::string, bool>, std::optional<FontChain>> chains_;
 };
 
 }  // namespace stage

@@ -20,19 +20,22 @@ class LayoutCache {
     auto it = layouts_.find(KeyView{block});
     return it == layouts_.end() ? nullptr : &it->second;
   }
+  void clear() { layouts_.clear(); }
   const Layout& insert(const TextBlock& block, Layout layout) {
     if (layouts_.size() >= kCapacity) layouts_.clear();
     return layouts_.insert_or_assign(Key{block}, std::move(layout)).first->second;
   }
 
  private:
-  using Tied =
-      std::tuple<std::string_view, std::string_view, double, double, bool, bool, TextAlign>;
+  using Tied = std::tuple<std::string_view, std::string_view, double, double, bool, bool, TextAlign,
+                          double, TextVAlign>;
   struct KeyView {
     const TextBlock& block;
     Tied tied() const {
       const TextStyle& s = block.style();
-      return {block.text(), s.face, s.size, block.boxWidth(), s.bold, block.wraps(), s.align};
+      return {block.text(), s.face,        s.size,  block.boxWidth(),
+              s.bold,       block.wraps(), s.align, block.givenHeight(),
+              s.valign};
     }
   };
   struct Key {
@@ -43,12 +46,16 @@ class LayoutCache {
           width(b.boxWidth()),
           bold(b.style().bold),
           wrap(b.wraps()),
-          align(b.style().align) {}
+          align(b.style().align),
+          height(b.givenHeight()),
+          valign(b.style().valign) {}
     std::string text, face;
     double size, width;
     bool bold, wrap;
     TextAlign align;
-    Tied tied() const { return {text, face, size, width, bold, wrap, align}; }
+    double height;
+    TextVAlign valign;
+    Tied tied() const { return {text, face, size, width, bold, wrap, align, height, valign}; }
   };
   struct Less {
     using is_transparent = void;

@@ -1,7 +1,10 @@
 #include "stage/text/text_engine.h"
 
+#include <set>
+
 #include "stage/movie/files.h"
 #include "stage/text/font_map.h"
+#include "stage/text/font_pack.h"
 #include "stage/text/font_set.h"
 #include "stage/text/layout_cache.h"
 #include "stage/text/text_layout.h"
@@ -29,6 +32,7 @@ void drawGlyphs(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, double size
 
 struct TextEngine::Impl {
   std::unique_ptr<FontSet> fonts;
+  std::set<std::string> packs;  // keys of the packs added
   LayoutCache cache;
   std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> fontOptions{
       cairo_font_options_create(), &cairo_font_options_destroy};
@@ -38,14 +42,16 @@ struct TextEngine::Impl {
     const TextStyle& style = block.style();
     const FontChain* chain = fonts->chain(style.face, style.bold);
     if (!chain) chain = fonts->chain(TextStyle{}.face, style.bold);
-    LayoutRequest request{block.text(), style.size, block.boxWidth(), block.wraps(), style.align};
+    if (!chain) return cache.insert(block, Layout{});  // the default face's file is broken
+    LayoutRequest request{block.text(), style.size,          block.boxWidth(), block.wraps(),
+                          style.align,  block.givenHeight(), style.valign};
     return cache.insert(block, layOut(*chain, request));
   }
 };
 
 Result<std::unique_ptr<TextEngine>> TextEngine::open(const std::string& appDir) {
-  AppFolder folder(appDir);
-  Result<std::string> xml = folder.read(kMapName);
+  auto folder = std::make_shared<AppFolder>(appDir);
+  Result<std::string> xml = folder->read(kMapName);
   if (!xml) return xml.error();
   Result<FontMap> map = parseFontMap(*xml, kMapName);
   if (!map) return map.error();
@@ -53,7 +59,7 @@ Result<std::unique_ptr<TextEngine>> TextEngine::open(const std::string& appDir) 
   const std::string defaultFace = TextStyle{}.face;
   if (!map->faces.count(defaultFace))
     return Error{kMapName, 0, "the default face \"" + defaultFace + "\" is not in the font map"};
-  Result<std::unique_ptr<FontSet>> fonts = FontSet::open(*map, folder);
+  Result<std::unique_ptr<FontSet>> fonts = FontSet::open(std::move(*map), folder);
   if (!fonts) return fonts.error();
 
   auto impl = std::make_unique<Impl>();
@@ -69,7 +75,17 @@ TextEngine::TextEngine(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 TextEngine::~TextEngine() = default;
 
 bool TextEngine::hasFace(const std::string& face) const {
-  return impl_->fonts->chain(face, false) != nullptr;
+  return impl_->fonts->knows(face);
+}
+
+Status TextEngine::addPack(const std::string& key, std::string_view bytes) {
+  if (impl_->packs.count(key)) return ok();
+  Result<FontPack> pack = readFontPack(bytes, key);
+  if (!pack) return pack.error();
+  if (Status s = impl_->fonts->addPack(*pack, key); !s) return s;
+  impl_->packs.insert(key);
+  impl_->cache.clear();  // laid out with the faces the pack replaced
+  return ok();
 }
 
 double TextEngine::height(const TextBlock& block) {
@@ -90,6 +106,14 @@ std::optional<Rect> TextEngine::rangeBounds(const TextBlock& block, size_t begin
     }
   }
   return box;
+}
+
+bool TextEngine::laidOut(const TextBlock& block) const {
+  return impl_->cache.find(block) != nullptr;
+}
+
+std::optional<Rect> TextEngine::inkBounds(const TextBlock& block) {
+  return inkOf(impl_->layout(block).glyphs, block.style().size);
 }
 
 void TextEngine::draw(cairo_t* cr, const TextBlock& block) {

@@ -27,7 +27,7 @@ struct TextLine {
   std::vector<TextCluster> clusters;  // in visual order, left to right
 };
 
-class TextEngine : public TextMeasurer {
+class TextEngine : public TextMeasurer, public FaceRegistry {
  public:
   // Reads fonts/fontmap.xml in the application's folder and every font file it names; a face or
   // a file missing is an error that names it.
@@ -36,13 +36,18 @@ class TextEngine : public TextMeasurer {
 
   // Whether the map has the face; a block naming a face it lacks is drawn in the default face.
   bool hasFace(const std::string& face) const;
+  Status addPack(const std::string& key, std::string_view bytes) override;
 
   double height(const TextBlock& block) override;
   std::optional<Rect> rangeBounds(const TextBlock& block, size_t begin, size_t end) override;
+  std::optional<Rect> inkBounds(const TextBlock& block) override;
   // Valid until the next call to the engine.
   const std::vector<TextLine>& lines(const TextBlock& block);
   // Draws the block's text in block-local units; the caller has set the transform and clip.
+  // Blocks already laid out may be drawn, and measured, on several threads at once: that only
+  // reads the layout, and cairo guards the faces it draws with.
   void draw(cairo_t* cr, const TextBlock& block);
+  bool laidOut(const TextBlock& block) const;
 
   struct Impl;
 

@@ -118,7 +118,30 @@ Layout layOut(const FontChain& chain, const LayoutRequest& r) {
     out.lines.push_back(std::move(line));
   }
   out.height = static_cast<double>(out.lines.size()) * lineHeight;
+  if (r.valign == TextVAlign::Middle && r.height > 0) {
+    if (std::optional<Rect> ink = inkOf(out.glyphs, r.size)) {
+      double dy = r.height / 2 - (ink->y + ink->h / 2);
+      for (PlacedGlyph& g : out.glyphs) g.y += dy;
+      for (TextLine& line : out.lines) line.top += dy, line.baseline += dy;
+    }
+  }
   return out;
+}
+
+std::optional<Rect> inkOf(const std::vector<PlacedGlyph>& glyphs, double size) {
+  // Outlines come in 26.6 pixels at the layout em, as the layout's positions do.
+  const double unitsPerPixel = size / Font::kLayoutEm / 64.0;
+  std::optional<Rect> ink;
+  for (const PlacedGlyph& g : glyphs) {
+    FT_Face face = g.font->layoutFace.get();
+    if (FT_Load_Glyph(face, g.index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
+    const FT_Glyph_Metrics& m = face->glyph->metrics;
+    Rect r{g.x + m.horiBearingX * unitsPerPixel, g.y - m.horiBearingY * unitsPerPixel,
+           m.width * unitsPerPixel, m.height * unitsPerPixel};
+    if (r.empty()) continue;
+    ink = ink ? ink->united(r) : r;
+  }
+  return ink;
 }
 
 }  // namespace stage

@@ -1,5 +1,6 @@
 #pragma once
 // Breaks a block's text into lines and places every glyph in block-local units.
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -26,10 +27,15 @@ struct LayoutRequest {
   double size = 12, width = 0;
   bool wrap = false;
   TextAlign align = TextAlign::Left;
+  double height = 0;  // the box's given height, which Middle centres the ink in
+  TextVAlign valign = TextVAlign::Top;
 };
 
 // Lines break at "\n" and, when wrapping, before a word that would not fit the width; every line
 // is its own left-to-right paragraph. Spaces at a wrapping break hang past the line's width.
 Layout layOut(const FontChain& chain, const LayoutRequest& request);
+
+// The box the glyphs' outlines cover, in block-local units; nothing when no glyph has ink.
+std::optional<Rect> inkOf(const std::vector<PlacedGlyph>& glyphs, double size);
 
 }  // namespace stage

@@ -36,20 +36,20 @@ bool PointerInput::handle(const SDL_Event& e, Stage& stage, const Viewport& view
         stage.pointerMove(fromWindowPoints(window, view, e.motion.x, e.motion.y));
       }
       return true;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+      // Wheel up scrolls back, as everywhere; flipped wheels report themselves.
+      stage.wheel(stage.pointer(),
+                  e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+      return true;
     case SDL_FINGERDOWN:
-      if (finger_) return true;
-      finger_ = e.tfinger.fingerId;
-      stage.pointerMove(fromTouch(view, e.tfinger.x, e.tfinger.y));
-      stage.pointerDown(fromTouch(view, e.tfinger.x, e.tfinger.y));
+      stage.fingerDown(e.tfinger.fingerId, fromTouch(view, e.tfinger.x, e.tfinger.y));
       return true;
     case SDL_FINGERMOTION:
-      if (finger_ == e.tfinger.fingerId)
-        stage.pointerMove(fromTouch(view, e.tfinger.x, e.tfinger.y));
+      stage.fingerMove(e.tfinger.fingerId, fromTouch(view, e.tfinger.x, e.tfinger.y));
       return true;
     case SDL_FINGERUP:
-      if (finger_ != e.tfinger.fingerId) return true;
-      finger_.reset();
-      stage.pointerUp(fromTouch(view, e.tfinger.x, e.tfinger.y));
+      stage.fingerUp(e.tfinger.fingerId, fromTouch(view, e.tfinger.x, e.tfinger.y));
       return true;
     default:
       return false;

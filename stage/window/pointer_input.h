@@ -1,9 +1,7 @@
 #pragma once
 // Mouse and touch, from window coordinates to stage coordinates through the letterbox.
-// One pointer: the first finger down drives it until it lifts; other fingers are ignored.
+// Fingers go to the stage, which lets the first drive the pointer and reads gestures from all.
 #include <SDL.h>
-
-#include <optional>
 
 #include "stage/render/viewport.h"
 #include "stage/stage.h"
@@ -14,9 +12,6 @@ class PointerInput {
  public:
   // Feeds the event to the stage; false when it is not a pointer event.
   bool handle(const SDL_Event& e, Stage& stage, const Viewport& view, SDL_Window* window);
-
- private:
-  std::optional<SDL_FingerID> finger_;
 };
 
 }  // namespace stage

@@ -1,30 +1,26 @@
 #pragma once
-// What the window draws with. On a GPU renderer the leaves go to it as textures; on a software
-// renderer (no GPU, Xvfb) Cairo composes the frame in memory and it is uploaded once per frame,
-// since SDL's software blending of faded copies is several times slower.
+// What the window draws with: a backend for the compositor, and the way its frame reaches the
+// screen. Either textures through a GPU renderer, or Cairo in memory copied to the window's own
+// surface, only where the frame changed.
 #include <SDL.h>
 
-#include <memory>
-
-#include "stage/render/cairo_backend.h"
-#include "stage/render/sdl_backend.h"
+#include "stage/render/damage.h"
+#include "stage/render/draw_backend.h"
 
 namespace stage {
 
 class WindowCanvas {
  public:
-  explicit WindowCanvas(SDL_Renderer* renderer);
+  virtual ~WindowCanvas() = default;
 
-  DrawBackend& backend();
-  // Shows the frame just composed.
-  void present();
-
- private:
-  SDL_Renderer* renderer_;
-  std::unique_ptr<SdlBackend> gpu_;                      // when the renderer is accelerated
-  std::unique_ptr<CairoBackend> memory_;                 // otherwise
-  std::unique_ptr<SDL_Texture, SdlTextureFree> upload_;  // streaming, the output's size
-  int uploadWidth_ = 0, uploadHeight_ = 0;
+  virtual DrawBackend& backend() = 0;
+  // The drawable size in pixels (HiDPI).
+  virtual SDL_Point outputSize() = 0;
+  // Shows what the last compose drew; `everything` when the window lost its pixels.
+  virtual void present(const Damage& drawn, bool everything) = 0;
+  // The backend's images are gone (a GPU device reset): make it afresh. Whoever held images of
+  // the old one has let them go.
+  virtual void restart() = 0;
 };
 
 }  // namespace stage

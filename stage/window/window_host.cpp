@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <utility>
 
 #include "stage/render/compositor.h"
 #include "stage/window/cursor_shape.h"
+#include "stage/window/drawing_path.h"
+#include "stage/window/frame_log.h"
 #include "stage/window/pointer_input.h"
-#include "stage/window/window_canvas.h"
+#include "stage/window/surface_canvas.h"
+#include "stage/window/texture_canvas.h"
 
 namespace stage {
 
@@ -14,9 +19,6 @@ namespace {
 
 struct WindowFree {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct RendererFree {
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
 // A longer stall (a laptop waking) is not caught up frame by frame.
@@ -34,10 +36,25 @@ SDL_Point windowedSize(const StageConfig& c) {
   return {int(std::lround(c.width * fit)), int(std::lround(c.height * fit))};
 }
 
-SDL_Renderer* makeRenderer(SDL_Window* window) {
-  SDL_Renderer* r =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+using WindowPtr = std::unique_ptr<SDL_Window, WindowFree>;
+
+Error windowError() {
+  return Error{"", 0, std::string("cannot open a window: ") + SDL_GetError()};
+}
+
+// The drawable size the window will have; a wrong guess only costs composing again.
+SDL_Point expectedOutput(const WindowOptions& options, const StageConfig& config) {
+  SDL_DisplayMode mode{};
+  if (options.fullScreen && SDL_GetDesktopDisplayMode(0, &mode) == 0) return {mode.w, mode.h};
+  return windowedSize(config);
+}
+
+WindowPtr makeWindow(const WindowOptions& options, const StageConfig& config) {
+  SDL_Point size = windowedSize(config);
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return WindowPtr(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
 }
 
 }  // namespace
@@ -46,22 +63,22 @@ struct WindowHost::Impl {
   Player& player;
   TextEngine& text;
   SdlPlatform& platform;
-  std::unique_ptr<SDL_Window, WindowFree> window;
-  std::unique_ptr<SDL_Renderer, RendererFree> renderer;
+  WindowPtr window;
   std::unique_ptr<WindowCanvas> canvas;
   std::unique_ptr<Compositor> compositor;  // its cached images belong to the canvas
   CursorShape cursor;
   PointerInput pointer;
   bool exposed = true;  // the window's pixels are lost: draw even if the stage did not change
   bool quit = false;
+  std::function<void()> afterFirstFrame;
+  std::optional<FrameLog> frameLog = FrameLog::fromEnvironment();
 
   Impl(Player& p, TextEngine& t, SdlPlatform& pl) : player(p), text(t), platform(pl) {}
 
   Viewport viewport() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer.get(), &w, &h);
+    SDL_Point size = canvas->outputSize();
     const StageConfig& c = player.stage().config();
-    return letterbox(c.width, c.height, std::max(w, 1), std::max(h, 1));
+    return letterbox(c.width, c.height, std::max(size.x, 1), std::max(size.y, 1));
   }
 
   void handle(const SDL_Event& e) {
@@ -93,8 +110,42 @@ struct WindowHost::Impl {
 
   void startDrawing() {
     compositor.reset();
-    canvas = std::make_unique<WindowCanvas>(renderer.get());
+    canvas->restart();
     compositor = std::make_unique<Compositor>(canvas->backend(), text);
+  }
+
+  // The window and what draws in it, by what the machine has.
+  Status openCanvas(const WindowOptions& options) {
+    const StageConfig& config = player.stage().config();
+    DrawingChoice choice =
+        options.drawing ? DrawingChoice{*options.drawing, true} : chooseDrawingPath();
+    if (choice.path == DrawingPath::Gpu) {
+      window = makeWindow(options, config);
+      if (!window) return windowError();
+      canvas = TextureCanvas::open(window.get(), choice.forced);
+      if (canvas) {
+        compositor = std::make_unique<Compositor>(canvas->backend(), text);
+        return ok();
+      }
+      window.reset();  // SDL may have made it over for GL
+    }
+    auto surface = std::make_unique<SurfaceCanvas>();
+    compositor = std::make_unique<Compositor>(surface->backend(), text);
+    // The first frame is composed, at the size the window is expected to have, while the window
+    // opens: nothing else touches the stage or the text engine until both are done.
+    SDL_Point size = expectedOutput(options, config);
+    Viewport view = letterbox(config.width, config.height, size.x, size.y);
+    auto first =
+        std::async(std::launch::async, [&] { compositor->compose(player.stage(), view, 0); });
+    window = makeWindow(options, config);
+    Status shown = window ? surface->attach(window.get()) : windowError();
+    first.get();
+    if (!shown) {
+      compositor.reset();  // before the images' backend goes
+      return shown;
+    }
+    canvas = std::move(surface);
+    return ok();
   }
 
   // How long the loop may sleep: until the next timeline frame, or briefly while effects run.
@@ -114,7 +165,10 @@ struct WindowHost::Impl {
     double wall = 0;
     while (!quit && !platform.exited()) {
       SDL_Event e;
-      if (SDL_WaitEventTimeout(&e, idleMs())) {
+      // Pixels to restore (the first frame too) are drawn without waiting for a timeline frame.
+      bool woken = exposed ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, idleMs());
+      if (frameLog) frameLog->start();
+      if (woken) {
         handle(e);
         while (!quit && SDL_PollEvent(&e)) handle(e);
       }
@@ -126,9 +180,11 @@ struct WindowHost::Impl {
       Viewport view = viewport();
       if (!exposed && !compositor->needsFrame(stage, view, wall)) continue;
       cursor.update(stage);
-      compositor->compose(stage, view, wall);
-      canvas->present();
+      const Damage& drawn = compositor->compose(stage, view, wall);
+      canvas->present(drawn, exposed);
+      if (frameLog) frameLog->finish();
       exposed = false;
+      if (afterFirstFrame) std::exchange(afterFirstFrame, nullptr)();
     }
   }
 };
@@ -138,21 +194,11 @@ Result<std::unique_ptr<WindowHost>> WindowHost::open(Player& player, TextEngine&
                                                      const WindowOptions& options) {
   auto impl = std::make_unique<Impl>(player, text, platform);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touch comes as fingers, not doubled as mouse
-  SDL_Point size = windowedSize(player.stage().config());
-  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-  if (options.fullScreen) {
-    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    platform.requestFullScreen();  // remembered, so that Escape and the unit agree with it
-  }
-  impl->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
-  if (!impl->window) return Error{"", 0, std::string("cannot open a window: ") + SDL_GetError()};
-  impl->renderer.reset(makeRenderer(impl->window.get()));
-  if (!impl->renderer) {
-    return Error{"", 0, std::string("cannot draw in the window: ") + SDL_GetError()};
-  }
+  if (Status opened = impl->openCanvas(options); !opened) return opened.error();
+  // Remembered, so that Escape and the unit agree with the window.
+  if (options.fullScreen) platform.requestFullScreen();
   platform.setWindow(impl->window.get());
-  impl->startDrawing();
+  impl->afterFirstFrame = options.afterFirstFrame;
   return std::unique_ptr<WindowHost>(new WindowHost(std::move(impl)));
 }
 

@@ -3,19 +3,26 @@
 // mouse, touch, keys and wall time, and presents only when something changed.
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "stage/core/result.h"
 #include "stage/platform/sdl_platform.h"
 #include "stage/player.h"
 #include "stage/text/text_engine.h"
+#include "stage/window/drawing_path.h"
 
 namespace stage {
 
 struct WindowOptions {
   std::string title;
   bool fullScreen = true;  // desktop full screen; Escape gives a window back
+  // Nothing: by what the machine has, unless the environment asks for one.
+  std::optional<DrawingPath> drawing;
+  // Called once the first frame is on the screen: start-up work that frame does not need.
+  std::function<void()> afterFirstFrame;
 };
 
 class WindowHost {

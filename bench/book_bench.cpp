@@ -1,0 +1,287 @@
+// The textbook in process: from the press on the book to its first page drawn, one page
+// rasterized in the normal view, frames during each page-turn effect on a page zoomed to 5.3, a
+// zoom step re-rasterized at rest, and resident memory over 1,000 visits through the host.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/unit_behaviours.h"
+#include "stage/audio/recording_audio.h"
+#include "stage/display/clip.h"
+#include "stage/display/effect.h"
+#include "stage/display/loader.h"
+#include "stage/driver/paths.h"
+#include "stage/platform/recording_platform.h"
+#include "stage/player.h"
+#include "stage/render/cairo_backend.h"
+#include "stage/render/compositor.h"
+#include "stage/text/text_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The built application folder with every page file the representative fixture page (a full
+// page of Arabic text and a figure), so that the figures hold whatever pages have landed.
+class BookFolder {
+ public:
+  BookFolder() {
+    char tmpl[] = "/tmp/courseware-bench-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    for (auto& e : fs::directory_iterator(DIST_DIR)) {
+      if (e.path().filename() != "u2all") fs::create_symlink(e.path(), dir_ / e.path().filename());
+    }
+    fs::create_directories(dir_ / "u2all");
+    for (int n = 1; n <= 31; ++n) {
+      fs::copy_file(fs::path(FIXTURES_DIR) / "book/full_page.movie",
+                    dir_ / "u2all" / (std::to_string(n) + ".movie"));
+    }
+  }
+  ~BookFolder() { fs::remove_all(dir_); }
+  std::string dir() const { return dir_.string() + "/"; }
+
+ private:
+  fs::path dir_;
+};
+
+// One movie of the folder, headless, drawn as a window without a GPU draws it.
+class Headless {
+ public:
+  Headless(const BookFolder& folder, const std::string& movie,
+           stage::SettingOverrides settings = {})
+      : files_(folder.dir()),
+        audio_([this] { return player_ ? player_->stage().now() : 0.0; }, folder.dir()),
+        platform_("Linux"),
+        settings_(std::move(settings)) {
+    unit::registerBehaviours(registry_);
+    auto text = stage::TextEngine::open(folder.dir());
+    if (!text) {
+      error_ = text.error().describe();
+      return;
+    }
+    text_ = std::move(text.value());
+    stage::Services services;
+    services.audio = &audio_;
+    services.platform = &platform_;
+    services.text = text_.get();
+    services.settings = &settings_;  // and no fetcher: the library comes from the folder
+    player_ = std::make_unique<stage::Player>(files_, registry_, services);
+    if (auto s = player_->open(movie); !s) error_ = s.error().describe();
+  }
+  ~Headless() { compositor_.reset(); }
+
+  const std::string& error() const { return error_; }
+  stage::Stage& stage() { return player_->stage(); }
+  stage::Node* find(const std::string& path) { return stage::findPath(*stage().root(), path); }
+  bool click(const std::string& path) {
+    stage::Node* n = find(path);
+    if (!n) return false;
+    stage::Point at = n->stageBounds().centre();
+    stage().pointerDown(at);
+    stage().pointerUp(at);
+    return true;
+  }
+  // Frames of the timeline until the page shown under `book` has loaded.
+  bool settle(const std::string& book) {
+    for (int i = 0; i < 200; ++i) {
+      auto* shown =
+          dynamic_cast<stage::Loader*>(find(book + "/pageArea/imageHolder/imageLoader/shown"));
+      if (shown && shown->state() == stage::LoadState::Loaded) return true;
+      stage().advanceFrames(1);
+    }
+    return false;
+  }
+  void draw() {
+    if (!compositor_) compositor_ = std::make_unique<stage::Compositor>(backend_, *text_);
+    const auto& c = stage().config();
+    compositor_->compose(stage(), stage::letterbox(c.width, c.height, int(c.width), int(c.height)),
+                         stage().now());
+  }
+  void forgetRasters() { compositor_.reset(); }
+
+ private:
+  stage::AppFolder files_;
+  stage::RecordingAudio audio_;
+  stage::RecordingPlatform platform_;
+  stage::SettingOverrides settings_;
+  stage::BehaviourRegistry registry_;
+  std::unique_ptr<stage::TextEngine> text_;
+  std::unique_ptr<stage::Player> player_;
+  stage::CairoBackend backend_;
+  std::unique_ptr<stage::Compositor> compositor_;
+  std::string error_;
+};
+
+const char* kHostBook = "mbk/myLoader/*/book";
+
+long rssKb() {
+  std::ifstream status("/proc/self/status");
+  std::string key, rest;
+  long value = 0;
+  while (status >> key) {
+    if (key == "VmRSS:") return (status >> value), value;
+    std::getline(status, rest);
+  }
+  return -1;
+}
+
+bool skipOn(benchmark::State& state, const Headless& h) {
+  if (h.error().empty()) return false;
+  state.SkipWithError(h.error().c_str());
+  return true;
+}
+
+// Inside the unit: the press on the book until the first page and the visible thumbnails are
+// drawn; the library comes from the folder (no network wait).
+void BM_BookPressToFirstPageDrawn(benchmark::State& state) {
+  BookFolder folder;
+  Headless unit(folder, "unit.movie");
+  if (skipOn(state, unit)) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    unit.click("button_4");
+    unit.stage().advanceFrames(20);
+    unit.draw();
+    state.ResumeTiming();
+    unit.click("**/@TextbookEntry/book");
+    if (!unit.settle(kHostBook)) {
+      state.SkipWithError("the first page never loaded");
+      return;
+    }
+    unit.draw();
+    state.PauseTiming();
+    unit.click("ret");
+    unit.stage().advanceFrames(2);
+    unit.draw();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BookPressToFirstPageDrawn)->Unit(benchmark::kMillisecond);
+
+// One page rasterized afresh at the normal view's device scale, standalone (2.8 x 0.26 a unit).
+void BM_PageRasterizedAtNormalView(benchmark::State& state) {
+  BookFolder folder;
+  Headless page(folder, "u2all/1.movie");
+  if (skipOn(state, page)) return;
+  page.stage().root()->setScale(2.8 * 156 / 600);
+  for (auto _ : state) {
+    page.forgetRasters();
+    page.draw();
+  }
+}
+BENCHMARK(BM_PageRasterizedAtNormalView)->Unit(benchmark::kMillisecond);
+
+// Frames at 60 a second through each effect on a page zoomed to 5.3, inside the unit's host
+// (range 1 = 1) or standalone; the 99th percentile, with every page seen once before (its rasters
+// made), and the slowest first frame of a page never seen, which rasterizes it.
+void BM_EffectFrameAtTopZoom(benchmark::State& state) {
+  auto kind = static_cast<stage::EffectKind>(state.range(0));
+  bool inUnit = state.range(1) == 1;
+  state.SetLabel(std::string(stage::effectName(kind)) + (inUnit ? " in the unit" : " standalone"));
+  BookFolder folder;
+  stage::SettingOverrides settings{{"transitionType", stage::effectName(kind)}};
+  Headless book(folder, inUnit ? "unit.movie" : "book_u2_all.movie", settings);
+  if (skipOn(state, book)) return;
+  std::string at = "book";
+  if (inUnit) {
+    book.click("button_4");
+    book.stage().advanceFrames(20);
+    book.click("**/@TextbookEntry/book");
+    at = kHostBook;
+  }
+  if (!book.settle(at)) return;
+  auto press = [&](const char* control) { book.click(at + "/" + control); };
+  for (int i = 0; i < 5; ++i) press("zoomin");
+  book.stage().advanceTime(200);
+  book.draw();
+  book.stage().advanceTime(200);
+  book.draw();
+  auto timed = [&] {
+    auto t0 = std::chrono::steady_clock::now();
+    book.draw();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
+  double firstShow = 0;
+  for (int page = 0; page < 31; ++page) {
+    press("next_btn");
+    book.stage().advanceFrames(1);
+    firstShow = std::max(firstShow, timed());
+    book.stage().advanceTime(300);
+    book.draw();
+  }
+  std::vector<double> frames;
+  for (auto _ : state) {
+    press("next_btn");
+    book.stage().advanceFrames(1);  // the new page loads
+    while (book.stage().runningAnimations() > 0) {
+      frames.push_back(timed());
+      book.stage().advanceTime(1000.0 / 60);
+    }
+    book.draw();
+  }
+  std::sort(frames.begin(), frames.end());
+  if (!frames.empty()) state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
+  state.counters["new_page_frame_ms"] = firstShow;
+}
+BENCHMARK(BM_EffectFrameAtTopZoom)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, stage::kEffectKinds - 1, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// A zoom step once it has rested: the page drawn afresh at its new device scale.
+void BM_ZoomStepRasterizedAtRest(benchmark::State& state) {
+  BookFolder folder;
+  Headless book(folder, "book_u2_all.movie");
+  if (skipOn(state, book) || !book.settle("book")) return;
+  book.draw();
+  bool in = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    book.click(in ? "book/zoomin" : "book/zoomout2");
+    in = !in;
+    book.draw();  // resampled while it changes
+    book.stage().advanceTime(stage::LeafCache::kRestMs + 10);
+    state.ResumeTiming();
+    book.draw();
+  }
+}
+BENCHMARK(BM_ZoomStepRasterizedAtRest)->Unit(benchmark::kMillisecond);
+
+// 1,000 visits of the textbook through the host, each drawn: resident memory stays flat.
+void BM_ThousandTextbookVisits(benchmark::State& state) {
+  for (auto _ : state) {
+    BookFolder folder;
+    Headless unit(folder, "unit.movie");
+    if (skipOn(state, unit)) return;
+    auto visit = [&] {
+      unit.click("button_4");
+      unit.stage().advanceFrames(20);
+      unit.click("**/@TextbookEntry/book");
+      bool shown = unit.settle(kHostBook);
+      unit.draw();
+      unit.click("ret");
+      unit.stage().advanceFrames(2);
+      unit.draw();
+      return shown;
+    };
+    for (int i = 0; i < 20; ++i) visit();
+    long before = rssKb();
+    for (int i = 0; i < 1000; ++i) {
+      if (!visit()) {
+        state.SkipWithError("a visit did not show its page");
+        return;
+      }
+    }
+    state.counters["rss_kb_before"] = double(before);
+    state.counters["rss_growth_kb"] = double(rssKb() - before);
+  }
+}
+BENCHMARK(BM_ThousandTextbookVisits)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include "stage/audio/mixer_library.h"
+
+#include <mutex>
+
+#include "stage/core/runtime_library.h"
+
+namespace stage {
+
+namespace {
+
+#if defined(_WIN32)
+constexpr const char* kFile = "SDL2_mixer.dll";
+#elif defined(__APPLE__)
+constexpr const char* kFile = "libSDL2_mixer-2.0.0.dylib";
+#elif defined(__ANDROID__)
+constexpr const char* kFile = "libSDL2_mixer.so";
+#else
+constexpr const char* kFile = "libSDL2_mixer-2.0.so.0";
+#endif
+
+Result<MixerLibrary> loadOnce() {
+  RuntimeLibrary library(kFile);
+  MixerLibrary m{};
+  STAGE_RUNTIME_FUNCTION(library, m.openAudio, Mix_OpenAudio);
+  STAGE_RUNTIME_FUNCTION(library, m.closeAudio, Mix_CloseAudio);
+  STAGE_RUNTIME_FUNCTION(library, m.allocateChannels, Mix_AllocateChannels);
+  STAGE_RUNTIME_FUNCTION(library, m.loadWav, Mix_LoadWAV_RW);
+  STAGE_RUNTIME_FUNCTION(library, m.freeChunk, Mix_FreeChunk);
+  STAGE_RUNTIME_FUNCTION(library, m.playChannel, Mix_PlayChannelTimed);
+  STAGE_RUNTIME_FUNCTION(library, m.haltChannel, Mix_HaltChannel);
+  STAGE_RUNTIME_FUNCTION(library, m.playing, Mix_Playing);
+  return library.finish(m);
+}
+
+}  // namespace
+
+Result<const MixerLibrary*> MixerLibrary::load() {
+  static std::once_flag once;
+  static Result<MixerLibrary> loaded = Error{"", 0, ""};
+  std::call_once(once, [] { loaded = loadOnce(); });
+  if (!loaded) return loaded.error();
+  return &*loaded;
+}
+
+}  // namespace stage

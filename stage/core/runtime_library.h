@@ -1,0 +1,65 @@
+#pragma once
+// A library whose few functions the runtime reaches through a table, so that it costs nothing
+// until it is first needed: opened then by file name (SDL_LoadObject), or, in a build that links
+// it (STAGE_LINK_RUNTIME_LIBRARIES: static builds have no file to open), the linked functions.
+#include <SDL_loadso.h>
+
+#include <string>
+
+#include "stage/core/result.h"
+
+#ifndef STAGE_LINK_RUNTIME_LIBRARIES
+#define STAGE_LINK_RUNTIME_LIBRARIES 0
+#endif
+
+namespace stage {
+
+class RuntimeLibrary {
+ public:
+  static constexpr bool kLinked = STAGE_LINK_RUNTIME_LIBRARIES != 0;
+
+  explicit RuntimeLibrary(const char* file) : file_(file) {
+    if (!kLinked && !(handle_ = SDL_LoadObject(file)))
+      failure_ = std::string("cannot be loaded: ") + SDL_GetError();
+  }
+  RuntimeLibrary(const RuntimeLibrary&) = delete;
+  RuntimeLibrary& operator=(const RuntimeLibrary&) = delete;
+  // An incomplete table lets its library go; a complete one keeps it for the process, since
+  // what it made (chunks, transfers) lives on it.
+  ~RuntimeLibrary() {
+    if (handle_ && !failure_.empty()) SDL_UnloadObject(handle_);
+  }
+
+  template <class F>
+  void find(F& out, const char* name) {
+    if (!failure_.empty()) return;
+    out = reinterpret_cast<F>(SDL_LoadFunction(handle_, name));
+    if (!out) failure_ = std::string("is not the one this was built for: ") + SDL_GetError();
+  }
+  template <class F>
+  void take(F& out, F linked) {
+    out = linked;
+  }
+
+  // The table, once every function has been found; else an error naming the library.
+  template <class Table>
+  Result<Table> finish(const Table& table) const {
+    if (!failure_.empty()) return Error{file_, 0, failure_};
+    return table;
+  }
+
+ private:
+  const char* file_;
+  void* handle_ = nullptr;
+  std::string failure_;
+};
+
+}  // namespace stage
+
+// Puts a library's function into its table slot: looked up by name, or the linked one. Only the
+// linked build names the function itself, so the other never references the library's symbols.
+#if STAGE_LINK_RUNTIME_LIBRARIES
+#define STAGE_RUNTIME_FUNCTION(library, slot, function) (library).take(slot, &function)
+#else
+#define STAGE_RUNTIME_FUNCTION(library, slot, function) (library).find(slot, #function)
+#endif

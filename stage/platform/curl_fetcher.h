@@ -1,0 +1,41 @@
+#pragma once
+// The fetcher on libcurl's easy interface, one worker thread a download. libcurl is loaded when
+// the first download starts; without it every download fails, naming the library. Destroying the
+// fetcher abandons what is in flight and joins every worker.
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "stage/platform/fetcher.h"
+
+namespace stage {
+
+struct CurlLibrary;
+
+class CurlFetcher : public Fetcher {
+ public:
+  using Loader = Result<const CurlLibrary*> (*)();
+  // `load` defaults to CurlLibrary::load; it is called on the thread of the first start().
+  explicit CurlFetcher(Loader load = nullptr);
+  ~CurlFetcher() override;
+  CurlFetcher(const CurlFetcher&) = delete;
+  CurlFetcher& operator=(const CurlFetcher&) = delete;
+
+  std::unique_ptr<FetchRequest> start(const std::string& url, const FetchLimits& limits,
+                                      FetchDone done) override;
+  void deliver() override;
+  bool waitIdle(double ms) override;
+
+  struct Job;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  std::vector<std::shared_ptr<Job>> jobs_;
+  Loader load_;
+  bool loaded_ = false;  // load_ has been asked; then curl_ or curlFailure_
+  const CurlLibrary* curl_ = nullptr;
+  std::string curlFailure_;
+};
+
+}  // namespace stage

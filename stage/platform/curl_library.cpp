@@ -1,0 +1,48 @@
+#include "stage/platform/curl_library.h"
+
+#include <mutex>
+
+#include "stage/core/runtime_library.h"
+
+namespace stage {
+
+namespace {
+
+#if defined(_WIN32)
+constexpr const char* kFile = "libcurl-4.dll";
+#elif defined(__APPLE__)
+constexpr const char* kFile = "libcurl.4.dylib";
+#elif defined(__ANDROID__)
+constexpr const char* kFile = "libcurl.so";
+#else
+constexpr const char* kFile = "libcurl.so.4";
+#endif
+
+}  // namespace
+
+Result<CurlLibrary> CurlLibrary::open(const char* file) {
+  RuntimeLibrary library(file);
+  CurlLibrary c{};
+  STAGE_RUNTIME_FUNCTION(library, c.globalInit, curl_global_init);
+  STAGE_RUNTIME_FUNCTION(library, c.easyInit, curl_easy_init);
+  STAGE_RUNTIME_FUNCTION(library, c.easySetopt, curl_easy_setopt);
+  STAGE_RUNTIME_FUNCTION(library, c.easyPerform, curl_easy_perform);
+  STAGE_RUNTIME_FUNCTION(library, c.easyStrerror, curl_easy_strerror);
+  STAGE_RUNTIME_FUNCTION(library, c.easyCleanup, curl_easy_cleanup);
+  return library.finish(c);
+}
+
+Result<const CurlLibrary*> CurlLibrary::load() {
+  static std::once_flag once;
+  static Result<CurlLibrary> loaded = Error{"", 0, ""};
+  std::call_once(once, [] {
+    loaded = open(kFile);
+    // Never cleaned up: a fetcher made later, or one still joining its workers, may use it.
+    if (loaded && loaded->globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+      loaded = Error{kFile, 0, "cannot be set up (curl_global_init)"};
+  });
+  if (!loaded) return loaded.error();
+  return &*loaded;
+}
+
+}  // namespace stage

@@ -1,0 +1,40 @@
+#pragma once
+// Downloads on a worker, reported back on the stage's thread.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "stage/core/result.h"
+
+namespace stage {
+
+struct FetchLimits {
+  long connectTimeoutMs = 2000;
+  long totalTimeoutMs = 4000;
+  long maxRedirects = 3;
+  size_t maxBytes = 32u << 20;
+};
+
+using FetchDone = std::function<void(Result<std::string> body)>;
+
+// Dropping it abandons the download: its callback never runs.
+class FetchRequest {
+ public:
+  virtual ~FetchRequest() = default;
+};
+
+class Fetcher {
+ public:
+  virtual ~Fetcher() = default;
+  // http and https only. `done` runs from a later deliver(), on the caller's thread.
+  virtual std::unique_ptr<FetchRequest> start(const std::string& url, const FetchLimits& limits,
+                                              FetchDone done) = 0;
+  // Runs the callbacks of the downloads that have finished; the stage calls it on every tick.
+  virtual void deliver() = 0;
+  // Blocks until no download is in flight, or `ms` of real time have passed; true when none is.
+  // For hosts on a manual clock (the driver), so that scripts see the same outcome every run.
+  virtual bool waitIdle(double ms) = 0;
+};
+
+}  // namespace stage

@@ -1,0 +1,32 @@
+#pragma once
+// What each frame the window drew cost, written out when the window closes: for measuring the
+// real window from outside (benchmarks), off unless the environment names a file.
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stage {
+
+// The variable naming the file; each line is "wall_ms cpu_ms" of one drawn frame.
+inline constexpr const char* kFrameLogVariable = "STAGE_FRAME_LOG";
+
+class FrameLog {
+ public:
+  static std::optional<FrameLog> fromEnvironment();
+  FrameLog(FrameLog&&) = default;
+  FrameLog& operator=(FrameLog&&) = default;
+  ~FrameLog();
+
+  void start();   // the frame's work begins
+  void finish();  // its pixels are on the screen
+
+ private:
+  explicit FrameLog(std::string file) : file_(std::move(file)) {}
+  std::string file_;
+  double wallStart_ = 0;
+  std::clock_t cpuStart_ = 0;
+  std::vector<std::pair<double, double>> frames_;
+};
+
+}  // namespace stage

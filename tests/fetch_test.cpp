@@ -1,0 +1,133 @@
+// Downloads on the curl backend against a local server: only the web, a few redirects, a size cap,
+// timeouts, an abandoned download that never calls back, and a missing libcurl.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "stage/core/runtime_library.h"
+#include "stage/platform/curl_fetcher.h"
+#include "stage/platform/curl_library.h"
+#include "tests/http_test_server.h"
+
+namespace {
+
+using testing_support::HttpTestServer;
+
+struct Outcome {
+  int calls = 0;
+  std::optional<std::string> body;
+  std::string error;
+};
+
+// Starts one download and waits for its answer on this thread.
+Outcome fetch(stage::Fetcher& fetcher, const std::string& url, stage::FetchLimits limits = {}) {
+  Outcome out;
+  auto request = fetcher.start(url, limits, [&](stage::Result<std::string> r) {
+    ++out.calls;
+    if (r) {
+      out.body = *r;
+    } else {
+      out.error = r.error().describe();
+    }
+  });
+  EXPECT_TRUE(fetcher.waitIdle(10000)) << url;
+  fetcher.deliver();
+  return out;
+}
+
+TEST(CurlFetcher, FollowsAFewRedirectsOverTheWebOnlyAndCapsTheSize) {
+  HttpTestServer server;
+  server.answer("/pack", {200, "the bytes", "", false});
+  for (int i = 1; i <= 4; ++i) {
+    std::string next = i == 4 ? "/pack" : "/hop" + std::to_string(i + 1);
+    server.answer("/hop" + std::to_string(i), {302, "", next, false});
+  }
+  server.answer("/to-file", {302, "", "file:///etc/hostname", false});
+  server.answer("/big", {200, std::string(2000, 'x'), "", false});
+  server.answer("/big-unsized", {200, std::string(2000, 'x'), "", false, true});
+
+  struct Case {
+    const char* what;
+    std::string url;
+    std::optional<std::string> body;  // nothing: an error
+    std::string error;
+  };
+  const Case cases[] = {
+      {"plain", server.url("/pack"), "the bytes", ""},
+      {"three redirects", server.url("/hop2"), "the bytes", ""},
+      {"four redirects", server.url("/hop1"), std::nullopt, "redirects"},
+      {"not found", server.url("/nothing"), std::nullopt, "404"},
+      {"redirect to a file", server.url("/to-file"), std::nullopt, ""},
+      {"a file address", "file:///etc/hostname", std::nullopt, ""},
+      {"an ftp address", "ftp://127.0.0.1/x", std::nullopt, ""},
+      {"refused", "http://127.0.0.1:1/pack", std::nullopt, ""},
+      {"over the cap", server.url("/big"), std::nullopt, "larger than 1000 bytes"},
+      {"over the cap, size untold", server.url("/big-unsized"), std::nullopt,
+       "larger than 1000 bytes"},
+  };
+  stage::CurlFetcher fetcher;
+  stage::FetchLimits limits;
+  limits.maxBytes = 1000;
+  for (const Case& c : cases) {
+    Outcome out = fetch(fetcher, c.url, limits);
+    EXPECT_EQ(out.calls, 1) << c.what;
+    EXPECT_EQ(out.body, c.body) << c.what << ": " << out.error;
+    if (!c.body) {
+      EXPECT_THAT(out.error, ::testing::HasSubstr(c.error)) << c.what;
+    }
+  }
+}
+
+TEST(CurlFetcher, GivesUpOnAServerThatNeverAnswers) {
+  HttpTestServer server;
+  server.answer("/hang", {200, "", "", true});
+  stage::CurlFetcher fetcher;
+  stage::FetchLimits limits;
+  limits.totalTimeoutMs = 300;
+  Outcome out = fetch(fetcher, server.url("/hang"), limits);
+  EXPECT_EQ(out.calls, 1);
+  EXPECT_FALSE(out.body);
+  EXPECT_THAT(out.error, ::testing::HasSubstr("imed out"));
+}
+
+TEST(CurlFetcher, AnAbandonedDownloadNeverCallsBack) {
+  HttpTestServer server;
+  server.answer("/pack", {200, "the bytes", "", false});
+  server.answer("/hang", {200, "", "", true});
+  int calls = 0;
+  {
+    stage::CurlFetcher fetcher;
+    // Finished but not yet delivered when it is dropped.
+    auto done =
+        fetcher.start(server.url("/pack"), {}, [&](stage::Result<std::string>) { ++calls; });
+    ASSERT_TRUE(fetcher.waitIdle(10000));
+    done.reset();
+    // Still in flight when it is dropped: nothing to wait for, and the fetcher ends it on exit.
+    auto hung =
+        fetcher.start(server.url("/hang"), {}, [&](stage::Result<std::string>) { ++calls; });
+    hung.reset();
+    EXPECT_TRUE(fetcher.waitIdle(0));
+    fetcher.deliver();
+  }
+  EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+
+// Without libcurl on the machine a download fails, naming the library, and the start-up goes on
+// to its local copy as after any failed download.
+TEST(CurlFetcher, WithoutLibcurlEveryDownloadFailsNamingTheLibrary) {
+  if (stage::RuntimeLibrary::kLinked) GTEST_SKIP() << "libcurl is linked into this build";
+  stage::CurlFetcher fetcher([]() -> stage::Result<const stage::CurlLibrary*> {
+    auto missing = stage::CurlLibrary::open("libcurl-not-installed.so.4");
+    if (missing) return stage::Error{"", 0, "a library that is not there was opened"};
+    return missing.error();
+  });
+  for (int i = 0; i < 2; ++i) {
+    Outcome out = fetch(fetcher, "http://127.0.0.1:1/pack");
+    EXPECT_EQ(out.calls, 1);
+    EXPECT_FALSE(out.body);
+    EXPECT_THAT(out.error, ::testing::HasSubstr("libcurl-not-installed.so.4")) << out.error;
+  }
+}

@@ -1,0 +1,119 @@
+// Font files are read and opened when a face that draws with them is first asked for, once; a
+// file that is there but no font fails only the faces that need it; a pack's faces live on its
+// bytes.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "stage/movie/files.h"
+#include "stage/text/font_map.h"
+#include "stage/text/font_set.h"
+#include "tests/memory_files.h"
+
+namespace {
+
+class CountingFiles : public testing_support::MemoryFiles {
+ public:
+  stage::Result<std::string> read(const std::string& name) const override {
+    reads.push_back(name);
+    return MemoryFiles::read(name);
+  }
+  mutable std::vector<std::string> reads;
+};
+
+const char* const kMap = R"(<fontmap>
+  <file name="LiberationSans-Regular.ttf" source="x"/>
+  <file name="LiberationSans-Bold.ttf" source="x"/>
+  <file name="NotoSansArabic-Regular.ttf" source="x"/>
+  <file name="NotoSansArabic-Bold.ttf" source="x"/>
+  <file name="Broken.ttf" source="x"/>
+  <face name="Arial" regular="LiberationSans-Regular.ttf" bold="LiberationSans-Bold.ttf">
+    <fallback face="Noto Sans Arabic"/>
+  </face>
+  <face name="Noto Sans Arabic" regular="NotoSansArabic-Regular.ttf" bold="NotoSansArabic-Bold.ttf"/>
+  <face name="Broken" regular="Broken.ttf" bold="Broken.ttf"/>
+</fontmap>)";
+
+class FontSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    stage::AppFolder dist(DIST_DIR);
+    for (const char* f : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+                          "NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf"}) {
+      auto bytes = dist.read(std::string("fonts/") + f);
+      ASSERT_TRUE(bytes.ok()) << bytes.error().describe();
+      files->put(std::string("fonts/") + f, std::move(*bytes));
+    }
+    files->put("fonts/Broken.ttf", "not a font at all");
+    auto map = stage::parseFontMap(kMap, "fontmap.xml");
+    ASSERT_TRUE(map.ok()) << map.error().describe();
+    auto opened = stage::FontSet::open(std::move(*map), files);
+    ASSERT_TRUE(opened.ok()) << opened.error().describe();
+    set = std::move(*opened);
+    files->reads.clear();  // whatever open looked at, it read no font
+  }
+
+  std::shared_ptr<CountingFiles> files = std::make_shared<CountingFiles>();
+  std::unique_ptr<stage::FontSet> set;
+};
+
+TEST_F(FontSetTest, AFaceReadsItsOwnFilesAndItsFallbacksOnFirstUseOnly) {
+  EXPECT_TRUE(set->knows("Arial"));
+  EXPECT_TRUE(files->reads.empty());
+  const stage::FontChain* arial = set->chain("Arial", false);
+  ASSERT_TRUE(arial);
+  ASSERT_EQ(arial->size(), 2u);
+  EXPECT_EQ(arial->front()->file, "LiberationSans-Regular.ttf");
+  EXPECT_TRUE(arial->back()->has(U'\u0645'));  // the fallback draws Arabic
+  EXPECT_EQ(std::set<std::string>(files->reads.begin(), files->reads.end()),
+            (std::set<std::string>{"fonts/LiberationSans-Regular.ttf",
+                                   "fonts/NotoSansArabic-Regular.ttf"}));
+  files->reads.clear();
+  EXPECT_EQ(set->chain("Arial", false), arial);
+  ASSERT_TRUE(set->chain("Noto Sans Arabic", false));
+  EXPECT_TRUE(files->reads.empty()) << "a file was read twice";
+}
+
+TEST_F(FontSetTest, AFileThatIsNoFontFailsOnlyItsFaces) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(set->chain("Broken", false), nullptr);
+  EXPECT_EQ(set->chain("Broken", true), nullptr);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("fonts/Broken.ttf"), std::string::npos) << said;
+  EXPECT_EQ(said.find("fonts/Broken.ttf"), said.rfind("fonts/Broken.ttf")) << "said twice";
+  EXPECT_TRUE(set->chain("Arial", true));
+  EXPECT_EQ(set->chain("Nowhere", false), nullptr);
+}
+
+// A pack's faces come from its own bytes, kept by the faces once the pack itself is gone; the
+// folder's other faces still open on first use.
+TEST_F(FontSetTest, APackFaceOutlivesThePackAndLeavesTheFolderFacesLazy) {
+  ASSERT_TRUE(set->chain("Arial", false));  // made from the folder before the pack came
+  files->reads.clear();
+  {
+    stage::FontPack pack{
+        "<fontmap><file name=\"P.ttf\"/>"
+        "<face name=\"Arial\" regular=\"P.ttf\" bold=\"P.ttf\"/></fontmap>",
+        {{"P.ttf", *stage::AppFolder(DIST_DIR).read("fonts/NotoSansArabic-Bold.ttf")}}};
+    ASSERT_TRUE(set->addPack(pack, "pack").ok());
+  }
+  const stage::FontChain* arial = set->chain("Arial", true);
+  ASSERT_TRUE(arial);
+  ASSERT_EQ(arial->size(), 1u);
+  EXPECT_EQ(arial->front()->file, "P.ttf");
+  EXPECT_TRUE(arial->front()->has(U'\u0645'));
+  EXPECT_TRUE(files->reads.empty()) << "the pack's face was read from the folder";
+  ASSERT_TRUE(set->chain("Noto Sans Arabic", true));
+  EXPECT_EQ(files->reads, (std::vector<std::string>{"fonts/NotoSansArabic-Bold.ttf"}));
+}
+
+TEST(FontSetOpen, AMissingFileIsAnErrorAtOnce) {
+  auto files = std::make_shared<testing_support::MemoryFiles>();
+  auto map = stage::parseFontMap(kMap, "fontmap.xml");
+  ASSERT_TRUE(map.ok());
+  auto opened = stage::FontSet::open(std::move(*map), files);
+  ASSERT_FALSE(opened.ok());
+  EXPECT_NE(opened.error().describe().find("LiberationSans-Regular.ttf"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "textbook/book_startup.h"
+
+#include <algorithm>
+
+#include "stage/display/text_block.h"
+#include "stage/movie/files.h"
+#include "stage/movie/instantiate.h"
+#include "stage/platform/digest.h"
+#include "stage/platform/library_cache.h"
+#include "stage/platform/platform.h"
+#include "stage/stage.h"
+
+namespace unit::textbook {
+
+namespace {
+
+constexpr int kScreenFrame = 2;
+
+}  // namespace
+
+BookStartup::BookStartup(stage::Clip& self) : self_(self) {
+  self.setFrameAction(1, [this] { begin(); });
+  self.setFrameAction(kScreenFrame, [this] { self_.stop(); });
+}
+
+void BookStartup::begin() {
+  self_.stop();
+  digest_ = self_.setting("libraryDigest").value_or("");
+  std::transform(digest_.begin(), digest_.end(), digest_.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (!stage::isSha256Hex(digest_)) {
+    giveUp("the setting libraryDigest is not 64 hexadecimal digits");
+    return;
+  }
+  stage::Stage& stage = self_.stage();
+  if (auto kept = stage.libraries().find(digest_)) {
+    accept(kept);
+    return;
+  }
+  std::string address = self_.setting("libraryAddress").value_or("");
+  if (address.empty() || !stage.fetcher()) {
+    remoteFailure_ = address.empty() ? "no libraryAddress" : "no downloads on this platform";
+    fromLocalCopy();
+    return;
+  }
+  request_ = stage.fetcher()->start(
+      address, stage::FetchLimits{},
+      [this](stage::Result<std::string> body) { fromRemote(std::move(body)); });
+}
+
+void BookStartup::fromRemote(stage::Result<std::string> body) {
+  request_.reset();
+  if (self_.removed()) return;
+  if (body) {
+    remoteFailure_ = refusal(*body);
+    if (remoteFailure_.empty()) {
+      accept(std::make_shared<const std::string>(std::move(*body)));
+      return;
+    }
+  } else {
+    remoteFailure_ = body.error().describe();
+  }
+  fromLocalCopy();
+}
+
+void BookStartup::fromLocalCopy() {
+  const stage::Files* files = self_.stage().files();
+  if (!files) {
+    giveUp("no application folder");
+    return;
+  }
+  stage::Result<std::string> copy = files->read(kLocalCopy);
+  std::string why = copy ? refusal(*copy) : copy.error().describe();
+  if (!why.empty()) {
+    giveUp(why);
+    return;
+  }
+  accept(std::make_shared<const std::string>(std::move(*copy)));
+}
+
+std::string BookStartup::refusal(const std::string& bytes) const {
+  stage::Result<std::string> actual = stage::sha256Hex(bytes);
+  if (!actual) return actual.error().message;
+  if (*actual != digest_) return "its SHA-256 is " + *actual + ", not the expected " + digest_;
+  return {};
+}
+
+void BookStartup::accept(std::shared_ptr<const std::string> bytes) {
+  stage::Stage& stage = self_.stage();
+  if (stage::FaceRegistry* faces = stage.faces()) {
+    if (stage::Status added = faces->addPack(digest_, *bytes); !added) {
+      giveUp(added.error().describe());
+      return;
+    }
+  }
+  stage.libraries().keep(digest_, std::move(bytes));
+  self_.stopAt(kScreenFrame);
+}
+
+void BookStartup::giveUp(const std::string& why) {
+  std::string line = "textbook library not available: " + why;
+  if (!remoteFailure_.empty()) line += " (download: " + remoteFailure_ + ")";
+  self_.stage().platform().debugLine(line);
+  if (auto* animation = stage::findDescendantAs<stage::Clip>(self_, "loading")) {
+    animation->stop();
+    animation->setVisible(false);
+  }
+  if (auto* message = stage::findDescendantAs<stage::TextBlock>(self_, "unavailable"))
+    message->setVisible(true);
+}
+
+}  // namespace unit::textbook

@@ -1,0 +1,29 @@
+#include "textbook/page_list.h"
+
+namespace unit::textbook {
+
+std::string parsePageList(const std::string& text, pugi::xml_document& into) {
+  pugi::xml_parse_result parsed = into.load_string(text.c_str());
+  if (!parsed) {
+    return std::string("page list is not XML: ") + parsed.description() + " at offset " +
+           std::to_string(parsed.offset);
+  }
+  pugi::xml_node root = into.document_element();
+  if (!root) return "page list is not XML: no root element";
+  if (!root.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; })) {
+    return "page list has no entries under <" + std::string(root.name()) + ">";
+  }
+  return {};
+}
+
+std::vector<ImageItem> itemsOf(const pugi::xml_document& list) {
+  std::vector<ImageItem> items;
+  for (pugi::xml_node n : list.document_element().children()) {
+    if (n.type() != pugi::node_element) continue;
+    int id = static_cast<int>(items.size());
+    items.push_back({n.attribute("title").value(), kPageFolder + std::string(n.text().get()), id});
+  }
+  return items;
+}
+
+}  // namespace unit::textbook
