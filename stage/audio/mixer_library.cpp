@@ -1,7 +1,5 @@
 #include "stage/audio/mixer_library.h"
 
-#include <mutex>
-
 #include "stage/core/runtime_library.h"
 
 namespace stage {
@@ -18,7 +16,7 @@ constexpr const char* kFile = "libSDL2_mixer.so";
 constexpr const char* kFile = "libSDL2_mixer-2.0.so.0";
 #endif
 
-Result<MixerLibrary> loadOnce() {
+Result<MixerLibrary> open() {
   RuntimeLibrary library(kFile);
   MixerLibrary m{};
   STAGE_RUNTIME_FUNCTION(library, m.openAudio, Mix_OpenAudio);
@@ -35,11 +33,7 @@ Result<MixerLibrary> loadOnce() {
 }  // namespace
 
 Result<const MixerLibrary*> MixerLibrary::load() {
-  static std::once_flag once;
-  static Result<MixerLibrary> loaded = Error{"", 0, ""};
-  std::call_once(once, [] { loaded = loadOnce(); });
-  if (!loaded) return loaded.error();
-  return &*loaded;
+  return loadOnce<MixerLibrary>([] { return open(); });
 }
 
 }  // namespace stage

@@ -4,6 +4,7 @@
 // it (STAGE_LINK_RUNTIME_LIBRARIES: static builds have no file to open), the linked functions.
 #include <SDL_loadso.h>
 
+#include <mutex>
 #include <string>
 
 #include "stage/core/result.h"
@@ -53,6 +54,17 @@ class RuntimeLibrary {
   void* handle_ = nullptr;
   std::string failure_;
 };
+
+// The table `open` makes, made once for the process; every caller gets that one, or its error.
+// Each call site's own lambda type gives it its own table.
+template <class Table, class Open>
+Result<const Table*> loadOnce(Open open) {
+  static std::once_flag once;
+  static Result<Table> loaded = Error{"", 0, ""};
+  std::call_once(once, [&] { loaded = open(); });
+  if (!loaded) return loaded.error();
+  return &*loaded;
+}
 
 }  // namespace stage
 

@@ -1,7 +1,5 @@
 #include "stage/platform/curl_library.h"
 
-#include <mutex>
-
 #include "stage/core/runtime_library.h"
 
 namespace stage {
@@ -33,16 +31,13 @@ Result<CurlLibrary> CurlLibrary::open(const char* file) {
 }
 
 Result<const CurlLibrary*> CurlLibrary::load() {
-  static std::once_flag once;
-  static Result<CurlLibrary> loaded = Error{"", 0, ""};
-  std::call_once(once, [] {
-    loaded = open(kFile);
+  return loadOnce<CurlLibrary>([]() -> Result<CurlLibrary> {
+    auto opened = open(kFile);
     // Never cleaned up: a fetcher made later, or one still joining its workers, may use it.
-    if (loaded && loaded->globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-      loaded = Error{kFile, 0, "cannot be set up (curl_global_init)"};
+    if (opened && opened->globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+      return Error{kFile, 0, "cannot be set up (curl_global_init)"};
+    return opened;
   });
-  if (!loaded) return loaded.error();
-  return &*loaded;
 }
 
 }  // namespace stage

@@ -3,7 +3,6 @@
 #include <openssl/evp.h>
 
 #include <memory>
-#include <mutex>
 
 #include "stage/core/runtime_library.h"
 
@@ -44,11 +43,7 @@ Result<CryptoLibrary> open() {
 }
 
 Result<const CryptoLibrary*> load() {
-  static std::once_flag once;
-  static Result<CryptoLibrary> loaded = Error{"", 0, ""};
-  std::call_once(once, [] { loaded = open(); });
-  if (!loaded) return loaded.error();
-  return &*loaded;
+  return loadOnce<CryptoLibrary>([] { return open(); });
 }
 
 }  // namespace
