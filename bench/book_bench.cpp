@@ -35,8 +35,11 @@ class BookFolder {
   BookFolder() {
     char tmpl[] = "/tmp/courseware-bench-XXXXXX";
     dir_ = mkdtemp(tmpl);
+    // Hard links: the folder refuses symbolic links that lead out of it.
     for (auto& e : fs::directory_iterator(DIST_DIR)) {
-      if (e.path().filename() != "u2all") fs::create_symlink(e.path(), dir_ / e.path().filename());
+      if (e.path().filename() != "u2all")
+        fs::copy(e.path(), dir_ / e.path().filename(),
+                 fs::copy_options::recursive | fs::copy_options::create_hard_links);
     }
     fs::create_directories(dir_ / "u2all");
     for (int n = 1; n <= 31; ++n) {
