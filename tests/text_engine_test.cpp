@@ -79,6 +79,33 @@ TEST_F(TextEngineTest, LeadingSpaceShowsAsAGapAtTheLeft) {
   EXPECT_EQ(clusters.back().byteOffset, 1u);
 }
 
+TEST_F(TextEngineTest, MixedDirectionsStandInTheirVisualOrder) {
+  struct Case {
+    std::string text, left, right;  // the char `left` stands somewhere left of the char `right`
+  };
+  const Case cases[] = {
+      {"Nile النيل river", "e", "ل"},  // Latin first, the Arabic word after it
+      {"Nile النيل river", "ل", "ا"},  // the word read from the right: its last letter leftmost
+      {"Nile النيل river", "ا", "r"},  // and the sentence goes on after it
+      {"Nile (النيل) river", "(",
+       "ل"},  // brackets round Arabic in a Latin sentence keep their side
+      {"Nile (النيل) river", "ا", ")"},
+      {"بحيرة ناصر (500 كم)", "5", "0"},  // digits in their own order inside Arabic
+      {"بحيرة ناصر (500 كم)", "ك", "ن"},  // the later Arabic words stand further left
+      {"بحيرة ناصر (500 كم)", "5",
+       "("},  // in Arabic the opening bracket stands right of the number
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + ": " + c.left + " left of " + c.right);
+    TextBlock& b = block(c.text, style("Simplified Arabic"));
+    const TextCluster* left = clusterAt(b, c.text.find(c.left));
+    const TextCluster* right = clusterAt(b, c.text.find(c.right));
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_LT(left->x, right->x);
+  }
+}
+
 TEST_F(TextEngineTest, EachCharacterComesFromTheFirstFontThatHasIt) {
   struct Case {
     const char* face;

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build
-  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libraqm-dev libpugixml-dev libx11-dev
+  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libharfbuzz-dev libfribidi-dev libpugixml-dev libx11-dev
   libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   fonts-hosny-amiri fonts-noto-core fonts-liberation2

@@ -1,6 +1,7 @@
 #include "stage/text/font_set.h"
 
 #include <cairo-ft.h>
+#include <hb-ft.h>
 
 #include <algorithm>
 #include <iostream>
@@ -124,6 +125,8 @@ Status FontSet::load(const std::string& key, const std::string& path, std::strin
   font->layoutFace = std::move(*layout);
   if (FT_Set_Char_Size(font->layoutFace.get(), 0, Font::kLayoutEm * 64, 72, 72))
     return Error{path, 0, "cannot be scaled"};
+  font->layoutFont.reset(hb_ft_font_create_referenced(font->layoutFace.get()));
+  hb_ft_font_set_load_flags(font->layoutFont.get(), FT_LOAD_NO_HINTING);
 
   Result<FtFace> drawing = openFace(drawingLibrary_.get(), *font->bytes, path);
   if (!drawing) return drawing.error();

@@ -5,6 +5,7 @@
 // pack's faces are opened from its bytes, which each face owns, when the pack is added.
 #include <cairo.h>
 #include <ft2build.h>
+#include <hb.h>
 #include FT_FREETYPE_H
 
 #include <map>
@@ -27,6 +28,9 @@ struct FtFaceDeleter {
 struct FtLibraryDeleter {
   void operator()(FT_Library l) const { FT_Done_FreeType(l); }
 };
+struct HbFontDeleter {
+  void operator()(hb_font_t* f) const { hb_font_destroy(f); }
+};
 struct CairoFontFaceDeleter {
   void operator()(cairo_font_face_t* f) const { cairo_font_face_destroy(f); }
 };
@@ -40,6 +44,8 @@ struct Font {
   std::string file;                          // name in the application's fonts folder
   std::shared_ptr<const std::string> bytes;  // FreeType reads the faces from these
   FtFace layoutFace;                         // sized at kLayoutEm
+  // Shapes with layoutFace; made once, since HarfBuzz reads the font's tables when it is made.
+  std::unique_ptr<hb_font_t, HbFontDeleter> layoutFont;
   // Drawing uses a face of its own: cairo sets the size of the faces it draws with.
   std::unique_ptr<cairo_font_face_t, CairoFontFaceDeleter> drawingFace;
 

@@ -1,5 +1,5 @@
 #pragma once
-// Shapes a stretch of text as one left-to-right paragraph with libraqm.
+// Shapes a stretch of text as one left-to-right paragraph: FriBidi orders it, HarfBuzz shapes it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-// Text blocks laid out with libraqm (HarfBuzz, FriBidi, FreeType), paragraphs left to right,
+// Text blocks laid out with FriBidi and HarfBuzz on FreeType faces, paragraphs left to right,
 // in the embedded faces of the font map, drawn with Cairo.
 #include <cairo.h>
 

@@ -8,7 +8,7 @@ set -euo pipefail
 # cross compiler's --sysroot.
 packages=(
   libstdc++-12-dev
-  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libraqm-dev libpugixml-dev libx11-dev
+  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libharfbuzz-dev libfribidi-dev libpugixml-dev libx11-dev
   libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
 )

@@ -42,8 +42,7 @@ if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sou
 fi
 
 # The prefix is keyed by everything that decides its contents.
-key=$( (cat "$here/deps.sh" "$here/versions.sh" "$here/toolchain.cmake" \
-  third_party/raqm/{COPYING,raqm-version.h,raqm.c,raqm.h}
+key=$( (cat "$here/deps.sh" "$here/versions.sh" "$here/toolchain.cmake"
   dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev) | sha256sum | cut -c1-16)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/courseware-windows
 root=$cache/$key

@@ -126,24 +126,6 @@ step fribidi
 unpack fribidi
 meson_build -Ddocs=false
 
-step raqm
-# raqm's own source package is not in the archive: its three files are kept in third_party/.
-mkdir -p "$work/raqm" && cd "$work/raqm"
-$cc -O2 -std=c99 -DHAVE_FRIBIDI_SYSTEM $($PKG_CONFIG --cflags harfbuzz freetype2 fribidi) \
-  -c "$repo/third_party/raqm/raqm.c" -o raqm.o
-$host-ar rcs "$prefix/lib/libraqm.a" raqm.o
-cp "$repo/third_party/raqm/raqm.h" "$repo/third_party/raqm/raqm-version.h" "$prefix/include/"
-raqm_version=$(sed -n 's/^#define RAQM_VERSION_STRING "\(.*\)"/\1/p' "$repo/third_party/raqm/raqm-version.h")
-cat >"$prefix/lib/pkgconfig/raqm.pc" <<EOF
-prefix=$prefix
-Name: raqm
-Description: complex text layout
-Version: $raqm_version
-Requires: harfbuzz freetype2 fribidi
-Libs: -L\${prefix}/lib -lraqm
-Cflags: -I\${prefix}/include
-EOF
-
 step cairo
 unpack cairo
 # Debian's symbol-export patch keeps a static library from exporting anything usable.
