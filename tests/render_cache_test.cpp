@@ -110,6 +110,49 @@ TEST_P(RenderCache, HiddenLeavesAreNotDrawnAndGoneOnesAreDropped) {
   EXPECT_NE(other->id(), 0u);
 }
 
+TEST_P(RenderCache, AScreenEnteredAgainTakesBackItsImages) {
+  auto data = static_cast<stage::Shape*>(leaf)->sharedData();
+  compositor->compose(*stage, view, 0);
+  auto leave = [&](Node* n, double t) {
+    stage->root()->discardChild(n);
+    stage->flushTrash();
+    compositor->compose(*stage, view, t);
+  };
+  leave(leaf, 1);
+  EXPECT_EQ(pixel(50, 50), 0xffffffu);
+  EXPECT_EQ(compositor->cache().pixelsKept(), 100u * 100u);
+
+  // A new node of the same figure at the same scale: its pixels come back, drawn where it stands.
+  Node* again = stage->root()->addChild(std::make_unique<stage::Shape>(*stage, data));
+  again->setPosition(200, 100);
+  compositor->compose(*stage, view, 2);
+  EXPECT_EQ(compositor->cache().rasterizations(), 1u);
+  EXPECT_EQ(pixel(250, 150), 0xc81e1eu);
+  EXPECT_EQ(compositor->cache().pixelsKept(), 0u);
+
+  // At another scale it is rasterized afresh.
+  leave(again, 3);
+  Node* larger = stage->root()->addChild(std::make_unique<stage::Shape>(*stage, data));
+  larger->setScale(2);
+  compositor->compose(*stage, view, 4);
+  EXPECT_EQ(compositor->cache().rasterizations(), 2u);
+
+  // No more than one output's worth is kept: ten figures of a quarter of it each leave four.
+  leave(larger, 5);
+  std::vector<Node*> many;
+  for (int i = 0; i < 10; ++i) {
+    auto big = std::make_shared<stage::ShapeData>(*square({30, 30, 200, 255}));
+    big->bounds = {0, 0, 200, 150};
+    many.push_back(stage->root()->addChild(std::make_unique<stage::Shape>(*stage, big)));
+  }
+  compositor->compose(*stage, view, 6);
+  for (Node* n : many) stage->root()->discardChild(n);
+  stage->flushTrash();
+  compositor->compose(*stage, view, 7);
+  EXPECT_LE(compositor->cache().pixelsKept(), 400u * 300u);
+  EXPECT_GE(compositor->cache().pixelsKept(), 3u * 200u * 150u);
+}
+
 void expectNear(uint32_t got, uint32_t want) {
   for (int shift : {16, 8, 0}) {
     EXPECT_NEAR(int((got >> shift) & 255), int((want >> shift) & 255), 2)

@@ -12,6 +12,7 @@ class Picture : public Node {
   Picture(Stage& stage, std::shared_ptr<const std::vector<unsigned char>> png, double w, double h)
       : Node(stage, NodeKind::Picture), png_(std::move(png)), w_(w), h_(h) {}
   const std::vector<unsigned char>& png() const { return *png_; }
+  const std::shared_ptr<const std::vector<unsigned char>>& sharedPng() const { return png_; }
   Rect contentBounds() const override { return {0, 0, w_, h_}; }
 
  private:

@@ -46,6 +46,7 @@ class Shape : public Node {
   Shape(Stage& stage, std::shared_ptr<const ShapeData> data)
       : Node(stage, NodeKind::Shape), data_(std::move(data)) {}
   const ShapeData& data() const { return *data_; }
+  const std::shared_ptr<const ShapeData>& sharedData() const { return data_; }
   Rect contentBounds() const override { return data_->bounds; }
 
  private:

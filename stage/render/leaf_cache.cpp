@@ -46,7 +46,53 @@ LeafCache::ContentKey LeafCache::contentOf(const Node& leaf) {
   }
 }
 
+void LeafCache::setContent(Entry& e, const Node& leaf, const ContentKey& content) {
+  e.content = content;
+  e.bounds = drawnBounds(leaf);
+  switch (leaf.kind()) {
+    case NodeKind::Shape:
+      e.owner = static_cast<const Shape&>(leaf).sharedData();
+      break;
+    case NodeKind::Picture:
+      e.owner = static_cast<const Picture&>(leaf).sharedPng();
+      break;
+    default:
+      e.owner.reset();
+  }
+}
+
+bool LeafCache::takeKept(Entry& e, double scale) {
+  if (!e.owner) return false;
+  for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
+    if (k->content == e.content && k->bounds == e.bounds && sameScale(k->scale, scale)) {
+      keptPixels_ -= size_t(k->image.width) * size_t(k->image.height);
+      e.image = std::move(k->image);
+      e.scale = k->scale;
+      e.raster = k->raster;
+      e.region.reset();
+      e.pending = false;
+      kept_.erase(std::next(k).base());
+      return true;
+    }
+  }
+  return false;
+}
+
+void LeafCache::keepImage(Entry& e) {
+  if (!e.owner || !e.image || e.region || e.pending) return;
+  size_t pixels = size_t(e.image->width) * size_t(e.image->height);
+  size_t budget = size_t(std::max(outputWidth_, 0)) * size_t(std::max(outputHeight_, 0));
+  if (pixels > budget) return;
+  kept_.push_back({e.content, e.owner, e.bounds, e.scale, e.raster, std::move(*e.image)});
+  keptPixels_ += pixels;
+  size_t drop = 0;
+  for (; keptPixels_ > budget; ++drop)
+    keptPixels_ -= size_t(kept_[drop].image.width) * size_t(kept_[drop].image.height);
+  kept_.erase(kept_.begin(), kept_.begin() + static_cast<long>(drop));
+}
+
 void LeafCache::rasterize(Entry& e, const Node& leaf, double scale, std::optional<Rect> region) {
+  if (!region && takeKept(e, scale)) return;
   take(e, scale, region, rasterizeLeaf(leaf, scale, maxSide_, text_, region));
 }
 
@@ -72,8 +118,10 @@ void LeafCache::prefetch(const std::vector<Want>& wants) {
     auto [it, fresh] = entries_.try_emplace(w.leaf->id());
     ContentKey content = contentOf(*w.leaf);
     if (!fresh && it->second.content == content) continue;
-    it->second.content = content;
-    jobs.push_back({&it->second, w, regionFor(*w.leaf, w.scale, w.visible), std::nullopt});
+    setContent(it->second, *w.leaf, content);
+    std::optional<Rect> region = regionFor(*w.leaf, w.scale, w.visible);
+    if (!region && takeKept(it->second, w.scale)) continue;
+    jobs.push_back({&it->second, w, region, std::nullopt});
   }
   for (const Job& j : jobs) {
     if (j.want.leaf->kind() == NodeKind::Text)
@@ -140,7 +188,7 @@ LeafCache::Lookup LeafCache::get(const Node& leaf, double scale, double nowMs, u
   bool uncovered =
       e.region && visible && !covers(*e.region, drawnBounds(leaf).intersected(*visible));
   if (fresh || !(e.content == content)) {
-    e.content = content;
+    setContent(e, leaf, content);
     rasterize(e, leaf, scale, regionFor(leaf, scale, visible));
   } else if (moving) {
     // Every frame of an effect has another scale: the rest is counted from its end.
@@ -181,7 +229,14 @@ void LeafCache::keep(const Node& leaf, uint64_t frame) {
 }
 
 void LeafCache::sweep(uint64_t frame) {
-  std::erase_if(entries_, [&](const auto& kv) { return kv.second.seen != frame; });
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.seen == frame) {
+      ++it;
+      continue;
+    }
+    keepImage(it->second);
+    it = entries_.erase(it);
+  }
 }
 
 size_t LeafCache::pixelsHeld() const {

@@ -2,6 +2,7 @@
 // Rasterized leaves, one image per node in the form its backend draws, kept while the node stays
 // in the tree. A leaf whose device scale moves (a zoom) is shown with its old image, resampled,
 // until the scale has stayed put for kRestMs; then it is rasterized afresh at the new scale.
+// Whole images of shapes and pictures outlive their nodes for a while (see `kept_`).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -56,6 +57,7 @@ class LeafCache {
   }
   uint64_t rasterizations() const { return rasterizations_; }
   size_t pixelsHeld() const;
+  size_t pixelsKept() const { return keptPixels_; }
 
  private:
   struct ContentKey {
@@ -65,6 +67,8 @@ class LeafCache {
   };
   struct Entry {
     ContentKey content;
+    std::shared_ptr<const void> owner;  // a shape's or picture's data: keeps its address unique
+    Rect bounds;
     std::optional<LeafImage> image;  // empty: draws nothing at this scale
     double scale = 0;                // asked for when rasterized
     std::optional<Rect> region;      // the part rasterized, when not the whole leaf
@@ -78,6 +82,23 @@ class LeafCache {
   void rasterize(Entry& e, const Node& leaf, double scale, std::optional<Rect> region);
   void take(Entry& e, double scale, std::optional<Rect> region, std::optional<LeafRaster> raster);
   std::optional<Rect> regionFor(const Node& leaf, double scale, std::optional<Rect> visible) const;
+  static void setContent(Entry& e, const Node& leaf, const ContentKey& content);
+  bool takeKept(Entry& e, double scale);
+  void keepImage(Entry& e);
+
+  // Whole images of shapes and pictures whose nodes left the tree, by what they show. A screen
+  // entered again is made of new nodes of the same symbols; they take these back instead of
+  // rasterizing. At most one output's worth of pixels, the longest kept going first.
+  struct Kept {
+    ContentKey content;
+    std::shared_ptr<const void> owner;
+    Rect bounds;
+    double scale;
+    uint64_t raster;
+    LeafImage image;
+  };
+  std::vector<Kept> kept_;  // oldest first
+  size_t keptPixels_ = 0;
 
   DrawBackend& backend_;
   TextEngine& text_;
