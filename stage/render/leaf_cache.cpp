@@ -10,6 +10,7 @@
 #include "stage/display/shape.h"
 #include "stage/display/text_block.h"
 #include "stage/render/leaf_raster.h"
+#include "stage/render/pixel_buffers.h"
 #include "stage/text/text_engine.h"
 
 namespace stage {
@@ -31,7 +32,17 @@ constexpr double kLargerBy = 1.25;
 }  // namespace
 
 LeafCache::LeafCache(DrawBackend& backend, TextEngine& text)
-    : backend_(backend), text_(text), maxSide_(std::min(kMaxImageSide, backend.maxImageSide())) {}
+    : backend_(backend),
+      text_(text),
+      maxSide_(std::min(kMaxImageSide, backend.maxImageSide())),
+      buffers_(PixelBuffers::make(0)) {}
+
+void LeafCache::setOutputSize(int width, int height) {
+  outputWidth_ = width;
+  outputHeight_ = height;
+  // One output's worth of free pixel memory: enough for the next screen's largest figures.
+  buffers_->setKeepBytes(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 4);
+}
 
 LeafCache::ContentKey LeafCache::contentOf(const Node& leaf) {
   switch (leaf.kind()) {
@@ -93,7 +104,7 @@ void LeafCache::keepImage(Entry& e) {
 
 void LeafCache::rasterize(Entry& e, const Node& leaf, double scale, std::optional<Rect> region) {
   if (!region && takeKept(e, scale)) return;
-  take(e, scale, region, rasterizeLeaf(leaf, scale, maxSide_, text_, region));
+  take(e, scale, region, rasterizeLeaf(leaf, scale, maxSide_, text_, buffers_.get(), region));
 }
 
 void LeafCache::take(Entry& e, double scale, std::optional<Rect> region,
@@ -140,7 +151,8 @@ void LeafCache::prefetch(const std::vector<Want>& wants) {
   auto drain = [&] {
     for (size_t k; (k = next++) < shared.size();) {
       Job& j = jobs[shared[k]];
-      j.raster = rasterizeLeaf(*j.want.leaf, j.want.scale, maxSide_, text_, j.region);
+      j.raster =
+          rasterizeLeaf(*j.want.leaf, j.want.scale, maxSide_, text_, buffers_.get(), j.region);
     }
   };
   size_t helpers =
@@ -151,7 +163,7 @@ void LeafCache::prefetch(const std::vector<Want>& wants) {
   for (auto& r : running) r.get();
   for (size_t i : here) {
     Job& j = jobs[i];
-    j.raster = rasterizeLeaf(*j.want.leaf, j.want.scale, maxSide_, text_, j.region);
+    j.raster = rasterizeLeaf(*j.want.leaf, j.want.scale, maxSide_, text_, buffers_.get(), j.region);
   }
   // Backends take images on this thread only: the SDL one makes textures.
   for (Job& j : jobs) take(*j.entry, j.want.scale, j.region, std::move(j.raster));

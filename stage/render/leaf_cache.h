@@ -15,6 +15,7 @@
 
 namespace stage {
 
+class PixelBuffers;
 class TextEngine;
 
 class LeafCache {
@@ -51,10 +52,7 @@ class LeafCache {
 
   size_t size() const { return entries_.size(); }
   // The output's size in pixels, against which a leaf counts as larger than the screen.
-  void setOutputSize(int width, int height) {
-    outputWidth_ = width;
-    outputHeight_ = height;
-  }
+  void setOutputSize(int width, int height);
   uint64_t rasterizations() const { return rasterizations_; }
   size_t pixelsHeld() const;
   size_t pixelsKept() const { return keptPixels_; }
@@ -103,6 +101,7 @@ class LeafCache {
   DrawBackend& backend_;
   TextEngine& text_;
   int maxSide_;
+  std::shared_ptr<PixelBuffers> buffers_;  // shared with the images lent its memory
   int outputWidth_ = 0, outputHeight_ = 0;
   std::unordered_map<uint64_t, Entry> entries_;
   uint64_t rasterizations_ = 0;

@@ -7,6 +7,7 @@
 #include "stage/display/picture.h"
 #include "stage/display/shape.h"
 #include "stage/display/text_block.h"
+#include "stage/render/pixel_buffers.h"
 #include "stage/text/text_engine.h"
 
 namespace stage {
@@ -111,7 +112,8 @@ Rect drawnBounds(const Node& leaf) {
 }
 
 std::optional<LeafRaster> rasterizeLeaf(const Node& leaf, double scale, int maxSide,
-                                        TextEngine& text, std::optional<Rect> region) {
+                                        TextEngine& text, PixelBuffers* buffers,
+                                        std::optional<Rect> region) {
   Rect b = drawnBounds(leaf);
   if (region) b = b.intersected(*region);
   if (b.empty() || scale <= 0) return std::nullopt;
@@ -121,7 +123,9 @@ std::optional<LeafRaster> rasterizeLeaf(const Node& leaf, double scale, int maxS
   int w = static_cast<int>(std::ceil((b.x + b.w) * scale) - left);
   int h = static_cast<int>(std::ceil((b.y + b.h) * scale) - top);
   if (w <= 0 || h <= 0) return std::nullopt;
-  CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  CairoSurface surface = buffers
+                             ? buffers->surface(w, h)
+                             : CairoSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
   {
     CairoContext cr(cairo_create(surface.get()));

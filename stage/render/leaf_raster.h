@@ -11,6 +11,7 @@
 
 namespace stage {
 
+class PixelBuffers;
 class TextEngine;
 
 struct CairoSurfaceFree {
@@ -36,8 +37,9 @@ Rect drawnBounds(const Node& leaf);
 
 // Nothing for a node that draws nothing (or an empty area); `scale` is clamped so that no side
 // exceeds `maxSide` pixels. With a region (local units), only that part of the leaf is drawn.
+// The pixels come from `buffers`, else from fresh memory.
 std::optional<LeafRaster> rasterizeLeaf(const Node& leaf, double scale, int maxSide,
-                                        TextEngine& text,
+                                        TextEngine& text, PixelBuffers* buffers,
                                         std::optional<Rect> region = std::nullopt);
 
 }  // namespace stage

@@ -1,0 +1,37 @@
+#pragma once
+// Pixel memory of images that are gone, kept for the next ones. Memory the process has not
+// touched yet costs the kernel a fault and a cleared page each time: a 1242x647 image drew in
+// 2.4 ms into fresh memory and in 0.2 ms into memory used before.
+#include <cairo.h>
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "stage/render/leaf_raster.h"
+
+namespace stage {
+
+class PixelBuffers : public std::enable_shared_from_this<PixelBuffers> {
+ public:
+  // At most `keepBytes` of free memory is held; what comes back beyond it is let go.
+  static std::shared_ptr<PixelBuffers> make(size_t keepBytes);
+
+  // A cleared ARGB32 surface. Its memory comes back here when Cairo lets the surface go, on
+  // whatever thread that happens; any thread may ask.
+  CairoSurface surface(int width, int height);
+  void setKeepBytes(size_t bytes);
+  size_t freeBytes() const;
+
+ private:
+  explicit PixelBuffers(size_t keepBytes) : keepBytes_(keepBytes) {}
+  void giveBack(std::unique_ptr<unsigned char[]> buffer, size_t bytes);
+  void trim();
+
+  mutable std::mutex mutex_;
+  std::multimap<size_t, std::unique_ptr<unsigned char[]>> free_;  // by size
+  size_t freeBytes_ = 0, keepBytes_;
+};
+
+}  // namespace stage
