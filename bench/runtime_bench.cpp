@@ -6,7 +6,7 @@
 #include "stage/display/clip.h"
 #include "stage/movie/movie_reader.h"
 #include "stage/player.h"
-#include "tests/memory_files.h"
+#include "stage/movie/memory_files.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ std::string movieOf500Symbols() {
 }
 
 void BM_ReadMovieOf500Symbols(benchmark::State& state) {
-  testing_support::MemoryFiles files;
+  stage::MemoryFiles files;
   files.put("m.movie", movieOf500Symbols());
   stage::BehaviourRegistry registry;
   for (auto _ : state) {
@@ -58,7 +58,7 @@ void BM_AdvanceThousandClipsOneFrame(benchmark::State& state) {
   for (int i = 0; i < 1000; ++i)
     m += "<place symbol=\"Spinner\" x=\"" + std::to_string(i) + "\"/>\n";
   m += "</clip>\n</movie>\n";
-  testing_support::MemoryFiles files;
+  stage::MemoryFiles files;
   files.put("m.movie", m);
   stage::BehaviourRegistry registry;
   stage::Player player(files, registry, stage::Services{});

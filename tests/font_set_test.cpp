@@ -8,11 +8,11 @@
 #include "stage/movie/files.h"
 #include "stage/text/font_map.h"
 #include "stage/text/font_set.h"
-#include "tests/memory_files.h"
+#include "stage/movie/memory_files.h"
 
 namespace {
 
-class CountingFiles : public testing_support::MemoryFiles {
+class CountingFiles : public stage::MemoryFiles {
  public:
   stage::Result<std::string> read(const std::string& name) const override {
     reads.push_back(name);
@@ -108,7 +108,7 @@ TEST_F(FontSetTest, APackFaceOutlivesThePackAndLeavesTheFolderFacesLazy) {
 }
 
 TEST(FontSetOpen, AMissingFileIsAnErrorAtOnce) {
-  auto files = std::make_shared<testing_support::MemoryFiles>();
+  auto files = std::make_shared<stage::MemoryFiles>();
   auto map = stage::parseFontMap(kMap, "fontmap.xml");
   ASSERT_TRUE(map.ok());
   auto opened = stage::FontSet::open(std::move(*map), files);

@@ -10,7 +10,7 @@
 #include "stage/display/loader.h"
 #include "stage/movie/movie_reader.h"
 #include "stage/player.h"
-#include "tests/memory_files.h"
+#include "stage/movie/memory_files.h"
 
 namespace {
 
@@ -237,7 +237,7 @@ TEST(MovieReader, RefusesBrokenFilesNamingFileLineAndProblem) {
   stage::BehaviourRegistry registry;
   registry.add<Nothing>("Nothing");
   for (const auto& c : cases) {
-    testing_support::MemoryFiles files;
+    stage::MemoryFiles files;
     files.put("m.movie", movieWith(c.body));
     for (auto& [name, text] : c.files) files.put(name, text);
     auto result = stage::readMovie(files, "m.movie", registry);
@@ -253,7 +253,7 @@ TEST(MovieReader, RefusesBrokenFilesNamingFileLineAndProblem) {
 // with many labels and one action, every name spelled its own way.
 TEST(MovieReader, ReadsLongButSoundContent) {
   stage::BehaviourRegistry registry;
-  testing_support::MemoryFiles files;
+  stage::MemoryFiles files;
   std::string labels = manyLabels(20000);
   labels.erase(labels.rfind("\n"), labels.rfind("</clip>") - labels.rfind("\n"));
   files.put("m.movie", movieWith(extendsChain(40) + labels + "<include file=\"./parts/p.xml\"/>"));
@@ -302,7 +302,7 @@ TEST(AppFolder, RefusesWhatIsNotARegularFileInsideTheFolder) {
 
 TEST(MovieReader, RootMustExistAndBeAClip) {
   stage::BehaviourRegistry registry;
-  testing_support::MemoryFiles files;
+  stage::MemoryFiles files;
   files.put("m.movie", movieWith("", "Elsewhere"));
   auto missing = stage::readMovie(files, "m.movie", registry);
   ASSERT_FALSE(missing.ok());
@@ -313,7 +313,7 @@ TEST(MovieReader, RootMustExistAndBeAClip) {
 
 TEST(MovieReader, ErrorsInsideAnIncludeNameTheIncludedFile) {
   stage::BehaviourRegistry registry;
-  testing_support::MemoryFiles files;
+  stage::MemoryFiles files;
   files.put("m.movie", movieWith("<include file=\"parts/a.xml\"/>"));
   files.put("parts/a.xml", "<library>\n\n<clip name=\"X\" frames=\"0\"/>\n</library>");
   auto r = stage::readMovie(files, "m.movie", registry);
@@ -324,7 +324,7 @@ TEST(MovieReader, ErrorsInsideAnIncludeNameTheIncludedFile) {
 
 TEST(MovieReader, ReadsTextVerbatimAndTemplatesWithOverrides) {
   stage::BehaviourRegistry registry;
-  testing_support::MemoryFiles files;
+  stage::MemoryFiles files;
   files.put(
       "m.movie",
       movieWith(
@@ -346,7 +346,7 @@ TEST(MovieReader, ReadsTextVerbatimAndTemplatesWithOverrides) {
 // A copy inherits its base's settings and may change them; the stage's overrides win over both.
 TEST(MovieReader, SettingsComeFromTheSymbolUnlessTheStageOverridesThem) {
   stage::BehaviourRegistry registry;
-  testing_support::MemoryFiles files;
+  stage::MemoryFiles files;
   files.put("m.movie",
             "<movie width=\"800\" height=\"600\" fps=\"24\" root=\"Copy\">\n"
             "<clip name=\"Base\"><setting name=\"kind\" value=\"Fade\"/>"

@@ -7,7 +7,7 @@
 #include "stage/display/shape.h"
 #include "stage/driver/paths.h"
 #include "stage/player.h"
-#include "tests/memory_files.h"
+#include "stage/movie/memory_files.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ class TimelineTest : public ::testing::Test {
   stage::Node* find(const std::string& p) { return stage::findPath(root(), p); }
 
   Probe probe;
-  testing_support::MemoryFiles files;
+  stage::MemoryFiles files;
   stage::BehaviourRegistry registry;
   std::unique_ptr<stage::Player> player;
 };
