@@ -7,22 +7,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/unit_behaviours.h"
-#include "stage/audio/recording_audio.h"
+#include "bench/headless_unit.h"
 #include "stage/display/clip.h"
 #include "stage/display/effect.h"
 #include "stage/display/loader.h"
-#include "stage/driver/paths.h"
-#include "stage/platform/recording_platform.h"
-#include "stage/player.h"
-#include "stage/render/cairo_backend.h"
-#include "stage/render/compositor.h"
-#include "stage/text/text_engine.h"
 
 namespace {
 
@@ -54,88 +46,23 @@ class BookFolder {
   fs::path dir_;
 };
 
-// One movie of the folder, headless, drawn as a window without a GPU draws it.
-class Headless {
- public:
-  Headless(const BookFolder& folder, const std::string& movie,
-           stage::SettingOverrides settings = {})
-      : files_(folder.dir()),
-        audio_([this] { return player_ ? player_->stage().now() : 0.0; }, folder.dir()),
-        platform_("Linux"),
-        settings_(std::move(settings)) {
-    unit::registerBehaviours(registry_);
-    auto text = stage::TextEngine::open(folder.dir());
-    if (!text) {
-      error_ = text.error().describe();
-      return;
-    }
-    text_ = std::move(text.value());
-    stage::Services services;
-    services.audio = &audio_;
-    services.platform = &platform_;
-    services.text = text_.get();
-    services.settings = &settings_;  // and no fetcher: the library comes from the folder
-    player_ = std::make_unique<stage::Player>(files_, registry_, services);
-    if (auto s = player_->open(movie); !s) error_ = s.error().describe();
-  }
-  ~Headless() { compositor_.reset(); }
+using bench_support::HeadlessUnit;
+using bench_support::statusKb;
 
-  const std::string& error() const { return error_; }
-  stage::Stage& stage() { return player_->stage(); }
-  stage::Node* find(const std::string& path) { return stage::findPath(*stage().root(), path); }
-  bool click(const std::string& path) {
-    stage::Node* n = find(path);
-    if (!n) return false;
-    stage::Point at = n->stageBounds().centre();
-    stage().pointerDown(at);
-    stage().pointerUp(at);
-    return true;
+// Frames of the timeline until the page shown under `book` has loaded.
+bool settle(HeadlessUnit& h, const std::string& book) {
+  for (int i = 0; i < 200; ++i) {
+    auto* shown =
+        dynamic_cast<stage::Loader*>(h.find(book + "/pageArea/imageHolder/imageLoader/shown"));
+    if (shown && shown->state() == stage::LoadState::Loaded) return true;
+    h.stage().advanceFrames(1);
   }
-  // Frames of the timeline until the page shown under `book` has loaded.
-  bool settle(const std::string& book) {
-    for (int i = 0; i < 200; ++i) {
-      auto* shown =
-          dynamic_cast<stage::Loader*>(find(book + "/pageArea/imageHolder/imageLoader/shown"));
-      if (shown && shown->state() == stage::LoadState::Loaded) return true;
-      stage().advanceFrames(1);
-    }
-    return false;
-  }
-  void draw() {
-    if (!compositor_) compositor_ = std::make_unique<stage::Compositor>(backend_, *text_);
-    const auto& c = stage().config();
-    compositor_->compose(stage(), stage::letterbox(c.width, c.height, int(c.width), int(c.height)),
-                         stage().now());
-  }
-  void forgetRasters() { compositor_.reset(); }
-
- private:
-  stage::AppFolder files_;
-  stage::RecordingAudio audio_;
-  stage::RecordingPlatform platform_;
-  stage::SettingOverrides settings_;
-  stage::BehaviourRegistry registry_;
-  std::unique_ptr<stage::TextEngine> text_;
-  std::unique_ptr<stage::Player> player_;
-  stage::CairoBackend backend_;
-  std::unique_ptr<stage::Compositor> compositor_;
-  std::string error_;
-};
+  return false;
+}
 
 const char* kHostBook = "mbk/myLoader/*/book";
 
-long rssKb() {
-  std::ifstream status("/proc/self/status");
-  std::string key, rest;
-  long value = 0;
-  while (status >> key) {
-    if (key == "VmRSS:") return (status >> value), value;
-    std::getline(status, rest);
-  }
-  return -1;
-}
-
-bool skipOn(benchmark::State& state, const Headless& h) {
+bool skipOn(benchmark::State& state, const HeadlessUnit& h) {
   if (h.error().empty()) return false;
   state.SkipWithError(h.error().c_str());
   return true;
@@ -145,7 +72,7 @@ bool skipOn(benchmark::State& state, const Headless& h) {
 // drawn; the library comes from the folder (no network wait).
 void BM_BookPressToFirstPageDrawn(benchmark::State& state) {
   BookFolder folder;
-  Headless unit(folder, "unit.movie");
+  HeadlessUnit unit(folder.dir(), "unit.movie");
   if (skipOn(state, unit)) return;
   for (auto _ : state) {
     state.PauseTiming();
@@ -154,7 +81,7 @@ void BM_BookPressToFirstPageDrawn(benchmark::State& state) {
     unit.draw();
     state.ResumeTiming();
     unit.click("**/@TextbookEntry/book");
-    if (!unit.settle(kHostBook)) {
+    if (!settle(unit, kHostBook)) {
       state.SkipWithError("the first page never loaded");
       return;
     }
@@ -171,7 +98,7 @@ BENCHMARK(BM_BookPressToFirstPageDrawn)->Unit(benchmark::kMillisecond);
 // One page rasterized afresh at the normal view's device scale, standalone (2.8 x 0.26 a unit).
 void BM_PageRasterizedAtNormalView(benchmark::State& state) {
   BookFolder folder;
-  Headless page(folder, "u2all/1.movie");
+  HeadlessUnit page(folder.dir(), "u2all/1.movie");
   if (skipOn(state, page)) return;
   page.stage().root()->setScale(2.8 * 156 / 600);
   for (auto _ : state) {
@@ -190,7 +117,7 @@ void BM_EffectFrameAtTopZoom(benchmark::State& state) {
   state.SetLabel(std::string(stage::effectName(kind)) + (inUnit ? " in the unit" : " standalone"));
   BookFolder folder;
   stage::SettingOverrides settings{{"transitionType", stage::effectName(kind)}};
-  Headless book(folder, inUnit ? "unit.movie" : "book_u2_all.movie", settings);
+  HeadlessUnit book(folder.dir(), inUnit ? "unit.movie" : "book_u2_all.movie", settings);
   if (skipOn(state, book)) return;
   std::string at = "book";
   if (inUnit) {
@@ -199,7 +126,7 @@ void BM_EffectFrameAtTopZoom(benchmark::State& state) {
     book.click("**/@TextbookEntry/book");
     at = kHostBook;
   }
-  if (!book.settle(at)) return;
+  if (!settle(book, at)) return;
   auto press = [&](const char* control) { book.click(at + "/" + control); };
   for (int i = 0; i < 5; ++i) press("zoomin");
   book.stage().advanceTime(200);
@@ -240,8 +167,8 @@ BENCHMARK(BM_EffectFrameAtTopZoom)
 // A zoom step once it has rested: the page drawn afresh at its new device scale.
 void BM_ZoomStepRasterizedAtRest(benchmark::State& state) {
   BookFolder folder;
-  Headless book(folder, "book_u2_all.movie");
-  if (skipOn(state, book) || !book.settle("book")) return;
+  HeadlessUnit book(folder.dir(), "book_u2_all.movie");
+  if (skipOn(state, book) || !settle(book, "book")) return;
   book.draw();
   bool in = true;
   for (auto _ : state) {
@@ -260,13 +187,13 @@ BENCHMARK(BM_ZoomStepRasterizedAtRest)->Unit(benchmark::kMillisecond);
 void BM_ThousandTextbookVisits(benchmark::State& state) {
   for (auto _ : state) {
     BookFolder folder;
-    Headless unit(folder, "unit.movie");
+    HeadlessUnit unit(folder.dir(), "unit.movie");
     if (skipOn(state, unit)) return;
     auto visit = [&] {
       unit.click("button_4");
       unit.stage().advanceFrames(20);
       unit.click("**/@TextbookEntry/book");
-      bool shown = unit.settle(kHostBook);
+      bool shown = settle(unit, kHostBook);
       unit.draw();
       unit.click("ret");
       unit.stage().advanceFrames(2);
@@ -274,7 +201,7 @@ void BM_ThousandTextbookVisits(benchmark::State& state) {
       return shown;
     };
     for (int i = 0; i < 20; ++i) visit();
-    long before = rssKb();
+    long before = statusKb("VmRSS");
     for (int i = 0; i < 1000; ++i) {
       if (!visit()) {
         state.SkipWithError("a visit did not show its page");
@@ -282,7 +209,7 @@ void BM_ThousandTextbookVisits(benchmark::State& state) {
       }
     }
     state.counters["rss_kb_before"] = double(before);
-    state.counters["rss_growth_kb"] = double(rssKb() - before);
+    state.counters["rss_growth_kb"] = double(statusKb("VmRSS") - before);
   }
 }
 BENCHMARK(BM_ThousandTextbookVisits)->Iterations(1)->Unit(benchmark::kMillisecond);

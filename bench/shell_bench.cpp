@@ -2,63 +2,19 @@
 // frame, and whether memory stays flat as the pupil visits every section again and again.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <memory>
 #include <string>
 
-#include "app/unit_behaviours.h"
 #include "app/unit_files.h"
-#include "stage/audio/recording_audio.h"
-#include "stage/display/clip.h"
-#include "stage/movie/instantiate.h"
-#include "stage/platform/recording_platform.h"
-#include "stage/player.h"
-#include "stage/render/cairo_backend.h"
-#include "stage/render/compositor.h"
-#include "stage/text/text_engine.h"
+#include "bench/headless_unit.h"
 
 namespace {
 
-// The real unit movie from the built application folder, headless.
-class Unit {
- public:
-  Unit() : files_(DIST_DIR), audio_([this] { return now(); }, DIST_DIR), platform_("Linux") {
-    unit::registerBehaviours(registry_);
-    auto text = stage::TextEngine::open(DIST_DIR);
-    if (!text) {
-      error_ = text.error().describe();
-      return;
-    }
-    text_ = std::move(text.value());
-    stage::Services services;
-    services.audio = &audio_;
-    services.platform = &platform_;
-    services.text = text_.get();
-    player_ = std::make_unique<stage::Player>(files_, registry_, services);
-    if (auto s = player_->open(unit::kUnitMovie); !s) error_ = s.error().describe();
-  }
+using bench_support::HeadlessUnit;
+using bench_support::statusKb;
 
-  const std::string& error() const { return error_; }
-  stage::Stage& stage() { return player_->stage(); }
-  int frame() { return static_cast<stage::Clip*>(stage().root())->currentFrame(); }
-
-  // A click at the centre of the named control, as the pupil's finger lands.
-  bool press(const std::string& name) {
-    stage::Node* control = stage::findDescendant(*stage().root(), name);
-    if (!control) return false;
-    stage::Point at = control->stageBounds().centre();
-    stage().pointerDown(at);
-    stage().pointerUp(at);
-    return true;
-  }
-
-  // The stage composed as the window draws it without a GPU, at the stage's own size.
-  void draw() {
-    if (!compositor_) compositor_ = std::make_unique<stage::Compositor>(backend_, *text_);
-    const auto& c = stage().config();
-    int w = int(c.width), h = int(c.height);
-    compositor_->compose(stage(), stage::letterbox(c.width, c.height, w, h), stage().now());
-  }
+// The real unit movie from the built application folder.
+struct Unit : HeadlessUnit {
+  Unit() : HeadlessUnit(DIST_DIR, unit::kUnitMovie) {}
 
   // Home, then every section forward by its main button, the textbook host, and home again.
   bool visitEverySection() {
@@ -68,35 +24,7 @@ class Unit {
     }
     return frame() == 1;
   }
-
- private:
-  double now() { return player_ ? player_->stage().now() : 0.0; }
-
-  stage::AppFolder files_;
-  stage::RecordingAudio audio_;
-  stage::RecordingPlatform platform_;
-  stage::BehaviourRegistry registry_;
-  std::unique_ptr<stage::TextEngine> text_;
-  std::unique_ptr<stage::Player> player_;
-  stage::CairoBackend backend_;
-  std::unique_ptr<stage::Compositor> compositor_;  // after backend_: its images belong to it
-  std::string error_;
 };
-
-long statusKb(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long value = 0;
-  std::string unitName;
-  while (status >> key) {
-    if (key == field + ":") {
-      status >> value;
-      return value;
-    }
-    std::getline(status, unitName);
-  }
-  return -1;
-}
 
 size_t nodesBelow(const stage::Node& n) {
   size_t count = 1;

@@ -1,0 +1,98 @@
+#pragma once
+// The benchmarks' pupil: one movie of an application folder played in process with the unit's
+// behaviours, pressed where its controls stand, and drawn as the window draws it without a GPU.
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/unit_behaviours.h"
+#include "stage/audio/recording_audio.h"
+#include "stage/display/clip.h"
+#include "stage/driver/paths.h"
+#include "stage/movie/files.h"
+#include "stage/movie/instantiate.h"
+#include "stage/platform/recording_platform.h"
+#include "stage/player.h"
+#include "stage/render/cairo_backend.h"
+#include "stage/render/compositor.h"
+#include "stage/text/text_engine.h"
+
+namespace bench_support {
+
+class HeadlessUnit {
+ public:
+  HeadlessUnit(const std::string& dir, const std::string& movie,
+               stage::SettingOverrides settings = {})
+      : files_(dir),
+        audio_([this] { return player_ ? player_->stage().now() : 0.0; }, dir),
+        platform_("Linux"),
+        settings_(std::move(settings)) {
+    unit::registerBehaviours(registry_);
+    auto text = stage::TextEngine::open(dir);
+    if (!text) {
+      error_ = text.error().describe();
+      return;
+    }
+    text_ = std::move(text.value());
+    stage::Services services;
+    services.audio = &audio_;
+    services.platform = &platform_;
+    services.text = text_.get();
+    services.settings = &settings_;  // and no fetcher: a library comes from the folder
+    player_ = std::make_unique<stage::Player>(files_, registry_, services);
+    if (auto s = player_->open(movie); !s) error_ = s.error().describe();
+  }
+  ~HeadlessUnit() { compositor_.reset(); }
+
+  const std::string& error() const { return error_; }
+  stage::Stage& stage() { return player_->stage(); }
+  int frame() { return static_cast<stage::Clip*>(stage().root())->currentFrame(); }
+  stage::Node* find(const std::string& path) { return stage::findPath(*stage().root(), path); }
+
+  // A tap at the centre of the control at `path`, or of the first one named `name` anywhere.
+  bool click(const std::string& path) { return tap(find(path)); }
+  bool press(const std::string& name) { return tap(stage::findDescendant(*stage().root(), name)); }
+
+  // The stage composed at its own size; the images stay cached between calls.
+  void draw() {
+    if (!compositor_) compositor_ = std::make_unique<stage::Compositor>(backend_, *text_);
+    const auto& c = stage().config();
+    compositor_->compose(stage(), stage::letterbox(c.width, c.height, int(c.width), int(c.height)),
+                         stage().now());
+  }
+  void forgetRasters() { compositor_.reset(); }
+
+ private:
+  bool tap(stage::Node* control) {
+    if (!control) return false;
+    stage::Point at = control->stageBounds().centre();
+    stage().pointerDown(at);
+    stage().pointerUp(at);
+    return true;
+  }
+
+  stage::AppFolder files_;
+  stage::RecordingAudio audio_;
+  stage::RecordingPlatform platform_;
+  stage::SettingOverrides settings_;
+  stage::BehaviourRegistry registry_;
+  std::unique_ptr<stage::TextEngine> text_;
+  std::unique_ptr<stage::Player> player_;
+  stage::CairoBackend backend_;
+  std::unique_ptr<stage::Compositor> compositor_;  // after backend_: its images belong to it
+  std::string error_;
+};
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM"), or -1.
+inline long statusKb(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string key, rest;
+  long value = 0;
+  while (status >> key) {
+    if (key == field + ":") return (status >> value), value;
+    std::getline(status, rest);
+  }
+  return -1;
+}
+
+}  // namespace bench_support
