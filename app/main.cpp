@@ -18,6 +18,7 @@
 #include "stage/player.h"
 #include "stage/render/compositor.h"
 #include "stage/text/text_engine.h"
+#include "stage/window/display.h"
 #include "stage/window/window_host.h"
 
 namespace {
@@ -61,11 +62,10 @@ int runUnit() {
     if (opened) stage::layOutShownText(player.stage());
     return opened;
   });
-  bool video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  std::string videoError = video ? "" : SDL_GetError();
+  stage::Status display = stage::openDisplay();
   // A movie that cannot be read is reported even where there is no display.
   if (auto opened = opening.get(); !opened) return fail(opened.error().describe());
-  if (!video) return fail("cannot open the display: " + videoError);
+  if (!display) return fail(display.error().describe());
   auto openSound = [&audio, &dir] {
     auto mixer = stage::MixerAudio::open(dir);
     if (mixer) return audio.attach(std::move(mixer.value()));
