@@ -253,9 +253,22 @@ TEST(WindowWithoutGpu, HoveringAButtonPresentsOnlyItsRectangle) {
     ASSERT_EQ(size.x, 1280);
     stage::Viewport view = stage::letterbox(1280, 800, size.x, size.y);
     canvas.present(compositor.compose(player.stage(), view, 0), false);
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    {
+      // The first frame, copied in bands on several threads, reaches the window whole.
+      cairo_surface_t* frame = static_cast<stage::CairoBackend&>(canvas.backend()).frame();
+      auto* composed = cairo_image_surface_get_data(frame);
+      int stride = cairo_image_surface_get_stride(frame), differing = 0;
+      for (int y = 0; y < 800; ++y) {
+        auto* a = reinterpret_cast<const uint32_t*>(composed + y * stride);
+        auto* b = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shown->pixels) +
+                                                    y * shown->pitch);
+        for (int x = 0; x < 1280; ++x) differing += (a[x] & 0xffffff) != (b[x] & 0xffffff);
+      }
+      EXPECT_EQ(differing, 0);
+    }
 
     // A mark outside the button: a present that copied more than the button would cover it.
-    SDL_Surface* shown = SDL_GetWindowSurface(window);
     SDL_Rect mark{600, 400, 4, 4};
     SDL_FillRect(shown, &mark, SDL_MapRGB(shown->format, 1, 2, 3));
     Node* button = nullptr;

@@ -1,8 +1,59 @@
 #include "stage/window/surface_canvas.h"
 
+#include <algorithm>
+#include <cstring>
+#include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace stage {
+
+namespace {
+
+// Copies this large are split across threads: the window's memory is new at the first frame and
+// after a resize, and faulting it in page by page on one thread was most of the first frame.
+constexpr long kBandedArea = 256 * 1024;
+constexpr int kMaxBands = 4;
+
+// The same 32-bit layout on both sides: rows are copied as they are.
+bool sameLayout(const SDL_Surface& a, const SDL_Surface& b) {
+  auto xrgb = [](Uint32 f) { return f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888; };
+  return xrgb(a.format->format) && xrgb(b.format->format);
+}
+
+void copyRows(const SDL_Surface& from, SDL_Surface& to, const SDL_Rect& r, int y0, int y1) {
+  auto* src = static_cast<const Uint8*>(from.pixels) + size_t(r.x) * 4;
+  auto* dst = static_cast<Uint8*>(to.pixels) + size_t(r.x) * 4;
+  for (int y = y0; y < y1; ++y) {
+    std::memcpy(dst + size_t(y) * size_t(to.pitch), src + size_t(y) * size_t(from.pitch),
+                size_t(r.w) * 4);
+  }
+}
+
+void copyRect(SDL_Surface& from, SDL_Surface& to, const SDL_Rect& asked) {
+  SDL_Rect all{0, 0, from.w, from.h}, r;
+  if (!SDL_IntersectRect(&asked, &all, &r)) return;
+  if (!sameLayout(from, to)) {
+    SDL_Rect at = r;
+    SDL_BlitSurface(&from, &r, &to, &at);
+    return;
+  }
+  int bands = 1;
+  if (long(r.w) * r.h >= kBandedArea) {
+    bands = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxBands);
+  }
+  std::vector<std::future<void>> helpers;
+  for (int b = 1; b < bands; ++b) {
+    int y0 = r.y + r.h * b / bands, y1 = r.y + r.h * (b + 1) / bands;
+    helpers.push_back(
+        std::async(std::launch::async, [&, y0, y1] { copyRows(from, to, r, y0, y1); }));
+  }
+  copyRows(from, to, r, r.y, r.y + r.h / bands);
+  for (auto& h : helpers) h.get();
+}
+
+}  // namespace
 
 Status SurfaceCanvas::attach(SDL_Window* window) {
   // Otherwise SDL backs the surface with a GL texture of its own, which is what this path avoids.
@@ -42,10 +93,7 @@ void SurfaceCanvas::present(const Damage& drawn, bool everything) {
   if (!window || !frame || window->w != frame->w || window->h != frame->h) return;
   Damage all = Damage::whole(frame->w, frame->h);
   const Damage& shown = everything ? all : drawn;
-  for (SDL_Rect r : shown.rects()) {
-    SDL_Rect to = r;
-    SDL_BlitSurface(frame, &r, window, &to);
-  }
+  for (const SDL_Rect& r : shown.rects()) copyRect(*frame, *window, r);
   if (!shown.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, shown.rects().data(), int(shown.rects().size()));
   }
