@@ -17,14 +17,11 @@ using stage::Compositor;
 using stage::LeafCache;
 using stage::Node;
 
+// Its corners rounded, so that it needs an image of its own: a plain rectangle is filled.
 std::shared_ptr<const stage::ShapeData> square(stage::Color fill) {
   auto data = std::make_shared<stage::ShapeData>();
   stage::ShapePath p;
-  p.ops = {{stage::PathOp::Move, 0, 0, 0, 0, 0, 0},
-           {stage::PathOp::Line, 0, 0, 0, 0, 100, 0},
-           {stage::PathOp::Line, 0, 0, 0, 0, 100, 100},
-           {stage::PathOp::Line, 0, 0, 0, 0, 0, 100},
-           {stage::PathOp::Close}};
+  p.ops = stage::roundedRectOps({0, 0, 100, 100}, 2);
   p.fill = fill;
   data->paths.push_back(p);
   data->bounds = {0, 0, 100, 100};
@@ -158,6 +155,51 @@ void expectNear(uint32_t got, uint32_t want) {
     EXPECT_NEAR(int((got >> shift) & 255), int((want >> shift) & 255), 2)
         << std::hex << got << " for " << want;
   }
+}
+
+TEST_P(RenderCache, APlainRectangleOnWholePixelsIsFilledWithoutAnImage) {
+  auto plain = stage::roundedBox({0, 0, 200, 100}, 0, {30, 30, 200, 255});
+  auto stroked = stage::roundedBox({0, 0, 200, 100}, 0, {30, 30, 200, 255}, stage::Color{}, 2);
+  auto translucent = stage::roundedBox({0, 0, 200, 100}, 0, {30, 30, 200, 128});
+  auto slanted = std::make_shared<stage::ShapeData>(*plain);  // a diamond
+  slanted->paths[0].ops = {{stage::PathOp::Move, 0, 0, 0, 0, 100, 0},
+                           {stage::PathOp::Line, 0, 0, 0, 0, 200, 50},
+                           {stage::PathOp::Line, 0, 0, 0, 0, 100, 100},
+                           {stage::PathOp::Line, 0, 0, 0, 0, 0, 50},
+                           {stage::PathOp::Close}};
+  Node* rect = stage->root()->addChild(std::make_unique<stage::Shape>(*stage, plain));
+  rect->setPosition(150, 150);
+  compositor->compose(*stage, view, 0);
+  EXPECT_EQ(pixel(150, 150), 0x1e1ec8u);
+  EXPECT_EQ(pixel(349, 249), 0x1e1ec8u);
+  EXPECT_EQ(pixel(350, 250), 0xffffffu);
+  EXPECT_EQ(pixel(149, 200), 0xffffffu);
+  EXPECT_EQ(pixel(50, 50), 0xc81e1eu) << "the rounded square behind is still drawn";
+  EXPECT_EQ(compositor->cache().rasterizations(), 1u) << "only the rounded square";
+  EXPECT_EQ(compositor->cache().pixelsHeld(), 100u * 100u);
+
+  // Off whole pixels its edges are blended: then it takes an image like any figure.
+  rect->setPosition(150.5, 150);
+  compositor->compose(*stage, view, 1);
+  EXPECT_EQ(compositor->cache().rasterizations(), 2u);
+  EXPECT_EQ(pixel(200, 200), 0x1e1ec8u);
+
+  // Moved back, faded, and over the other figure: filled again, faded like an image.
+  rect->setPosition(0, 0);
+  rect->setAlpha(0.5);
+  compositor->compose(*stage, view, 2);
+  expectNear(pixel(10, 10), 0x8f8fe4);
+  expectNear(pixel(50, 50), 0x731e73);
+  EXPECT_EQ(compositor->cache().rasterizations(), 2u);
+
+  for (std::shared_ptr<const stage::ShapeData> other :
+       {stroked, translucent, std::shared_ptr<const stage::ShapeData>(slanted)}) {
+    Node* n = stage->root()->addChild(std::make_unique<stage::Shape>(*stage, other));
+    n->setPosition(100, 200);
+  }
+  compositor->compose(*stage, view, 3);
+  EXPECT_EQ(compositor->cache().rasterizations(), 5u)
+      << "a stroke, a see-through fill or a slanted side needs one";
 }
 
 TEST_P(RenderCache, FadedLeafBlendsWithTheStageBelow) {

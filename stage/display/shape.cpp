@@ -33,6 +33,31 @@ Rect ShapePath::bounds() const {
   return r;
 }
 
+std::optional<SolidRect> solidRectOf(const ShapeData& data) {
+  if (data.paths.size() != 1) return std::nullopt;
+  const ShapePath& p = data.paths[0];
+  if (!p.fill || p.fill->a != 255 || p.gradient || p.stroke || p.clipsRest) return std::nullopt;
+  const std::vector<PathOp>& ops = p.ops;
+  size_t corners = ops.size() == 5 && ops[4].kind == PathOp::Close ? 4 : ops.size();
+  if (corners != 4 || ops[0].kind != PathOp::Move) return std::nullopt;
+  for (size_t i = 1; i < 4; ++i) {
+    if (ops[i].kind != PathOp::Line) return std::nullopt;
+  }
+  // Each side upright: consecutive corners share x or y, alternately.
+  for (bool xFirst : {true, false}) {
+    bool upright = true;
+    for (size_t i = 0; i < 4 && upright; ++i) {
+      const PathOp &a = ops[i], &b = ops[(i + 1) % 4];
+      upright = ((i % 2 == 0) == xFirst) ? a.y == b.y : a.x == b.x;
+    }
+    if (!upright) continue;
+    Rect r = p.bounds();
+    if (r.w <= 0 || r.h <= 0) return std::nullopt;
+    return SolidRect{r, *p.fill};
+  }
+  return std::nullopt;
+}
+
 std::vector<PathOp> roundedRectOps(const Rect& b, double r) {
   double x = b.x, y = b.y, w = b.w, h = b.h;
   r = std::min({r, w / 2, h / 2});

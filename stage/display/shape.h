@@ -34,6 +34,15 @@ struct ShapeData {
   Rect bounds;  // includes half the stroke width
 };
 
+// A shape that is one upright rectangle in one opaque colour, with no stroke: drawn as a plain
+// fill, it needs no image of its own (a full-screen background is a whole output's worth of
+// pixels).
+struct SolidRect {
+  Rect rect;
+  Color color;
+};
+std::optional<SolidRect> solidRectOf(const ShapeData& data);
+
 // A rectangle with corners rounded to radius r (none when r is 0).
 std::vector<PathOp> roundedRectOps(const Rect& box, double r);
 // One filled (and optionally stroked) rounded rectangle.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "stage/display/shape.h"
 #include "stage/display/text_block.h"
 #include "stage/render/effect_look.h"
 #include "stage/render/leaf_raster.h"
@@ -21,6 +22,18 @@ bool isIdentity(const Matrix& m) {
 
 bool axisAligned(const Matrix& m) {
   return std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && m.a > 0 && m.d > 0;
+}
+
+// A solid rectangle that lands on whole output pixels: filled, it gives the pixels its image would.
+std::optional<SolidRect> solidOnOutput(const Node& leaf, const Matrix& m) {
+  if (leaf.kind() != NodeKind::Shape || !axisAligned(m)) return std::nullopt;
+  std::optional<SolidRect> solid = solidRectOf(static_cast<const Shape&>(leaf).data());
+  if (!solid) return std::nullopt;
+  Rect r = m.map(solid->rect);
+  auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+  if (!whole(r.x) || !whole(r.y) || !whole(r.x + r.w) || !whole(r.y + r.h)) return std::nullopt;
+  double x = std::round(r.x), y = std::round(r.y);
+  return SolidRect{{x, y, std::round(r.x + r.w) - x, std::round(r.y + r.h) - y}, solid->color};
 }
 
 SDL_Rect pixelRect(const Viewport& v, const StageConfig& c) {
@@ -68,7 +81,9 @@ const Damage& Compositor::compose(const Stage& stage, const Viewport& view, doub
   cache_.setOutputSize(view.outputWidth, view.outputHeight);
   if (Node* root = stage.root()) collect(*root, view.matrix(), 1, true);
   wants_.clear();
-  for (const Shown& s : shown_) wants_.push_back({s.leaf, s.matrix.scaleFactor(), s.visible});
+  for (const Shown& s : shown_) {
+    if (!s.solid) wants_.push_back({s.leaf, s.matrix.scaleFactor(), s.visible});
+  }
   cache_.prefetch(wants_);
   drawnOf_.assign(shown_.size(), -1);
   for (size_t i = 0; i < shown_.size(); ++i) {
@@ -83,7 +98,11 @@ const Damage& Compositor::compose(const Stage& stage, const Viewport& view, doub
         case Step::Kind::Leaf:
           if (int k = drawnOf_[s.shown]; k >= 0 && damage_.intersects(drawn_[k].bounds)) {
             const Drawn& d = drawn_[k];
-            backend_.draw(*d.image, d.toOutput, d.sampling, d.alpha);
+            if (d.fill) {
+              backend_.fill(d.bounds, *d.fill, d.alpha);
+            } else {
+              backend_.draw(*d.image, d.toOutput, d.sampling, d.alpha);
+            }
           }
           break;
         case Step::Kind::PushClip:
@@ -204,7 +223,7 @@ void Compositor::collect(const Node& node, const Matrix& parent, double parentAl
       std::optional<Rect> clip;
       if (!clipBounds_.empty()) clip = clipBounds_.back();
       steps_.push_back({Step::Kind::Leaf, shown_.size()});
-      shown_.push_back({&node, m, alpha, visible, clip, inEffect_ > 0});
+      shown_.push_back({&node, m, alpha, visible, clip, inEffect_ > 0, solidOnOutput(node, m)});
       // A resampled image's filter reaches a pixel past its edge.
       Rect reach{onOutput.x - 1, onOutput.y - 1, onOutput.w + 2, onOutput.h + 2};
       for (size_t i : openEffects_) {
@@ -251,6 +270,13 @@ void Compositor::collect(const Node& node, const Matrix& parent, double parentAl
 
 bool Compositor::collectLeaf(const Shown& s, double nowMs) {
   const Matrix& m = s.matrix;
+  if (s.solid) {
+    Rect bounds = s.solid->rect;
+    if (s.clip) bounds = bounds.intersected(*s.clip);
+    drawn_.push_back(
+        {s.leaf->id(), 0, nullptr, s.solid->color, m, s.alpha, Sampling::Aligned, s.clip, bounds});
+    return true;
+  }
   LeafCache::Lookup found =
       cache_.get(*s.leaf, m.scaleFactor(), nowMs, frame_, s.visible, s.moving);
   if (!found.image) return false;
@@ -271,8 +297,8 @@ bool Compositor::collectLeaf(const Shown& s, double nowMs) {
   if (!aligned) bounds = {bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2};
   // Pixels a clip keeps out never showed this leaf.
   if (s.clip) bounds = bounds.intersected(*s.clip);
-  drawn_.push_back(
-      {s.leaf->id(), found.raster, &image, toOutput, s.alpha, sampling, s.clip, bounds});
+  drawn_.push_back({s.leaf->id(), found.raster, &image, std::nullopt, toOutput, s.alpha, sampling,
+                    s.clip, bounds});
   return true;
 }
 
