@@ -147,6 +147,14 @@ void LeafCache::prefetch(const std::vector<Want>& wants) {
         leaf.kind() != NodeKind::Text || text_.laidOut(static_cast<const TextBlock&>(leaf));
     (ready ? shared : here).push_back(i);
   }
+  // The largest first: a big figure taken last would keep the others waiting on it alone.
+  auto area = [&](size_t i) {
+    Rect b = drawnBounds(*jobs[i].want.leaf);
+    if (jobs[i].region) b = b.intersected(*jobs[i].region);
+    return b.w * b.h * jobs[i].want.scale * jobs[i].want.scale;
+  };
+  std::stable_sort(shared.begin(), shared.end(),
+                   [&](size_t a, size_t b) { return area(a) > area(b); });
   std::atomic<size_t> next{0};
   auto drain = [&] {
     for (size_t k; (k = next++) < shared.size();) {
