@@ -1,6 +1,7 @@
 #include "stage/render/cairo_backend.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace stage {
 
@@ -14,14 +15,28 @@ std::optional<LeafImage> CairoBackend::adopt(LeafRaster raster) {
   return LeafImage{std::move(raster.surface), nullptr, w, h, raster.origin, raster.scale};
 }
 
+bool CairoBackend::framePending(int outputWidth, int outputHeight) const {
+  return !frame_ || cairo_image_surface_get_width(frame_.get()) != outputWidth ||
+         cairo_image_surface_get_height(frame_.get()) != outputHeight;
+}
+
+void CairoBackend::prepareFrame(int outputWidth, int outputHeight) {
+  if (!framePending(outputWidth, outputHeight)) return;
+  cr_.reset();
+  frame_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, outputWidth, outputHeight));
+  cr_.reset(cairo_create(frame_.get()));  // on a failed surface, a context that draws nothing
+  // Every page touched once, here rather than while the frame is drawn.
+  if (cairo_surface_status(frame_.get()) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(frame_.get());
+    std::memset(cairo_image_surface_get_data(frame_.get()), 0,
+                size_t(cairo_image_surface_get_stride(frame_.get())) * size_t(outputHeight));
+    cairo_surface_mark_dirty(frame_.get());
+  }
+}
+
 void CairoBackend::begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
                          const Damage& damage) {
-  if (!frame_ || cairo_image_surface_get_width(frame_.get()) != outputWidth ||
-      cairo_image_surface_get_height(frame_.get()) != outputHeight) {
-    cr_.reset();
-    frame_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, outputWidth, outputHeight));
-    cr_.reset(cairo_create(frame_.get()));  // on a failed surface, a context that draws nothing
-  }
+  prepareFrame(outputWidth, outputHeight);
   cairo_t* cr = cr_.get();
   cairo_reset_clip(cr);
   cairo_identity_matrix(cr);

@@ -13,6 +13,8 @@ class CairoBackend : public DrawBackend {
   int maxImageSide() const override;
   std::optional<LeafImage> adopt(LeafRaster raster) override;
   bool keepsFrame() const override { return true; }
+  bool framePending(int outputWidth, int outputHeight) const override;
+  void prepareFrame(int outputWidth, int outputHeight) override;
   void begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
              const Damage& damage) override;
   void draw(const LeafImage& image, const Matrix& toOutput, Sampling sampling,

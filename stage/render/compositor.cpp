@@ -1,6 +1,7 @@
 #include "stage/render/compositor.h"
 
 #include <cmath>
+#include <future>
 #include <unordered_map>
 
 #include "stage/display/shape.h"
@@ -84,7 +85,13 @@ const Damage& Compositor::compose(const Stage& stage, const Viewport& view, doub
   for (const Shown& s : shown_) {
     if (!s.solid) wants_.push_back({s.leaf, s.matrix.scaleFactor(), s.visible});
   }
+  std::future<void> frameMade;
+  if (backend_.framePending(view.outputWidth, view.outputHeight)) {
+    frameMade = std::async(std::launch::async,
+                           [&] { backend_.prepareFrame(view.outputWidth, view.outputHeight); });
+  }
   cache_.prefetch(wants_);
+  if (frameMade.valid()) frameMade.get();
   drawnOf_.assign(shown_.size(), -1);
   for (size_t i = 0; i < shown_.size(); ++i) {
     if (collectLeaf(shown_[i], nowMs)) drawnOf_[i] = static_cast<int>(drawn_.size()) - 1;

@@ -40,6 +40,18 @@ class DrawBackend {
   // Whether the output still holds the last frame when the next begins, so that only its
   // damaged parts need drawing.
   virtual bool keepsFrame() const = 0;
+  // Whether begin() at this size would first have to make its frame: then prepareFrame() makes
+  // it, on another thread while the leaves are rasterized, so that the frame's fresh memory is
+  // not faulted in while it is drawn. Nothing else touches the backend meanwhile.
+  virtual bool framePending(int outputWidth, int outputHeight) const {
+    (void)outputWidth;
+    (void)outputHeight;
+    return false;
+  }
+  virtual void prepareFrame(int outputWidth, int outputHeight) {
+    (void)outputWidth;
+    (void)outputHeight;
+  }
   // Paints the bars black and `stage` white within `damage`, and clips every leaf that follows to
   // both. A backend that keeps no frame is always given the whole output.
   virtual void begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
