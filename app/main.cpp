@@ -54,17 +54,21 @@ int runUnit() {
   services.fetcher = &fetcher;
   services.libraries = &libraries;
   stage::Player player(files, registry, services);
-  // The movie is read, and the texts of its first screen laid out, while SDL opens the display:
-  // neither waits for the other. Nothing else touches the player, the text engine or the
-  // platform until it is done.
+  // The movie is read while SDL opens the display, and the texts of its first screen are laid
+  // out while the window opens: none waits for another. Until `laidOut`, nothing else touches
+  // the player, the text engine or the platform; the window's first frame waits for it.
+  std::promise<stage::Status> read;
+  std::promise<void> shaped;
+  std::shared_future<void> laidOut = shaped.get_future().share();
   auto opening = std::async(std::launch::async, [&] {
     stage::Status opened = player.open(unit::kUnitMovie);
+    read.set_value(opened);
     if (opened) stage::layOutShownText(player.stage());
-    return opened;
+    shaped.set_value();
   });
   stage::Status display = stage::openDisplay();
   // A movie that cannot be read is reported even where there is no display.
-  if (auto opened = opening.get(); !opened) return fail(opened.error().describe());
+  if (auto opened = read.get_future().get(); !opened) return fail(opened.error().describe());
   if (!display) return fail(display.error().describe());
   auto openSound = [&audio, &dir] {
     auto mixer = stage::MixerAudio::open(dir);
@@ -72,7 +76,7 @@ int runUnit() {
     std::cerr << kTitle << ": " << mixer.error().describe() << "; continuing without sound\n";
     audio.attach(nullptr);
   };
-  stage::WindowOptions options{kTitle, true, std::nullopt, openSound};
+  stage::WindowOptions options{kTitle, true, std::nullopt, openSound, laidOut};
   auto host = stage::WindowHost::open(player, *text.value(), platform, options);
   if (!host) return fail(host.error().describe());
   host.value()->run();

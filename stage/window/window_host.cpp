@@ -135,8 +135,10 @@ struct WindowHost::Impl {
     // opens: nothing else touches the stage or the text engine until both are done.
     SDL_Point size = expectedOutput(options, config);
     Viewport view = letterbox(config.width, config.height, size.x, size.y);
-    auto first =
-        std::async(std::launch::async, [&] { compositor->compose(player.stage(), view, 0); });
+    auto first = std::async(std::launch::async, [&] {
+      if (options.stageReady.valid()) options.stageReady.wait();
+      compositor->compose(player.stage(), view, 0);
+    });
     window = makeWindow(options, config);
     Status shown = window ? surface->attach(window.get()) : windowError();
     first.get();
@@ -194,7 +196,9 @@ Result<std::unique_ptr<WindowHost>> WindowHost::open(Player& player, TextEngine&
                                                      const WindowOptions& options) {
   auto impl = std::make_unique<Impl>(player, text, platform);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touch comes as fingers, not doubled as mouse
-  if (Status opened = impl->openCanvas(options); !opened) return opened.error();
+  Status opened = impl->openCanvas(options);
+  if (options.stageReady.valid()) options.stageReady.wait();  // on every path, even a failed one
+  if (!opened) return opened.error();
   // Remembered, so that Escape and the unit agree with the window.
   if (options.fullScreen) platform.requestFullScreen();
   platform.setWindow(impl->window.get());

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct WindowOptions {
   std::optional<DrawingPath> drawing;
   // Called once the first frame is on the screen: start-up work that frame does not need.
   std::function<void()> afterFirstFrame;
+  // Ready once another thread has finished with the stage (laying out its first texts): the
+  // window opens meanwhile, and its first frame waits for it.
+  std::shared_future<void> stageReady;
 };
 
 class WindowHost {
