@@ -5,9 +5,14 @@
 // transition effects draw mid-way and leave nothing behind.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "stage/display/effect.h"
 #include "stage/display/shape.h"
+#include "stage/display/text_block.h"
 #include "stage/render/compositor.h"
+#include "stage/text/font_pack.h"
 #include "stage/text/text_engine.h"
 #include "tests/render_outputs.h"
 
@@ -134,8 +139,45 @@ TEST_P(RenderCache, AScreenEnteredAgainTakesBackItsImages) {
   compositor->compose(*stage, view, 4);
   EXPECT_EQ(compositor->cache().rasterizations(), 2u);
 
+  // A text block likewise, by what it shows: the same words in the same style, not the node.
+  leave(larger, 4.5);
+  stage::TextStyle style;
+  style.size = 30;
+  auto words = [&](const char* text, stage::Color color) {
+    style.color = color;
+    Node* n = stage->root()->addChild(
+        std::make_unique<stage::TextBlock>(*stage, text, style, 300, 40, false));
+    compositor->compose(*stage, view, 4.6);
+    return n;
+  };
+  Node* said = words("Kestrand", {0, 0, 0, 255});
+  EXPECT_EQ(compositor->cache().rasterizations(), 3u);
+  leave(said, 4.7);
+  said = words("Kestrand", {0, 0, 0, 255});
+  EXPECT_EQ(compositor->cache().rasterizations(), 3u) << "the same words came back drawn";
+  leave(said, 4.8);
+  said = words("Kestrand", {0, 0, 200, 255});
+  EXPECT_EQ(compositor->cache().rasterizations(), 4u) << "another colour is drawn afresh";
+  leave(said, 4.9);
+  said = words("Velnora", {0, 0, 200, 255});
+  EXPECT_EQ(compositor->cache().rasterizations(), 5u) << "other words are drawn afresh";
+  leave(said, 4.95);
+  std::ifstream serifFile(std::string(DIST_DIR) + "/fonts/LiberationSerif-Regular.ttf",
+                          std::ios::binary);
+  std::string serif((std::istreambuf_iterator<char>(serifFile)), {});
+  ASSERT_TRUE(
+      text->addPack("serif", stage::writeFontPack({"<fontmap><file name=\"S.ttf\"/>"
+                                                   "<face name=\"Arial\" regular=\"S.ttf\"/>"
+                                                   "</fontmap>",
+                                                   {{"S.ttf", serif}}}))
+          .ok());
+  said = words("Velnora", {0, 0, 200, 255});
+  EXPECT_EQ(compositor->cache().rasterizations(), 6u) << "a pack's faces may draw them otherwise";
+  stage->root()->discardChild(said);
+  stage->flushTrash();
+
   // No more than one output's worth is kept: ten figures of a quarter of it each leave four.
-  leave(larger, 5);
+  compositor->compose(*stage, view, 5);
   std::vector<Node*> many;
   for (int i = 0; i < 10; ++i) {
     auto big = std::make_shared<stage::ShapeData>(*square({30, 30, 200, 255}));

@@ -57,10 +57,18 @@ LeafCache::ContentKey LeafCache::contentOf(const Node& leaf) {
   }
 }
 
-void LeafCache::setContent(Entry& e, const Node& leaf, const ContentKey& content) {
+void LeafCache::setContent(Entry& e, const Node& leaf, const ContentKey& content) const {
   e.content = content;
   e.bounds = drawnBounds(leaf);
+  e.text.reset();
   switch (leaf.kind()) {
+    case NodeKind::Text: {
+      const auto& t = static_cast<const TextBlock&>(leaf);
+      e.owner.reset();
+      e.text = std::make_shared<const TextShown>(TextShown{
+          t.text(), t.style(), t.boxWidth(), t.givenHeight(), t.wraps(), text_.packsAdded()});
+      break;
+    }
     case NodeKind::Shape:
       e.owner = static_cast<const Shape&>(leaf).sharedData();
       break;
@@ -73,9 +81,12 @@ void LeafCache::setContent(Entry& e, const Node& leaf, const ContentKey& content
 }
 
 bool LeafCache::takeKept(Entry& e, double scale) {
-  if (!e.owner) return false;
+  if (!e.owner && !e.text) return false;
+  auto shows = [&](const Kept& k) {
+    return e.text ? k.text && *k.text == *e.text : !k.text && k.content == e.content;
+  };
   for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
-    if (k->content == e.content && k->bounds == e.bounds && sameScale(k->scale, scale)) {
+    if (shows(*k) && k->bounds == e.bounds && sameScale(k->scale, scale)) {
       keptPixels_ -= size_t(k->image.width) * size_t(k->image.height);
       e.image = std::move(k->image);
       e.scale = k->scale;
@@ -90,11 +101,11 @@ bool LeafCache::takeKept(Entry& e, double scale) {
 }
 
 void LeafCache::keepImage(Entry& e) {
-  if (!e.owner || !e.image || e.region || e.pending) return;
+  if ((!e.owner && !e.text) || !e.image || e.region || e.pending) return;
   size_t pixels = size_t(e.image->width) * size_t(e.image->height);
   size_t budget = size_t(std::max(outputWidth_, 0)) * size_t(std::max(outputHeight_, 0));
   if (pixels > budget) return;
-  kept_.push_back({e.content, e.owner, e.bounds, e.scale, e.raster, std::move(*e.image)});
+  kept_.push_back({e.content, e.owner, e.text, e.bounds, e.scale, e.raster, std::move(*e.image)});
   keptPixels_ += pixels;
   size_t drop = 0;
   for (; keptPixels_ > budget; ++drop)

@@ -2,15 +2,17 @@
 // Rasterized leaves, one image per node in the form its backend draws, kept while the node stays
 // in the tree. A leaf whose device scale moves (a zoom) is shown with its old image, resampled,
 // until the scale has stayed put for kRestMs; then it is rasterized afresh at the new scale.
-// Whole images of shapes and pictures outlive their nodes for a while (see `kept_`).
+// Whole images outlive their nodes for a while (see `kept_`).
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "stage/core/geometry.h"
 #include "stage/display/node.h"
+#include "stage/display/text_block.h"
 #include "stage/render/draw_backend.h"
 
 namespace stage {
@@ -63,9 +65,19 @@ class LeafCache {
     uint64_t revision = 0;
     bool operator==(const ContentKey&) const = default;
   };
+  // What a text block shows, by value: another node with the same may take its image.
+  struct TextShown {
+    std::string text;
+    TextStyle style;
+    double width, height;
+    bool wrap;
+    size_t packs;  // the faces it was drawn with
+    bool operator==(const TextShown&) const = default;
+  };
   struct Entry {
     ContentKey content;
-    std::shared_ptr<const void> owner;  // a shape's or picture's data: keeps its address unique
+    std::shared_ptr<const void> owner;      // a shape's or picture's data: keeps its address unique
+    std::shared_ptr<const TextShown> text;  // a text block's
     Rect bounds;
     std::optional<LeafImage> image;  // empty: draws nothing at this scale
     double scale = 0;                // asked for when rasterized
@@ -80,16 +92,17 @@ class LeafCache {
   void rasterize(Entry& e, const Node& leaf, double scale, std::optional<Rect> region);
   void take(Entry& e, double scale, std::optional<Rect> region, std::optional<LeafRaster> raster);
   std::optional<Rect> regionFor(const Node& leaf, double scale, std::optional<Rect> visible) const;
-  static void setContent(Entry& e, const Node& leaf, const ContentKey& content);
+  void setContent(Entry& e, const Node& leaf, const ContentKey& content) const;
   bool takeKept(Entry& e, double scale);
   void keepImage(Entry& e);
 
-  // Whole images of shapes and pictures whose nodes left the tree, by what they show. A screen
-  // entered again is made of new nodes of the same symbols; they take these back instead of
-  // rasterizing. At most one output's worth of pixels, the longest kept going first.
+  // Whole images of leaves whose nodes left the tree, by what they show. A screen entered again
+  // is made of new nodes of the same symbols; they take these back instead of rasterizing. At
+  // most one output's worth of pixels, the longest kept going first.
   struct Kept {
     ContentKey content;
     std::shared_ptr<const void> owner;
+    std::shared_ptr<const TextShown> text;
     Rect bounds;
     double scale;
     uint64_t raster;

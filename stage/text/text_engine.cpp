@@ -88,6 +88,10 @@ Status TextEngine::addPack(const std::string& key, std::string_view bytes) {
   return ok();
 }
 
+size_t TextEngine::packsAdded() const {
+  return impl_->packs.size();
+}
+
 double TextEngine::height(const TextBlock& block) {
   return impl_->layout(block).height;
 }

@@ -37,6 +37,8 @@ class TextEngine : public TextMeasurer, public FaceRegistry {
   // Whether the map has the face; a block naming a face it lacks is drawn in the default face.
   bool hasFace(const std::string& face) const;
   Status addPack(const std::string& key, std::string_view bytes) override;
+  // How many packs were added: a block drawn before one may be drawn with other faces after it.
+  size_t packsAdded() const;
 
   double height(const TextBlock& block) override;
   std::optional<Rect> rangeBounds(const TextBlock& block, size_t begin, size_t end) override;
