@@ -1,5 +1,10 @@
 #include "stage/player.h"
 
+#include <chrono>
+#include <variant>
+
+#include "stage/display/text_block.h"
+
 #include "stage/movie/movie_reader.h"
 #include "stage/platform/platform.h"
 
@@ -20,7 +25,23 @@ Status Player::open(const std::string& movieName) {
   auto root = maker_->makeRoot(*stage_);
   if (!root) return Error{movieName, 0, "the root symbol could not be made"};
   stage_->setRoot(std::move(root));
+  ahead_ = maker_->movie().symbols.begin();
   return ok();
+}
+
+bool Player::layOutAhead(double budgetMs) {
+  TextMeasurer* text = stage_ ? stage_->textMeasurer() : nullptr;
+  if (!text) return false;
+  auto until =
+      std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(budgetMs);
+  const auto& symbols = maker_->movie().symbols;
+  while (ahead_ != symbols.end() && std::chrono::steady_clock::now() < until) {
+    if (const auto* t = std::get_if<TextDef>(&(ahead_++)->second.def)) {
+      // Laid out by what it shows: the nodes made from it later find the layout done.
+      text->height(TextBlock(*stage_, t->text, t->style, t->width, t->height, t->wrap));
+    }
+  }
+  return ahead_ != symbols.end();
 }
 
 void Player::key(const std::string& name) {

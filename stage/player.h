@@ -1,6 +1,7 @@
 #pragma once
 // One running movie: the stage made from the movie file, and the keys every host handles alike.
 // The window and the headless driver both play through it.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,10 @@ class Player {
   Stage& stage() { return *stage_; }
   const Movie& movie() const { return maker_->movie(); }
   void key(const std::string& name);
+  // Lays out the texts the movie defines ahead of the screens that show them (their faces opened,
+  // their words shaped), one after another until `budgetMs` has gone; false once all are done.
+  // A host calls it while idle: a screen shown for the first time then only draws its texts.
+  bool layOutAhead(double budgetMs);
 
  private:
   const Files& files_;
@@ -30,6 +35,7 @@ class Player {
   FolderMovies movies_;
   std::shared_ptr<MovieMaker> maker_;
   std::unique_ptr<Stage> stage_;
+  std::map<std::string, Symbol>::const_iterator ahead_;  // the next symbol to lay out ahead
 };
 
 }  // namespace stage

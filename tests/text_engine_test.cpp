@@ -4,7 +4,15 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <variant>
+
+#include "app/unit_behaviours.h"
+#include "app/unit_files.h"
+
 #include "stage/display/text_block.h"
+#include "stage/movie/files.h"
+#include "stage/player.h"
 #include "stage/stage.h"
 #include "stage/text/text_engine.h"
 
@@ -240,6 +248,35 @@ TEST_F(TextEngineTest, DrawsInsideTheBoxWithoutDisturbingLayout) {
 
   // Same text, new layout (another width): cairo must not have resized the faces layout uses.
   EXPECT_DOUBLE_EQ(engine->lines(block("نص Text", style("Arial", 20), 201)).front().width, before);
+}
+
+// The unit's texts, laid out ahead in idle slices: a screen shown for the first time finds its
+// words shaped. A slice of no time does nothing; enough slices do them all.
+TEST_F(TextEngineTest, TheMovieTextsAreLaidOutAheadOfTheirScreens) {
+  stage::AppFolder files(DIST_DIR);
+  stage::BehaviourRegistry registry;
+  unit::registerBehaviours(registry);
+  stage::Player player(files, registry, stage::Services{.text = engine.get()});
+  ASSERT_TRUE(player.open(unit::kUnitMovie).ok());
+  std::vector<std::unique_ptr<TextBlock>> defined;
+  for (const auto& [name, symbol] : player.movie().symbols) {
+    if (const auto* t = std::get_if<stage::TextDef>(&symbol.def))
+      defined.push_back(std::make_unique<TextBlock>(player.stage(), t->text, t->style, t->width,
+                                                    t->height, t->wrap));
+  }
+  ASSERT_GT(defined.size(), 100u);
+  auto laidOut = [&] {
+    return std::count_if(defined.begin(), defined.end(),
+                         [&](const auto& b) { return engine->laidOut(*b); });
+  };
+  const long before = laidOut();
+  EXPECT_LT(before, long(defined.size()) / 2) << "most are on screens not shown yet";
+  EXPECT_TRUE(player.layOutAhead(0));
+  EXPECT_EQ(laidOut(), before);
+  int slices = 0;
+  while (player.layOutAhead(1)) ASSERT_LT(++slices, 10000);
+  EXPECT_EQ(laidOut(), long(defined.size()));
+  EXPECT_FALSE(player.layOutAhead(1));
 }
 
 TEST(TextEngineOpen, AWrongFontMapIsAnErrorNamingWhatIsWrong) {

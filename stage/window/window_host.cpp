@@ -25,6 +25,8 @@ struct WindowFree {
 constexpr double kMaxStepMs = 250;
 // While something runs on wall time, look again this often; vsync paces the frames drawn.
 constexpr double kBusyPollMs = 1000.0 / 120;
+// While idle, texts are laid out ahead in slices this long, the events looked at between them.
+constexpr double kAheadSliceMs = 2;
 
 // The stage at its own size, shrunk to fit the display when that is smaller.
 SDL_Point windowedSize(const StageConfig& c) {
@@ -70,6 +72,8 @@ struct WindowHost::Impl {
   PointerInput pointer;
   bool exposed = true;  // the window's pixels are lost: draw even if the stage did not change
   bool quit = false;
+  bool shown = false;      // the first frame is on the screen
+  bool aheadLeft = false;  // texts still to lay out ahead, from then on
   std::function<void()> afterFirstFrame;
   std::optional<FrameLog> frameLog = FrameLog::fromEnvironment();
 
@@ -167,8 +171,14 @@ struct WindowHost::Impl {
     double wall = 0;
     while (!quit && !platform.exited()) {
       SDL_Event e;
+      if (aheadLeft && !exposed && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) &&
+          stage.runningAnimations() == 0 && !stage.dragged()) {
+        aheadLeft = player.layOutAhead(kAheadSliceMs);
+      }
       // Pixels to restore (the first frame too) are drawn without waiting for a timeline frame.
-      bool woken = exposed ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, idleMs());
+      bool woken = exposed     ? SDL_PollEvent(&e)
+                   : aheadLeft ? SDL_WaitEventTimeout(&e, 1)
+                               : SDL_WaitEventTimeout(&e, idleMs());
       if (frameLog) frameLog->start();
       if (woken) {
         handle(e);
@@ -186,7 +196,11 @@ struct WindowHost::Impl {
       canvas->present(drawn, exposed);
       if (frameLog) frameLog->finish();
       exposed = false;
-      if (afterFirstFrame) std::exchange(afterFirstFrame, nullptr)();
+      if (!shown) {
+        shown = true;
+        aheadLeft = true;
+        if (afterFirstFrame) std::exchange(afterFirstFrame, nullptr)();
+      }
     }
   }
 };
