@@ -256,7 +256,8 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
-// Section moves from home and back, and page turns of the summary, clicked with xdotool.
+// Section moves from home and back, and page turns of the summary, clicked with xdotool; the
+// frames drawn for them and for what they start, not the start-up frame.
 void BM_FramesInTheRealWindow(benchmark::State& state, const char* path) {
   // The main buttons at home; the summary's next, its previous (from its second page), home.
   std::vector<std::string> found = drive(
@@ -301,7 +302,11 @@ void BM_FramesInTheRealWindow(benchmark::State& state, const char* path) {
     stop(app);
     std::vector<double> wall, cpu;
     std::ifstream frames(log);
-    for (double w, c; frames >> w >> c;) wall.push_back(w), cpu.push_back(c);
+    // The first frame is the start-up's, measured by the start-up benchmark.
+    bool first = true;
+    for (double w, c; frames >> w >> c; first = false) {
+      if (!first) wall.push_back(w), cpu.push_back(c);
+    }
     unlink(log.c_str());
     if (!clicked || wall.size() < 20) return state.SkipWithError("too few frames drawn");
     state.counters["frames"] = double(wall.size());
