@@ -176,7 +176,7 @@ TEST_P(RenderCache, AScreenEnteredAgainTakesBackItsImages) {
   stage->root()->discardChild(said);
   stage->flushTrash();
 
-  // No more than one output's worth is kept: ten figures of a quarter of it each leave four.
+  // No more than two outputs' worth is kept: ten figures of a quarter of one each leave eight.
   compositor->compose(*stage, view, 5);
   std::vector<Node*> many;
   for (int i = 0; i < 10; ++i) {
@@ -188,8 +188,8 @@ TEST_P(RenderCache, AScreenEnteredAgainTakesBackItsImages) {
   for (Node* n : many) stage->root()->discardChild(n);
   stage->flushTrash();
   compositor->compose(*stage, view, 7);
-  EXPECT_LE(compositor->cache().pixelsKept(), 400u * 300u);
-  EXPECT_GE(compositor->cache().pixelsKept(), 3u * 200u * 150u);
+  EXPECT_LE(compositor->cache().pixelsKept(), LeafCache::kKeptOutputs * 400u * 300u);
+  EXPECT_GE(compositor->cache().pixelsKept(), (LeafCache::kKeptOutputs * 4 - 1) * 200u * 150u);
 }
 
 void expectNear(uint32_t got, uint32_t want) {

@@ -103,7 +103,8 @@ bool LeafCache::takeKept(Entry& e, double scale) {
 void LeafCache::keepImage(Entry& e) {
   if ((!e.owner && !e.text) || !e.image || e.region || e.pending) return;
   size_t pixels = size_t(e.image->width) * size_t(e.image->height);
-  size_t budget = size_t(std::max(outputWidth_, 0)) * size_t(std::max(outputHeight_, 0));
+  size_t budget =
+      kKeptOutputs * size_t(std::max(outputWidth_, 0)) * size_t(std::max(outputHeight_, 0));
   if (pixels > budget) return;
   kept_.push_back({e.content, e.owner, e.text, e.bounds, e.scale, e.raster, std::move(*e.image)});
   keptPixels_ += pixels;

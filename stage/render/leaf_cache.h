@@ -23,6 +23,9 @@ class TextEngine;
 class LeafCache {
  public:
   static constexpr double kRestMs = 150;
+  // Images kept past their nodes, in outputs' worth of pixels: with one, a section's pages
+  // pushed out the home screen's panels before the pupil went back to it.
+  static constexpr size_t kKeptOutputs = 2;
 
   LeafCache(DrawBackend& backend, TextEngine& text);
 
@@ -98,7 +101,7 @@ class LeafCache {
 
   // Whole images of leaves whose nodes left the tree, by what they show. A screen entered again
   // is made of new nodes of the same symbols; they take these back instead of rasterizing. At
-  // most one output's worth of pixels, the longest kept going first.
+  // most kKeptOutputs outputs' worth of pixels, the longest kept going first.
   struct Kept {
     ContentKey content;
     std::shared_ptr<const void> owner;
