@@ -86,6 +86,7 @@ int runUnit() {
 }  // namespace
 
 int main(int, char**) {
+  stage::prepareDisplay();
   // Real pixels on Windows too, so that the stage is rasterized at the display's density.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   int status = runUnit();  // everything made there is gone before SDL stops
