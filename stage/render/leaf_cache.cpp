@@ -60,11 +60,11 @@ LeafCache::ContentKey LeafCache::contentOf(const Node& leaf) {
 void LeafCache::setContent(Entry& e, const Node& leaf, const ContentKey& content) const {
   e.content = content;
   e.bounds = drawnBounds(leaf);
+  e.owner.reset();
   e.text.reset();
   switch (leaf.kind()) {
     case NodeKind::Text: {
       const auto& t = static_cast<const TextBlock&>(leaf);
-      e.owner.reset();
       e.text = std::make_shared<const TextShown>(TextShown{
           t.text(), t.style(), t.boxWidth(), t.givenHeight(), t.wraps(), text_.packsAdded()});
       break;
@@ -76,7 +76,7 @@ void LeafCache::setContent(Entry& e, const Node& leaf, const ContentKey& content
       e.owner = static_cast<const Picture&>(leaf).sharedPng();
       break;
     default:
-      e.owner.reset();
+      break;
   }
 }
 
@@ -160,13 +160,14 @@ void LeafCache::prefetch(const std::vector<Want>& wants) {
     (ready ? shared : here).push_back(i);
   }
   // The largest first: a big figure taken last would keep the others waiting on it alone.
-  auto area = [&](size_t i) {
-    Rect b = drawnBounds(*jobs[i].want.leaf);
+  std::vector<double> area(jobs.size());
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    Rect b = jobs[i].entry->bounds;
     if (jobs[i].region) b = b.intersected(*jobs[i].region);
-    return b.w * b.h * jobs[i].want.scale * jobs[i].want.scale;
-  };
+    area[i] = b.w * b.h * jobs[i].want.scale * jobs[i].want.scale;
+  }
   std::stable_sort(shared.begin(), shared.end(),
-                   [&](size_t a, size_t b) { return area(a) > area(b); });
+                   [&](size_t a, size_t b) { return area[a] > area[b]; });
   std::atomic<size_t> next{0};
   auto drain = [&] {
     for (size_t k; (k = next++) < shared.size();) {
