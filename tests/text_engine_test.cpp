@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <thread>
 #include <variant>
 
 #include "app/unit_behaviours.h"
@@ -277,6 +278,31 @@ TEST_F(TextEngineTest, TheMovieTextsAreLaidOutAheadOfTheirScreens) {
   while (player.layOutAhead(1)) ASSERT_LT(++slices, 10000);
   EXPECT_EQ(laidOut(), long(defined.size()));
   EXPECT_FALSE(player.layOutAhead(1));
+}
+
+// Laid-out blocks drawn on several threads at once, as new screens' texts are: faces shared
+// between them, each draw switching faces. Cairo 1.16 aborted when a face's font at one size lost
+// its last user on one thread while another thread drew with it.
+TEST_F(TextEngineTest, BlocksDrawnOnSeveralThreadsAtOnce) {
+  std::vector<TextBlock*> texts;
+  for (int size = 10; size < 40; size += 3) {
+    for (const char* face : {"Arial", "Simplified Arabic", "Traditional Arabic"})
+      texts.push_back(&block("Kestrand مصر 12 النيل", style(face, size, size % 2)));
+  }
+  for (TextBlock* t : texts) engine->height(*t);
+  std::vector<std::thread> threads;
+  for (int k = 0; k < 4; ++k) {
+    threads.emplace_back([&, k] {
+      cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 60);
+      for (int round = 0; round < 1000; ++round) {
+        cairo_t* cr = cairo_create(s);
+        engine->draw(cr, *texts[(round * 7 + k * 5) % texts.size()]);
+        cairo_destroy(cr);
+      }
+      cairo_surface_destroy(s);
+    });
+  }
+  for (auto& t : threads) t.join();
 }
 
 TEST(TextEngineOpen, AWrongFontMapIsAnErrorNamingWhatIsWrong) {

@@ -1,5 +1,6 @@
 #include "stage/text/text_engine.h"
 
+#include <mutex>
 #include <set>
 
 #include "stage/movie/files.h"
@@ -34,6 +35,7 @@ struct TextEngine::Impl {
   std::unique_ptr<FontSet> fonts;
   std::set<std::string> packs;  // keys of the packs added
   LayoutCache cache;
+  std::mutex drawing;
   std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> fontOptions{
       cairo_font_options_create(), &cairo_font_options_destroy};
 
@@ -125,6 +127,10 @@ void TextEngine::draw(cairo_t* cr, const TextBlock& block) {
   if (!(block.style().size > 0)) return;
   const Layout& layout = impl_->layout(block);
   const Color& c = block.style().color;
+  // One block at a time: cairo 1.16 aborts ("! scaled_font->cache_frozen") when a font at one
+  // size loses its last user on one thread while another draws with it. The restore below lets
+  // go of the fonts this draw used before the next draw starts.
+  std::lock_guard drawing(impl_->drawing);
   cairo_save(cr);
   cairo_set_font_options(cr, impl_->fontOptions.get());
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);

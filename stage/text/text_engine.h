@@ -46,8 +46,8 @@ class TextEngine : public TextMeasurer, public FaceRegistry {
   // Valid until the next call to the engine.
   const std::vector<TextLine>& lines(const TextBlock& block);
   // Draws the block's text in block-local units; the caller has set the transform and clip.
-  // Blocks already laid out may be drawn, and measured, on several threads at once: that only
-  // reads the layout, and cairo guards the faces it draws with.
+  // Blocks already laid out may be drawn, and measured, from several threads: that only reads
+  // the layout; the draws themselves take turns (cairo's fonts are not safe to share otherwise).
   void draw(cairo_t* cr, const TextBlock& block);
   bool laidOut(const TextBlock& block) const;
 
