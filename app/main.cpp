@@ -15,6 +15,7 @@
 #include "stage/platform/library_cache.h"
 #include "stage/platform/sdl_platform.h"
 #include "stage/platform/seeded_random.h"
+#include "stage/platform/user_cache_folder.h"
 #include "stage/player.h"
 #include "stage/render/compositor.h"
 #include "stage/text/text_engine.h"
@@ -43,8 +44,9 @@ int runUnit() {
   stage::BehaviourRegistry registry;
   unit::registerBehaviours(registry);
   stage::AppFolder files(dir);
-  stage::CurlFetcher fetcher;     // outlives the player, whose movies may have downloads in flight
-  stage::LibraryCache libraries;  // copies accepted in this run
+  stage::CurlFetcher fetcher;  // outlives the player, whose movies may have downloads in flight
+  // Copies accepted, kept for later runs; also the downloads that outlive a visit to the textbook.
+  stage::LibraryCache libraries(stage::userCacheFolder("courseware"));
   stage::Services services;
   services.audio = &audio;
   services.platform = &platform;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ namespace {
 
 int usage() {
   std::cerr << "usage: courseware-driver [--app-dir DIR] [--os NAME] [--seed N] [--movie NAME]"
-               " [--setting NAME=VALUE]...\n";
+               " [--setting NAME=VALUE]... [--cache-dir DIR]\n";
   return 2;
 }
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   // The system it runs on unless told otherwise, as the real application would see it.
   std::string appDir, os = SDL_GetPlatform(), movie = unit::kUnitMovie;
   std::optional<uint64_t> seed;
+  std::optional<std::filesystem::path> cacheDir;  // none: copies are kept for this run only
   stage::SettingOverrides settings;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -46,6 +48,8 @@ int main(int argc, char** argv) {
       seed = std::stoull(v);
     } else if (a == "--movie") {
       movie = v;
+    } else if (a == "--cache-dir") {
+      cacheDir = std::filesystem::path(std::u8string(v.begin(), v.end()));  // UTF-8 everywhere
     } else if (a == "--setting") {
       size_t eq = v.find('=');
       if (eq == 0 || eq == std::string::npos) return usage();
@@ -68,8 +72,8 @@ int main(int argc, char** argv) {
   stage::SeededRandom random = seed ? stage::SeededRandom(*seed) : stage::SeededRandom();
   stage::BehaviourRegistry registry;
   unit::registerBehaviours(registry);
-  stage::CurlFetcher fetcher;     // outlives the player, whose movies may have downloads in flight
-  stage::LibraryCache libraries;  // copies accepted in this run
+  stage::CurlFetcher fetcher;  // outlives the player, whose movies may have downloads in flight
+  stage::LibraryCache libraries(cacheDir);
   stage::Services services;
   services.audio = &audio;
   services.platform = &platform;
