@@ -96,10 +96,8 @@ std::optional<std::string> Stage::settingOverride(std::string_view name) const {
 }
 
 void Stage::setRoot(std::unique_ptr<Node> root) {
-  if (root_) {
-    root_->discardChildren();
-    trash(std::move(root_));
-  }
+  if (root_) root_->discardChildren();  // its children go before its behaviour, as they always did
+  Node::discard(std::move(root_));
   root_ = std::move(root);
   markChanged();
   if (auto* clip = dynamic_cast<Clip*>(root_.get())) clip->start();

@@ -9,7 +9,7 @@ namespace stage {
 Clip::Clip(Stage& stage, std::shared_ptr<const Timeline> timeline)
     : Node(stage, NodeKind::Clip),
       timeline_(std::move(timeline)),
-      placed_(timeline_->placements.size(), nullptr) {}
+      placed_(timeline_->placements.size()) {}
 
 std::optional<int> Clip::frameOf(const std::string& label) const {
   for (auto& [name, frame] : timeline_->labels) {
@@ -103,11 +103,11 @@ void Clip::updatePlacements(int frame) {
   for (size_t i = 0; i < specs.size(); ++i) {
     const Placement& p = specs[i];
     bool here = frame >= p.first && frame <= p.last;
-    Node*& child = placed_[i];
-    if (child && (child->removed() || child->parent() != this)) child = nullptr;  // taken away
+    Node* child = placed_[i].get();
+    if (child && child->parent() != this) child = nullptr;  // taken away
     if (!here) {
       if (child) discardChild(child);
-      child = nullptr;
+      placed_[i].reset();
       continue;
     }
     if (!child) {
@@ -126,7 +126,7 @@ void Clip::updatePlacements(int frame) {
       }
       Node* raw = made.get();
       insertChild(at, std::move(made));
-      child = raw;
+      placed_[i] = raw;
       if (auto* clip = dynamic_cast<Clip*>(raw)) clip->start();
     } else if (p.keys.size() >= 2) {
       applyKeys(*child, p, frame);

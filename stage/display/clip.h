@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "stage/display/node.h"
+#include "stage/display/node_handle.h"
 
 namespace stage {
 
@@ -63,8 +64,8 @@ class Clip : public Node {
   void applyKeys(Node& child, const Placement& p, int frame);
 
   std::shared_ptr<const Timeline> timeline_;
-  std::map<int, Handler> actions_;  // sparse: a long timeline has few actions
-  std::vector<Node*> placed_;       // index placement; null where absent
+  std::map<int, Handler> actions_;    // sparse: a long timeline has few actions
+  std::vector<NodeHandle<>> placed_;  // by placement; gone where absent or taken away
   std::vector<Handler> prepare_;
   int frame_ = 0;
   bool playing_ = true;

@@ -80,6 +80,7 @@ Node* Node::insertChild(size_t index, std::unique_ptr<Node> child) {
 
 void Node::markRemoved() {
   removed_ = true;
+  *presence_ = false;
   stage_->forget(this);
   for (auto& c : children_) c->markRemoved();
 }
@@ -90,10 +91,16 @@ void Node::discardChild(Node* child) {
   if (it == children_.end()) return;
   std::unique_ptr<Node> owned = std::move(*it);
   children_.erase(it);
-  owned->markRemoved();
-  owned->parent_ = nullptr;
-  stage_->trash(std::move(owned));
+  discard(std::move(owned));
   changed();
+}
+
+void Node::discard(std::unique_ptr<Node> node) {
+  if (!node) return;
+  node->markRemoved();
+  node->parent_ = nullptr;
+  Stage& host = *node->stage_;
+  host.trash(std::move(node));
 }
 
 void Node::discardChildren() {

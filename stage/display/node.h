@@ -81,9 +81,14 @@ class Node {
   // so a handler may discard the very object whose handler is running.
   void discardChild(Node* child);
   void discardChildren();
+  // The one way out of the tree (for a child or a root): every handle to the node or below says
+  // gone, the input lets go of them, and they are destroyed once the current event has finished.
+  static void discard(std::unique_ptr<Node> node);
   Node* child(const std::string& name) const;
   int indexOf(const Node* child) const;
   bool removed() const { return removed_; }
+  // What a NodeHandle watches: true while the node is in the tree, expired once it is destroyed.
+  std::weak_ptr<const bool> presence() const { return presence_; }
   bool isAncestorOf(const Node* other) const;
 
   // Pointer listeners keyed by handler name: attaching the same name twice keeps one.
@@ -139,6 +144,7 @@ class Node {
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
   bool visible_ = true;
   bool removed_ = false;
+  std::shared_ptr<bool> presence_ = std::make_shared<bool>(true);
   Node* parent_ = nullptr;
   std::shared_ptr<const void> retained_;  // before children_: outlives them
   std::vector<std::unique_ptr<Node>> children_;
