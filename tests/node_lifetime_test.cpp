@@ -19,7 +19,7 @@ TEST(NodeLifetime, AChildDiscardedByHandIsPlacedAfreshOnItsNextFrame) {
   auto timeline = std::make_shared<stage::Timeline>();
   timeline->frames = 3;
   timeline->placements.push_back(
-      {1, 3, [](stage::Stage& s) { return std::make_unique<stage::Node>(s); }, {}});
+      {1, 3, [](stage::NodeHost& s) { return std::make_unique<stage::Node>(s); }, {}});
   auto clip = std::make_unique<stage::Clip>(st, timeline);
   stage::Clip* c = clip.get();
   st.setRoot(std::move(clip));

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "stage/stage.h"
+#include "stage/display/node_host.h"
 
 namespace stage {
 
-Clip::Clip(Stage& stage, std::shared_ptr<const Timeline> timeline)
-    : Node(stage, NodeKind::Clip),
+Clip::Clip(NodeHost& host, std::shared_ptr<const Timeline> timeline)
+    : Node(host, NodeKind::Clip),
       timeline_(std::move(timeline)),
       placed_(timeline_->placements.size()) {}
 
@@ -26,7 +26,7 @@ std::string Clip::labelAt(int frame) const {
 }
 
 std::optional<std::string> Clip::setting(std::string_view name) const {
-  if (auto over = stage().settingOverride(name)) return over;
+  if (auto over = host().settingOverride(name)) return over;
   auto it = timeline_->settings.find(name);
   if (it == timeline_->settings.end()) return std::nullopt;
   return it->second;
@@ -111,7 +111,7 @@ void Clip::updatePlacements(int frame) {
       continue;
     }
     if (!child) {
-      std::unique_ptr<Node> made = p.make(stage());
+      std::unique_ptr<Node> made = p.make(host());
       if (!made) continue;
       made->placementIndex = static_cast<int>(i);
       if (p.keys.size() >= 2) applyKeys(*made, p, frame);

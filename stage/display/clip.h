@@ -19,8 +19,8 @@ struct Keyframe {
 };
 
 struct Placement {
-  int first = 1, last = 1;                            // the span of frames, inclusive
-  std::function<std::unique_ptr<Node>(Stage&)> make;  // a fresh child on its own frame 1
+  int first = 1, last = 1;                               // the span of frames, inclusive
+  std::function<std::unique_ptr<Node>(NodeHost&)> make;  // a fresh child on its own frame 1
   std::vector<Keyframe> keys;  // with two or more, the timeline tweens the child on every frame
 };
 
@@ -33,7 +33,7 @@ struct Timeline {
 
 class Clip : public Node {
  public:
-  Clip(Stage& stage, std::shared_ptr<const Timeline> timeline);
+  Clip(NodeHost& host, std::shared_ptr<const Timeline> timeline);
 
   int currentFrame() const { return frame_; }
   int totalFrames() const { return timeline_->frames; }

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "stage/display/effect.h"
-#include "stage/stage.h"
+#include "stage/display/node_host.h"
 
 namespace stage {
 
-Node::Node(Stage& stage, NodeKind kind) : stage_(&stage), id_(stage.nextNodeId()), kind_(kind) {}
+Node::Node(NodeHost& host, NodeKind kind) : host_(&host), id_(host.nextNodeId()), kind_(kind) {}
 
 Node::~Node() = default;
 
 void Node::changed() {
-  stage_->markChanged();
+  host_->markChanged();
 }
 
 #define STAGE_SETTER(Name, field) \
@@ -62,7 +62,7 @@ bool Node::shownOnStage() const {
   for (; n->parent_; n = n->parent_) {
     if (!n->visible_) return false;
   }
-  return n->visible_ && n == stage_->root();
+  return n->visible_ && n == host_->root();
 }
 
 Node* Node::addChild(std::unique_ptr<Node> child) {
@@ -81,7 +81,7 @@ Node* Node::insertChild(size_t index, std::unique_ptr<Node> child) {
 void Node::markRemoved() {
   removed_ = true;
   *presence_ = false;
-  stage_->forget(this);
+  host_->released(*this);
   for (auto& c : children_) c->markRemoved();
 }
 
@@ -99,7 +99,7 @@ void Node::discard(std::unique_ptr<Node> node) {
   if (!node) return;
   node->markRemoved();
   node->parent_ = nullptr;
-  Stage& host = *node->stage_;
+  NodeHost& host = *node->host_;
   host.trash(std::move(node));
 }
 
@@ -172,7 +172,7 @@ Rect Node::stageBounds() const {
 }
 
 void Node::markDamaged() {
-  stage_->markDamaged(stageBounds());
+  host_->markDamaged(stageBounds());
 }
 
 bool Node::hitsAt(Point p) const {

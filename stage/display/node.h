@@ -12,8 +12,9 @@
 
 namespace stage {
 
-class Stage;
 class Behaviour;
+class NodeHost;
+class Stage;
 
 enum class NodeKind { Group, Clip, Button, Text, Shape, Picture, Loader };
 // Move goes to the pressed node while the pointer is down, ReleaseOutside to it when the release
@@ -34,14 +35,16 @@ struct RunningEffect;
 
 class Node {
  public:
-  Node(Stage& stage, NodeKind kind = NodeKind::Group);
+  Node(NodeHost& host, NodeKind kind = NodeKind::Group);
   virtual ~Node();
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
   NodeKind kind() const { return kind_; }
-  Stage& stage() const { return *stage_; }
-  // Unique on its stage for the stage's lifetime, unlike the address, which a new node may reuse.
+  NodeHost& host() const { return *host_; }
+  // The runtime around the host, for behaviours (defined with the runtime, which knows the host).
+  Stage& stage() const;
+  // Unique on its host for the host's lifetime, unlike the address, which a new node may reuse.
   uint64_t id() const { return id_; }
 
   // Identity: instance name, the symbol it was made from, its behaviour class.
@@ -137,7 +140,7 @@ class Node {
  private:
   void markRemoved();
 
-  Stage* stage_;
+  NodeHost* host_;
   uint64_t id_;
   NodeKind kind_;
   std::string name_, symbol_, className_;
