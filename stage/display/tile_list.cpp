@@ -71,6 +71,18 @@ void TileList::setMarked(std::optional<int> id) {
   for (size_t i = 0; i < marks_.size(); ++i) marks_[i]->setVisible(id && items_[i].id == *id);
 }
 
+void TileList::scrollToShow(int id) {
+  auto it =
+      std::find_if(items_.begin(), items_.end(), [id](const TileItem& i) { return i.id == id; });
+  if (it == items_.end()) return;
+  Rect r = tileRect(static_cast<size_t>(it - items_.begin()));
+  // The mark stands a little outside its tile: half a gap each side keeps it in the window.
+  double left = style_.window.x + style_.gap / 2,
+         right = style_.window.x + style_.window.w - style_.gap / 2;
+  if (r.x + scroll_ < left) setScroll(left - r.x);
+  if (r.x + r.w + scroll_ > right) setScroll(right - r.x - r.w);
+}
+
 void TileList::build() {
   strip_->discardChildren();
   tiles_.clear();

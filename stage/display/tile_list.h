@@ -41,6 +41,8 @@ class TileList : public Node {
   const std::vector<TileItem>& items() const { return items_; }
   void setMarked(std::optional<int> id);
   std::optional<int> marked() const { return marked_; }
+  // Scrolls as little as needed for the item's whole tile to show; an unknown id does nothing.
+  void scrollToShow(int id);
   void onItemClick(std::function<void(const TileItem&)> handler) { click_ = std::move(handler); }
 
   double scroll() const { return scroll_; }
