@@ -24,6 +24,7 @@
 
 #include "stage/window/drawing_path.h"
 #include "stage/window/frame_log.h"
+#include "tools/process.h"
 
 namespace {
 
@@ -44,26 +45,18 @@ bool waitFor(Pred pred, double seconds) {
   return false;
 }
 
-pid_t spawn(const std::string& display, const std::vector<std::string>& argv,
-            const std::vector<std::pair<std::string, std::string>>& env = {}) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    for (auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
+std::unique_ptr<tools::Child> spawn(
+    const std::string& display, const std::vector<std::string>& argv,
+    const std::vector<std::pair<std::string, std::string>>& env = {}) {
+  tools::Command command{
+      argv, {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}};
+  for (auto& [k, v] : env) command.env.push_back(k + "=" + v);
+  return std::make_unique<tools::Child>(command);
 }
 
-void stop(pid_t pid) {
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+void stop(std::unique_ptr<tools::Child>& child) {
+  if (child) child->stop(SIGTERM, std::chrono::seconds(30));
+  child.reset();
 }
 
 double peakMiB(pid_t pid) {
@@ -106,8 +99,8 @@ class Screen {
   }
   ~Screen() {
     if (x_) XCloseDisplay(x_);
-    if (wm_ > 0) stop(wm_);
-    if (xvfb_ > 0) stop(xvfb_);
+    stop(wm_);
+    stop(xvfb_);
   }
   bool ok() const { return x_ != nullptr; }
   const std::string& display() const { return display_; }
@@ -132,7 +125,7 @@ class Screen {
     return true;
   }
   std::string display_;
-  pid_t xvfb_ = -1, wm_ = -1;
+  std::unique_ptr<tools::Child> xvfb_, wm_;
   Display* x_ = nullptr;
 };
 
@@ -197,12 +190,12 @@ Start startUntil(const Screen& screen, const std::vector<std::string>& argv,
                  const std::vector<Sample>& samples) {
   Start s;
   auto begin = Clock::now();
-  pid_t pid = spawn(screen.display(), argv, env);
+  auto child = spawn(screen.display(), argv, env);
   s.shown = waitFor([&] { return screen.shows(samples); }, 10);
   s.ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
   std::this_thread::sleep_for(kSettle);
-  s.peakMiB = peakMiB(pid);
-  stop(pid);
+  s.peakMiB = peakMiB(child->pid());
+  stop(child);
   waitFor([&] { return screen.black(); }, 5);
   return s;
 }
@@ -282,8 +275,8 @@ void BM_FramesInTheRealWindow(benchmark::State& state, const char* path) {
     return true;
   };
   for (auto _ : state) {
-    pid_t app = spawn(screen.display(), {appPath()},
-                      {{stage::kDrawingPathVariable, path}, {stage::kFrameLogVariable, log}});
+    auto app = spawn(screen.display(), {appPath()},
+                     {{stage::kDrawingPathVariable, path}, {stage::kFrameLogVariable, log}});
     if (!waitFor([&] { return screen.shows(home); }, 10)) {
       stop(app);
       return state.SkipWithError("the home screen did not appear");

@@ -7,28 +7,17 @@
 
 #include "tests/driver_session.h"
 #include "tests/program_command.h"
+#include "tools/process.h"
 
 namespace {
 
-struct CheckRun {
-  int status;
-  std::string output;
-};
-
-CheckRun check(const std::string& appDir, std::vector<std::string> args = {}) {
+tools::Finished check(const std::string& appDir, std::vector<std::string> args = {}) {
   args.insert(args.begin(), {"--app-dir", appDir});
-  std::string cmd = testing_support::programShellCommand(CHECK_PATH, std::move(args)) + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  CheckRun r{-1, ""};
-  if (!p) return r;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) r.output += buf;
-  r.status = pclose(p);
-  return r;
+  return tools::runToEnd({testing_support::programCommand(CHECK_PATH, std::move(args))});
 }
 
 TEST(MovieCheck, TheUnitFitsEveryTextInItsBoxAndKeepsItReadable) {
-  CheckRun r = check(DIST_DIR);
+  tools::Finished r = check(DIST_DIR);
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find(" 0 running out of their box, 0 below 4.5:1 contrast"), std::string::npos)
       << r.output;
@@ -51,7 +40,7 @@ TEST(MovieCheck, ReportsATextTooFaintOnThePlainFillBeneathIt) {
 <place symbol="Pill" name="pill" x="500" y="10"/>
 </clip>
 </movie>)xml"}}};
-  CheckRun r = check(app.dir());
+  tools::Finished r = check(app.dir());
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("at faint in #ffffff on #b98d5e has contrast 3.0:1"), std::string::npos)
       << r.output;
@@ -69,7 +58,7 @@ TEST(MovieCheck, ReportsXmlThatACutOffDeclarationSwallowed) {
        {"parts/items.xml",
         "<?xml version=\"1.0\" encoding=\"U    <place symbol=\"A\" frames=\"1\"/>\n"
         "    <place symbol=\"A\" frames=\"2\"/>-8\"?>\n<library><clip name=\"A\"/></library>"}}};
-  CheckRun r = check(app.dir());
+  tools::Finished r = check(app.dir());
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("parts/items.xml:1: malformed XML: the XML declaration's encoding"),
             std::string::npos)
@@ -84,7 +73,7 @@ TEST(MovieCheck, ReportsATextRunningOutOfItsBoxOnTheFrameItShows) {
 <text name="long" frames="2" width="60" font="Simplified Arabic" size="20">.هذه جملة أطول من صندوقها بكثير</text>
 </clip>
 </movie>)"}}};
-  CheckRun r = check(app.dir());
+  tools::Finished r = check(app.dir());
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("Root frame 2: text"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("in a box of 60"), std::string::npos) << r.output;
@@ -99,7 +88,7 @@ TEST(MovieCheck, ReportsATextTallerThanTheHeightItIsGiven) {
 <text name="short" width="400" height="40" font="Simplified Arabic" size="20">.سطر&#10;.سطر</text>
 </clip>
 </movie>)"}}};
-  CheckRun r = check(app.dir());
+  tools::Finished r = check(app.dir());
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("at short is 50 high in a box of 40"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("at roomy"), std::string::npos) << r.output;
@@ -123,10 +112,10 @@ constexpr const char* kPage = R"(<movie width="600" height="850" fps="24" root="
 
 TEST(MovieCheck, LayoutReportsOverlappingTextsAndDrawingsOffTheStage) {
   testing_support::AppDirCopy app{{{"page.movie", kPage}}};
-  CheckRun plain = check(app.dir(), {"page.movie"});
+  tools::Finished plain = check(app.dir(), {"page.movie"});
   EXPECT_EQ(plain.status, 0) << "layout rules are asked for: " << plain.output;
 
-  CheckRun r = check(app.dir(), {"--layout", "page.movie"});
+  tools::Finished r = check(app.dir(), {"--layout", "page.movie"});
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("texts \"two\" at touching and \"three\" at over overlap"),
             std::string::npos)
@@ -145,7 +134,7 @@ TEST(MovieCheck, ReportsABrokenFileWithItsLine) {
       {{"unit.movie",
         "<movie width=\"800\" height=\"600\" fps=\"24\" root=\"Root\">\n"
         "<clip name=\"Root\"><place symbol=\"Gone\"/></clip>\n</movie>"}}};
-  CheckRun r = check(app.dir());
+  tools::Finished r = check(app.dir());
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("unit.movie:2: symbol \"Gone\" does not exist"), std::string::npos)
       << r.output;

@@ -13,6 +13,7 @@
 
 #include "app/unit_behaviours.h"
 #include "app/unit_files.h"
+#include "stage/core/guarded.h"
 #include "stage/display/button.h"
 #include "stage/display/clip.h"
 #include "stage/display/text_block.h"
@@ -105,9 +106,7 @@ struct Checker {
   }
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   std::string appDir = stage::AppFolder::executableDir();
   std::vector<std::string> movies;
   bool layout = false;
@@ -154,4 +153,10 @@ int main(int argc, char** argv) {
   if (layout) std::cout << ", " << checker.misplaced << " overlapping or outside the stage";
   std::cout << "\n";
   return checker.problems.empty() && checker.faint.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return stage::guardedMain("courseware-check", [&] { return run(argc, argv); });
 }
