@@ -75,6 +75,7 @@ Stage::Stage(StageConfig config, Services services) : config_(config), services_
 Stage::~Stage() {
   hovered_ = pressed_ = dragged_ = nullptr;
   root_.reset();
+  overlay_.reset();
   trash_.clear();
 }
 
@@ -103,6 +104,13 @@ void Stage::setRoot(std::unique_ptr<Node> root) {
   root_ = std::move(root);
   markChanged();
   if (auto* clip = dynamic_cast<Clip*>(root_.get())) clip->start();
+  flushTrash();
+}
+
+void Stage::setOverlay(std::unique_ptr<Node> overlay) {
+  if (overlay_) trash(std::move(overlay_));
+  overlay_ = std::move(overlay);
+  markChanged();
   flushTrash();
 }
 

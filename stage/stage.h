@@ -97,6 +97,10 @@ class Stage {
 
   Node* root() const { return root_.get(); }
   void setRoot(std::unique_ptr<Node> root);
+  // Drawn over the root and never hit: what the authoring modes tell the author (a file that
+  // failed to read). Nothing: none.
+  Node* overlay() const { return overlay_.get(); }
+  void setOverlay(std::unique_ptr<Node> overlay);
 
   // Time. The timeline moves at the frame rate; animations run on wall time.
   double now() const { return nowMs_; }
@@ -163,6 +167,7 @@ class Stage {
   std::unique_ptr<Random> defaultRandom_;
   std::unique_ptr<LibraryCache> ownLibraries_;
   std::unique_ptr<Node> root_;
+  std::unique_ptr<Node> overlay_;
   std::vector<std::unique_ptr<Node>> trash_;
   std::vector<Handler> posted_;
   std::vector<Animation> animations_;

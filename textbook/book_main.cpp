@@ -1,5 +1,7 @@
 #include "textbook/book_main.h"
 
+#include <algorithm>
+
 #include "stage/display/button.h"
 #include "stage/display/effect.h"
 #include "stage/movie/instantiate.h"
@@ -26,6 +28,21 @@ stage::Rect boundsWithin(const stage::Node& n, const stage::Node& in) {
 
 BookMain::BookMain(stage::Clip& self) : self_(self) {
   self.setFrameAction(1, [this] { startUp(); });
+}
+
+std::vector<double> BookMain::place() const {
+  if (!imageHolder_) return {};
+  return {double(currentImageID_), imageHolder_->scaleY(), imageHolder_->x(), imageHolder_->y()};
+}
+
+void BookMain::returnTo(stage::Clip& self, const stage::Place& place) {
+  Behaviour::returnTo(self, place);
+  if (place.more.size() != 4 || imageDP_.empty() || !imageHolder_) return;
+  // Shown without its transition: the pupil has not turned a page.
+  currentImageID_ = std::clamp(int(place.more[0]), 0, int(imageDP_.size()) - 1);
+  show(currentImageID_);
+  imageHolder_->setScale(place.more[1]);
+  imageHolder_->setPosition(place.more[2], place.more[3]);
 }
 
 void BookMain::startUp() {
