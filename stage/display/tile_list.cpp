@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "stage/display/shape.h"
+#include "stage/display/text_fit.h"
 #include "stage/stage.h"
 
 namespace stage {
@@ -93,7 +94,8 @@ void TileList::build() {
     auto view = std::make_unique<PageView>(stage(), thumb, style_.placeholderMovie);
     view->setName("thumb");
     tile->addChild(std::move(view));
-    auto caption = std::make_unique<TextBlock>(stage(), item.label, style_.caption, r.w, 0, false);
+    auto caption = std::make_unique<TextBlock>(stage(), "", style_.caption, r.w, 0, false);
+    setTextWithin(*caption, item.label, r.w - 2 * pad);
     caption->setName("caption");
     caption->setPosition(0, pad + style_.thumbHeight + pad / 2);
     tile->addChild(std::move(caption));
