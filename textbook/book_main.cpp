@@ -143,6 +143,11 @@ void BookMain::show(int index) {
   const ImageItem& item = imageDP_[static_cast<size_t>(index)];
   if (imageLoader_) imageLoader_->show(item.source, item.label);
   if (title_) stage::setTextWithin(*title_, item.label, titleWidth_);
+  // The strip follows the page, whatever turned it, so the pupil never loses their place.
+  if (imageTiles_) {
+    imageTiles_->setMarked(item.imgID);
+    imageTiles_->scrollToShow(item.imgID);
+  }
 }
 
 void BookMain::fl_parseImageXML(const pugi::xml_document& list) {

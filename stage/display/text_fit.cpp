@@ -1,6 +1,7 @@
 #include "stage/display/text_fit.h"
 
-#include "stage/stage.h"
+#include "stage/display/node_host.h"
+#include "stage/display/text_measurer.h"
 #include "stage/text/utf8.h"
 
 namespace stage {
@@ -22,12 +23,12 @@ std::string_view utf8Prefix(std::string_view text, size_t maxBytes) {
 }
 
 void setTextWithin(TextBlock& block, std::string text, double width) {
-  TextMeasurer* measure = block.stage().textMeasurer();
+  TextMeasurer* measure = block.host().textMeasurer();
   if (!measure || !(block.style().size > 0)) {
     block.setText(std::move(text));
     return;
   }
-  TextBlock trial(block.stage(), "", block.style(), block.boxWidth(), 0, false);
+  TextBlock trial(block.host(), "", block.style(), block.boxWidth(), 0, false);
   auto fits = [&](std::string candidate) {
     trial.setText(std::move(candidate));
     std::optional<Rect> box = measure->rangeBounds(trial, 0, trial.text().size());
