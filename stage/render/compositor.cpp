@@ -209,7 +209,7 @@ void Compositor::collect(const Node& node, const Matrix& parent, double parentAl
   Matrix layeredBefore = layered_;
   double layerAlpha = 1;
   if (const RunningEffect* e = node.effect(); e && shown) {
-    look = effectLook(*e, node.stage().now());  // effects run on the stage's clock
+    look = effectLook(*e, node.host().clock().now());  // effects run on the stage's clock
     openEffects_.push_back(effectAreas_.size());
     effectAreas_.push_back(layered_.map(m.map(e->area).united((m * look->transform).map(e->area))));
     bool moves = !isIdentity(look->transform) || look->alpha < 1;
