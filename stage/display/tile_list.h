@@ -34,7 +34,7 @@ class TileList : public Node {
  public:
   static constexpr double kDragSlop = 8;  // units a press may move and still be a click
 
-  TileList(Stage& stage, TileListStyle style);
+  TileList(NodeHost& host, TileListStyle style);
 
   // The same items in the same order keep their tiles and loaded thumbnails.
   void setItems(std::vector<TileItem> items);
