@@ -13,6 +13,7 @@
 #include "stage/core/guarded.h"
 #include "stage/movie/files.h"
 #include "stage/platform/sdl_platform.h"
+#include "stage/reload/live_edits.h"
 #include "stage/render/compositor.h"
 #include "stage/runtime.h"
 #include "stage/window/display.h"
@@ -32,7 +33,8 @@ int fail(const std::string& message) {
   return 1;
 }
 
-int runUnit() {
+// With `watch`, for authors: each file of the folder saved is taken into the running unit.
+int runUnit(bool watch) {
   // The sound device is opened once the first frame is on the screen; until then sounds wait.
   stage::LateAudio audio;
   stage::SdlPlatform platform;
@@ -40,6 +42,7 @@ int runUnit() {
   stage::Runtime::Options options;
   options.appDir = dir;
   options.behaviours = unit::registerBehaviours;
+  options.noteReads = watch;
   auto runtime = stage::Runtime::open(std::move(options), audio, platform);
   if (!runtime) return fail(runtime.error().describe());
   stage::Player& player = runtime.value()->player();
@@ -75,7 +78,15 @@ int runUnit() {
     std::cerr << kTitle << ": " << mixer.error().describe() << "; continuing without sound\n";
     audio.attach(nullptr);
   };
-  stage::WindowOptions window{kTitle, true, std::nullopt, openSound, laidOut};
+  stage::WindowOptions window{kTitle, true, std::nullopt, openSound, laidOut, nullptr};
+  std::unique_ptr<stage::LiveEdits> live;
+  if (watch) {
+    auto watching = stage::LiveEdits::watch(dir, player, runtime.value()->readLog(),
+                                            runtime.value()->behaviours());
+    if (!watching) return fail(watching.error().describe());
+    live = std::move(watching.value());
+    window.eachTurn = [&live] { live->takeSaved(0); };
+  }
   auto host = stage::WindowHost::open(player, text, platform, window);
   if (!host) return fail(host.error().describe());
   host.value()->run();
@@ -84,12 +95,18 @@ int runUnit() {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  bool watch = argc == 2 && std::string(argv[1]) == "--watch";
+  if (argc > 1 && !watch) {
+    std::cerr << "usage: " << kTitle << " [--watch]\n";
+    return 2;
+  }
   stage::prepareDisplay();
   // Real pixels on Windows too, so that the stage is rasterized at the display's density.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   // Everything made in runUnit is gone before SDL stops.
-  int status = stage::guardedMain(kTitle, runUnit, showError);
+  int status = stage::guardedMain(
+      kTitle, [watch] { return runUnit(watch); }, showError);
   SDL_Quit();
   return status;
 }

@@ -27,6 +27,7 @@ class HeadlessUnit {
     options.behaviours = unit::registerBehaviours;
     options.settings = std::move(settings);
     options.downloads = false;  // a library comes from the folder
+    options.noteReads = true;   // as in the authoring modes
     auto runtime = stage::Runtime::open(std::move(options), audio_, platform_);
     if (!runtime) {
       error_ = runtime.error().describe();
@@ -39,6 +40,10 @@ class HeadlessUnit {
 
   const std::string& error() const { return error_; }
   stage::Stage& stage() { return runtime_->stage(); }
+  stage::Player& player() { return runtime_->player(); }
+  // Every file the movies read is noted, as in the authoring modes.
+  const stage::ReadLog& readLog() const { return runtime_->readLog(); }
+  const stage::BehaviourRegistry& behaviours() const { return runtime_->behaviours(); }
   int frame() { return static_cast<stage::Clip*>(stage().root())->currentFrame(); }
   stage::Node* find(const std::string& path) { return stage::findPath(*stage().root(), path); }
 

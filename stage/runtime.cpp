@@ -6,7 +6,8 @@ namespace stage {
 
 Runtime::Runtime(Options options)
     : options_(std::move(options)),
-      files_(options_.appDir),
+      folder_(options_.appDir),
+      log_(folder_),
       random_(options_.seed ? SeededRandom(*options_.seed) : SeededRandom()) {
   if (options_.behaviours) options_.behaviours(registry_);
 }
@@ -28,7 +29,9 @@ Result<std::unique_ptr<Runtime>> Runtime::open(Options options, Audio& audio, Pl
   services.fetcher = runtime->fetcher_.get();
   services.libraries = &runtime->libraries_;
   services.settings = &runtime->options_.settings;
-  runtime->player_ = std::make_unique<Player>(runtime->files_, runtime->registry_, services);
+  const Files& files =
+      runtime->options_.noteReads ? static_cast<const Files&>(runtime->log_) : runtime->folder_;
+  runtime->player_ = std::make_unique<Player>(files, runtime->registry_, services);
   return runtime;
 }
 

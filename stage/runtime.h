@@ -14,6 +14,7 @@
 #include "stage/platform/library_cache.h"
 #include "stage/platform/seeded_random.h"
 #include "stage/player.h"
+#include "stage/reload/read_log.h"
 #include "stage/text/text_engine.h"
 
 namespace stage {
@@ -30,6 +31,8 @@ class Runtime {
     std::optional<uint64_t> seed;  // none: a different run every time
     SettingOverrides settings;     // in place of what the movies' clips say
     bool downloads = true;         // false: nothing is downloaded; libraries come from the folder
+    // The authoring modes: every file the movies read is noted, so that a save of one is taken in.
+    bool noteReads = false;
   };
   // `audio` and `platform` are the host's (real ones, or recordings) and outlive the runtime.
   static Result<std::unique_ptr<Runtime>> open(Options options, Audio& audio, Platform& platform);
@@ -38,13 +41,16 @@ class Runtime {
   Player& player() { return *player_; }
   Stage& stage() { return player_->stage(); }  // once the player has opened its movie
   TextEngine& text() { return *text_; }
-  const AppFolder& files() const { return files_; }
+  const AppFolder& folder() const { return folder_; }
+  const ReadLog& readLog() const { return log_; }  // with `noteReads`
+  const BehaviourRegistry& behaviours() const { return registry_; }
 
  private:
   explicit Runtime(Options options);
 
   Options options_;
-  AppFolder files_;
+  AppFolder folder_;
+  ReadLog log_;
   BehaviourRegistry registry_;
   SeededRandom random_;
   std::unique_ptr<TextEngine> text_;

@@ -285,6 +285,43 @@ TEST(BookViewer, AnUnknownEffectNameIsReportedAtEveryTurnAndThePageStillChanges)
                                          "error - transitionType not recognized"}));
 }
 
+// An author's on/off words in any letter case; a word that is neither leaves the effects on and
+// says so once.
+TEST(BookViewer, TransitionOnTakesTheUsualWordsInAnyCase) {
+  struct Case {
+    const char* value;
+    bool effects;
+    bool line;
+  };
+  const Case cases[] = {
+      {"FALSE", false, false}, {"no", false, false}, {" Off ", false, false}, {"0", false, false},
+      {"True", true, false},   {"YES", true, false}, {"maybe", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Book b({std::string("transitionOn=") + c.value});
+    b.d.click("book/next_btn");
+    EXPECT_EQ(b.effect(), c.effects ? "Fade" : "");
+    EXPECT_EQ(b.caption(), "ص 20");
+    json lines = b.debugLines();
+    ASSERT_EQ(lines.size(), c.line ? 1u : 0u);
+    if (c.line) {
+      EXPECT_THAT(lines[0].get<std::string>(), ::testing::HasSubstr("\"maybe\""));
+    }
+  }
+}
+
+// A caption of any length stays inside its pill and its tile, cut short with an ellipsis.
+TEST(BookViewer, ALongCaptionIsCutToItsPill) {
+  std::string label(100000, 'W');
+  Book b({"hardcodedXML=<photos><image title='" + label + "'>1.movie</image></photos>"});
+  for (const std::string& shown : {b.caption(), b.d.text("book/imageTiles/strip/item0/caption")}) {
+    EXPECT_LT(shown.size(), 100u);
+    EXPECT_THAT(shown, ::testing::StartsWith("WWW"));
+    EXPECT_THAT(shown, ::testing::EndsWith("\u2026"));
+  }
+}
+
 TEST(BookViewer, WithTransitionsOffPagesTurnWithNoEffectAndNoLine) {
   Book b({"transitionOn=false", "transitionType=nonsense"});
   b.d.click("book/next_btn");
@@ -329,6 +366,7 @@ TEST(BookViewer, ABrokenPageListIsReportedAndTheScreenSaysSo) {
     json message = b.d.find("book/pageArea/listError");
     EXPECT_EQ(message["visible"], true);
     EXPECT_EQ(message["onStage"], true);
+    EXPECT_EQ(b.caption(), "");  // not the layout's stand-in beside the message
     b.d.click("book/next_btn");
     b.d.click("book/prev_btn");
     b.d.click("book/zoomin");

@@ -15,6 +15,7 @@
 #include "stage/driver/driver.h"
 #include "stage/driver/json.h"
 #include "stage/platform/recording_platform.h"
+#include "stage/reload/live_edits.h"
 #include "stage/render/snapshot.h"
 #include "stage/runtime.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 int usage() {
   std::cerr << "usage: courseware-driver [--app-dir DIR] [--os NAME] [--seed N] [--movie NAME]"
-               " [--setting NAME=VALUE]...\n";
+               " [--setting NAME=VALUE]... [--watch]\n";
   return 2;
 }
 
@@ -31,8 +32,13 @@ int run(int argc, char** argv) {
   std::string appDir, os = SDL_GetPlatform(), movie = unit::kUnitMovie;
   std::optional<uint64_t> seed;
   stage::SettingOverrides settings;
+  bool watch = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--watch") {
+      watch = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage();
     std::string v = argv[++i];
     if (a == "--app-dir") {
@@ -65,6 +71,7 @@ int run(int argc, char** argv) {
   options.behaviours = unit::registerBehaviours;
   options.seed = seed;
   options.settings = std::move(settings);
+  options.noteReads = watch;
   auto runtime = stage::Runtime::open(std::move(options), audio, platform);
   if (!runtime) {
     std::cerr << "courseware-driver: " << runtime.error().describe() << "\n";
@@ -85,6 +92,21 @@ int run(int argc, char** argv) {
   probes.snapshot = [&](const std::string& file) {
     return stage::writeSnapshot(player.stage(), running->text(), file);
   };
+  std::unique_ptr<stage::LiveEdits> live;
+  if (watch) {
+    auto watching =
+        stage::LiveEdits::watch(appDir, player, running->readLog(), running->behaviours());
+    if (!watching) {
+      std::cerr << "courseware-driver: " << watching.error().describe() << "\n";
+      return 2;
+    }
+    live = std::move(watching.value());
+    probes.reload = [&live](double waitMs) {
+      auto outcome = live->takeSaved(waitMs);
+      return stage::ReloadReport{outcome.has_value(), outcome == stage::Reloader::Outcome::Taken,
+                                 live->fault()};
+    };
+  }
   stage::Driver driver(player, probes);
   std::string line;
   while (std::getline(std::cin, line)) {

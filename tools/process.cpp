@@ -88,7 +88,8 @@ Child::Child(const Command& command, Streams streams) {
   if (command.argv.empty()) return;
   std::vector<char*> argv = argvOf(command);
   int in[2] = {-1, -1}, out[2] = {-1, -1};
-  if (streams == Streams::Pipe) {
+  bool piped = streams == Streams::Pipe || streams == Streams::PipeAll;
+  if (piped) {
     if (pipe(in) != 0) return;
     if (pipe(out) != 0) {
       closeBoth(in);
@@ -97,9 +98,10 @@ Child::Child(const Command& command, Streams streams) {
   }
   pid_ = fork();
   if (pid_ == 0) {
-    if (streams == Streams::Pipe) {
+    if (piped) {
       dup2(in[0], 0);
       dup2(out[1], 1);
+      if (streams == Streams::PipeAll) dup2(out[1], 2);
       closeBoth(in);
       closeBoth(out);
     } else if (streams == Streams::Discard) {
@@ -109,7 +111,7 @@ Child::Child(const Command& command, Streams streams) {
     }
     become(command, argv);
   }
-  if (streams == Streams::Pipe) {
+  if (piped) {
     close(in[0]);
     close(out[1]);
     toChild_ = in[1];
@@ -154,13 +156,17 @@ void Child::finish() {
   status_ = status;
 }
 
-LineProcess::LineProcess(std::vector<std::string> argv)
-    : child_(Command{std::move(argv), {}}, Child::Streams::Pipe) {}
+LineProcess::LineProcess(std::vector<std::string> argv, Child::Streams streams)
+    : child_(Command{std::move(argv), {}}, streams) {}
 
 std::optional<std::string> LineProcess::send(const std::string& line, int timeoutMs) {
   std::string out = line + "\n";
   if (write(child_.input(), out.data(), out.size()) != static_cast<ssize_t>(out.size()))
     return std::nullopt;
+  return readLine(timeoutMs);
+}
+
+std::optional<std::string> LineProcess::readLine(int timeoutMs) {
   while (true) {
     if (size_t nl = buffer_.find('\n'); nl != std::string::npos) {
       std::string answer = buffer_.substr(0, nl);

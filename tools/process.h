@@ -32,7 +32,8 @@ Finished runToEnd(const Command& command, const std::string& input = "");
 // A child left running, ended by its own pid when dropped (SIGKILL unless it has ended).
 class Child {
  public:
-  enum class Streams { Inherit, Discard, Pipe };  // what its standard input and output are
+  // What its standard input and output are; with PipeAll its errors join its output.
+  enum class Streams { Inherit, Discard, Pipe, PipeAll };
   explicit Child(const Command& command, Streams streams = Streams::Inherit);
   ~Child();
   Child(const Child&) = delete;
@@ -43,7 +44,7 @@ class Child {
   bool running();
   // Sends the signal and waits for the end: the wait status, or nothing if it did not end.
   std::optional<int> stop(int signal, std::chrono::milliseconds patience = std::chrono::seconds(5));
-  // With Streams::Pipe: closes its input and waits for it to end.
+  // With a pipe: closes its input and waits for it to end.
   void finish();
   int input() const { return toChild_; }
   int output() const { return fromChild_; }
@@ -58,7 +59,8 @@ class Child {
 // deadline so that a child that hangs is reported instead of waited on for ever.
 class LineProcess {
  public:
-  explicit LineProcess(std::vector<std::string> argv);
+  explicit LineProcess(std::vector<std::string> argv,
+                       Child::Streams streams = Child::Streams::Pipe);
   ~LineProcess() { child_.finish(); }
   LineProcess(const LineProcess&) = delete;
   LineProcess& operator=(const LineProcess&) = delete;
@@ -66,6 +68,9 @@ class LineProcess {
   bool started() const { return child_.started(); }
   // The answer, or nothing when the child is gone or gave none in `timeoutMs` (-1: no deadline).
   std::optional<std::string> send(const std::string& line, int timeoutMs);
+  // The next line it writes, without its end; nothing when it is gone or wrote none in time.
+  std::optional<std::string> readLine(int timeoutMs);
+  Child& child() { return child_; }
   // Resident memory of the child in KB, from /proc; 0 when unknown.
   long residentKb() const;
 

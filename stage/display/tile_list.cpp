@@ -6,6 +6,7 @@
 #include "stage/display/node_host.h"
 #include "stage/display/pointer_reading.h"
 #include "stage/display/shape.h"
+#include "stage/display/text_fit.h"
 
 namespace stage {
 
@@ -107,7 +108,8 @@ void TileList::build() {
     auto view = std::make_unique<PageView>(host(), thumb, style_.placeholderMovie);
     view->setName("thumb");
     tile->addChild(std::move(view));
-    auto caption = std::make_unique<TextBlock>(host(), item.label, style_.caption, r.w, 0, false);
+    auto caption = std::make_unique<TextBlock>(host(), "", style_.caption, r.w, 0, false);
+    setTextWithin(*caption, item.label, r.w - 2 * pad);
     caption->setName("caption");
     caption->setPosition(0, pad + style_.thumbHeight + pad / 2);
     tile->addChild(std::move(caption));

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "stage/core/guarded.h"
+#include "stage/platform/address_for_log.h"
 #include "stage/platform/curl_library.h"
 
 namespace stage {
@@ -163,7 +164,7 @@ void CurlFetcher::deliver() {
     if (job->failure.empty()) {
       done(std::move(job->body));
     } else {
-      done(Error{job->url, 0, job->failure});
+      done(Error{addressForLog(job->url), 0, job->failure});
     }
   }
 }
