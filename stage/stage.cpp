@@ -78,6 +78,7 @@ Stage::Stage(StageConfig config, Services services)
 
 Stage::~Stage() {
   root_.reset();
+  overlay_.reset();
   trash_.clear();
 }
 
@@ -109,6 +110,13 @@ void Stage::setRoot(std::unique_ptr<Node> root) {
   root_ = std::move(root);
   markChanged();
   if (auto* clip = dynamic_cast<Clip*>(root_.get())) clip->start();
+  flushTrash();
+}
+
+void Stage::setOverlay(std::unique_ptr<Node> overlay) {
+  Node::discard(std::move(overlay_));
+  overlay_ = std::move(overlay);
+  markChanged();
   flushTrash();
 }
 

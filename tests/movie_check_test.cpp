@@ -2,7 +2,10 @@
 // is reported and fails; with --layout, overlapping texts and drawings off the stage fail too.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "tests/driver_session.h"
@@ -182,6 +185,39 @@ TEST(MovieCheck, ReportsABrokenFileWithItsLine) {
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("unit.movie:2: symbol \"Gone\" does not exist"), std::string::npos)
       << r.output;
+}
+
+// For authors at work: the report again on every save, a broken file and then the mend.
+TEST(MovieCheck, WatchingReportsAgainOnEverySave) {
+  const std::string good =
+      "<movie width=\"800\" height=\"600\" fps=\"24\" root=\"Root\">\n<clip "
+      "name=\"Root\"/>\n</movie>";
+  testing_support::AppDirCopy app{{{"unit.movie", good}}};
+  std::string cmd =
+      testing_support::programShellCommand(CHECK_PATH, {"--app-dir", app.dir(), "--watch"});
+  // The shell tells the checker's process id first, so that the test can end it.
+  FILE* p = popen(("sh -c 'exec 2>&1; \"$0\" \"$@\" & echo $!; wait' " + cmd).c_str(), "r");
+  ASSERT_TRUE(p);
+  char buf[512];
+  auto nextLine = [&] { return fgets(buf, sizeof buf, p) ? std::string(buf) : std::string(); };
+  int pid = std::stoi(nextLine());
+  EXPECT_NE(nextLine().find("1 movie(s)"), std::string::npos);
+  auto save = [&](const std::string& text) {
+    std::ofstream(app.dir() + "/unit.movie", std::ios::binary | std::ios::trunc) << text;
+  };
+  save(
+      "<movie width=\"800\" height=\"600\" fps=\"24\" root=\"Root\">\n"
+      "<clip name=\"Root\"><place symbol=\"Gone\"/></clip>\n</movie>");
+  std::string line;
+  while ((line = nextLine()) == "\n") {
+  }
+  EXPECT_NE(line.find("unit.movie:2: symbol \"Gone\" does not exist"), std::string::npos) << line;
+  save(good);
+  while ((line = nextLine()) == "\n") {
+  }
+  EXPECT_NE(line.find("1 movie(s)"), std::string::npos) << line;
+  kill(pid, SIGTERM);
+  pclose(p);
 }
 
 }  // namespace
