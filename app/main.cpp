@@ -81,8 +81,7 @@ int runUnit(bool watch) {
   stage::WindowOptions window{kTitle, true, std::nullopt, openSound, laidOut, nullptr};
   std::unique_ptr<stage::LiveEdits> live;
   if (watch) {
-    auto watching = stage::LiveEdits::watch(dir, player, runtime.value()->readLog(),
-                                            runtime.value()->behaviours());
+    auto watching = runtime.value()->watchEdits();
     if (!watching) return fail(watching.error().describe());
     live = std::move(watching.value());
     window.eachTurn = [&live] { live->takeSaved(0); };

@@ -44,6 +44,7 @@ class HeadlessUnit {
   // Every file the movies read is noted, as in the authoring modes.
   const stage::ReadLog& readLog() const { return runtime_->readLog(); }
   const stage::BehaviourRegistry& behaviours() const { return runtime_->behaviours(); }
+  stage::TextEngine& text() { return runtime_->text(); }
   int frame() { return static_cast<stage::Clip*>(stage().root())->currentFrame(); }
   stage::Node* find(const std::string& path) { return stage::findPath(*stage().root(), path); }
 

@@ -1,6 +1,7 @@
 #include "stage/runtime.h"
 
 #include "stage/platform/curl_fetcher.h"
+#include "stage/reload/live_edits.h"
 
 namespace stage {
 
@@ -33,6 +34,10 @@ Result<std::unique_ptr<Runtime>> Runtime::open(Options options, Audio& audio, Pl
       runtime->options_.noteReads ? static_cast<const Files&>(runtime->log_) : runtime->folder_;
   runtime->player_ = std::make_unique<Player>(files, runtime->registry_, services);
   return runtime;
+}
+
+Result<std::unique_ptr<LiveEdits>> Runtime::watchEdits() {
+  return LiveEdits::watch(options_.appDir, *player_, log_, registry_, *text_);
 }
 
 }  // namespace stage

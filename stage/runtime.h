@@ -21,6 +21,7 @@ namespace stage {
 
 class Audio;
 class Fetcher;
+class LiveEdits;
 class Platform;
 
 class Runtime {
@@ -44,6 +45,9 @@ class Runtime {
   const AppFolder& folder() const { return folder_; }
   const ReadLog& readLog() const { return log_; }  // with `noteReads`
   const BehaviourRegistry& behaviours() const { return registry_; }
+  // With `noteReads`, once the player has opened its movie: each save of a file it read is
+  // taken into the running movies.
+  Result<std::unique_ptr<LiveEdits>> watchEdits();
 
  private:
   explicit Runtime(Options options);

@@ -94,8 +94,7 @@ int run(int argc, char** argv) {
   };
   std::unique_ptr<stage::LiveEdits> live;
   if (watch) {
-    auto watching =
-        stage::LiveEdits::watch(appDir, player, running->readLog(), running->behaviours());
+    auto watching = running->watchEdits();
     if (!watching) {
       std::cerr << "courseware-driver: " << watching.error().describe() << "\n";
       return 2;
