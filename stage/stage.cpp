@@ -54,6 +54,7 @@ void collectClips(Node& n, std::vector<Clip*>& out) {
 }  // namespace
 
 Stage::Stage(StageConfig config, Services services) : config_(config), services_(services) {
+  focus_ = std::make_unique<KeyboardFocus>(*this);  // its ring's node takes an id of this stage
   if (!services_.audio) {
     nullAudio_ = std::make_unique<SilentAudio>();
     services_.audio = nullAudio_.get();
@@ -104,6 +105,7 @@ void Stage::setRoot(std::unique_ptr<Node> root) {
   markChanged();
   if (auto* clip = dynamic_cast<Clip*>(root_.get())) clip->start();
   flushTrash();
+  focus_->refresh();
 }
 
 void Stage::advanceTime(double ms) {
@@ -138,6 +140,7 @@ void Stage::tickFrame() {
   if (services_.fetcher) services_.fetcher->deliver();
   runPosted();
   flushTrash();
+  focus_->refresh();
 }
 
 void Stage::animate(Animation a) {
@@ -224,10 +227,12 @@ void Stage::followDrag() {
 
 void Stage::pointerMove(Point p) {
   pointer_ = p;
+  focus_->pointerUsed(nullptr);
   followDrag();
   if (pressed_) bubble(pressed_, PointerEvent::Move);
   updateHover(hitTest(p));
   flushTrash();
+  focus_->refresh();
 }
 
 void Stage::wheel(Point p, double dy) {
@@ -249,11 +254,24 @@ void collectListeners(Node& n, bool (Node::*listens)() const, std::vector<Node*>
 }  // namespace
 
 void Stage::key(const std::string& name) {
-  std::vector<Node*> listeners;
-  if (root_) collectListeners(*root_, &Node::listensToKeys, listeners);
-  for (Node* n : listeners) {
-    if (!n->removed()) n->dispatchKey(name);
+  if (!focus_->key(name)) {
+    std::vector<Node*> listeners;
+    if (root_) collectListeners(*root_, &Node::listensToKeys, listeners);
+    for (Node* n : listeners) {
+      if (!n->removed()) n->dispatchKey(name);
+    }
   }
+  flushTrash();
+  focus_->refresh();
+}
+
+void Stage::activate(Node& control) {
+  auto* b = dynamic_cast<Button*>(&control);
+  if (b) b->setState(ButtonState::Down);
+  bubble(&control, PointerEvent::Press);
+  if (b && !control.removed()) b->setState(hovered_ == b ? ButtonState::Over : ButtonState::Up);
+  bubble(&control, PointerEvent::Release);
+  if (!control.removed()) bubble(&control, PointerEvent::Click);
   flushTrash();
 }
 
@@ -309,10 +327,12 @@ Node* Stage::pointerDown(Point p) {
   pointerMove(p);
   Node* target = hitTest(p);
   pressed_ = target;
+  focus_->pointerUsed(target);
   if (auto* b = dynamic_cast<Button*>(target)) b->setState(ButtonState::Down);
   bubble(target, PointerEvent::Press);
   if (target && target->removed()) target = nullptr;  // freed by the flush
   flushTrash();
+  focus_->refresh();
   return target;
 }
 
@@ -330,6 +350,7 @@ Node* Stage::pointerUp(Point p) {
   }
   if (target && target->removed()) target = nullptr;  // freed by the flush
   flushTrash();
+  focus_->refresh();
   return target;
 }
 

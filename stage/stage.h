@@ -12,6 +12,7 @@
 #include "stage/core/result.h"
 #include "stage/display/gesture_tracker.h"
 #include "stage/display/node.h"
+#include "stage/input/keyboard_focus.h"
 
 namespace stage {
 
@@ -118,8 +119,14 @@ class Stage {
   // A wheel turn over the point: Wheel bubbles from the node under it; `wheelDelta` tells how far.
   void wheel(Point p, double dy);
   double wheelDelta() const { return wheelDelta_; }
-  // Keys go to every key listener shown on the stage, in display order.
+  // Keys go first to the keyboard focus (Tab, Shift+Tab, Return, space, the arrows in a group),
+  // then to every key listener shown on the stage, in display order.
   void key(const std::string& name);
+  KeyboardFocus& focus() { return *focus_; }
+  const Node& focusOverlay() const { return focus_->overlay(); }
+  // A click made from the keyboard: press, release and click on the control, with its states.
+  void activate(Node& control);
+  Node* hovered() const { return hovered_; }
   // Touch points: the first finger drives the pointer; a second one lets its press go (a
   // release without a click) and the two make a gesture.
   void fingerDown(int64_t id, Point p);
@@ -163,6 +170,7 @@ class Stage {
   std::unique_ptr<Random> defaultRandom_;
   std::unique_ptr<LibraryCache> ownLibraries_;
   std::unique_ptr<Node> root_;
+  std::unique_ptr<KeyboardFocus> focus_;
   std::vector<std::unique_ptr<Node>> trash_;
   std::vector<Handler> posted_;
   std::vector<Animation> animations_;

@@ -81,6 +81,7 @@ const Damage& Compositor::compose(const Stage& stage, const Viewport& view, doub
   layered_ = Matrix{};
   cache_.setOutputSize(view.outputWidth, view.outputHeight);
   if (Node* root = stage.root()) collect(*root, view.matrix(), 1, true);
+  collect(stage.focusOverlay(), view.matrix(), 1, true);
   wants_.clear();
   for (const Shown& s : shown_) {
     if (!s.solid) wants_.push_back({s.leaf, s.matrix.scaleFactor(), s.visible});
