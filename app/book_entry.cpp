@@ -17,7 +17,7 @@ BookEntry::BookEntry(stage::Clip& self) : self_(self) {
 
 void BookEntry::openTextbook() {
   rootScreen(self_).playFrom(kHostFrame);
-  self_.stage().focus().startScreen();
+  self_.stage().input().focus().startScreen();
 }
 
 }  // namespace unit

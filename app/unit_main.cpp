@@ -84,7 +84,7 @@ void UnitMain::returnHome() {
   stage::Node* shown = stage::findDescendant(self_, "myLoader");
   stage::Loader* loader = shown == myLoader_ ? myLoader_ : nullptr;
   self_.playFrom(1);
-  self_.stage().focus().startScreen();
+  self_.stage().input().focus().startScreen();
   // A load still on its way is dropped here, so the textbook never shows after a return.
   if (loader) loader->unload();
 }

@@ -115,7 +115,7 @@ std::string Driver::fields(Node& n, const Node* focused) {
 // Written into one string as the walk goes, with an explicit stack: a deep tree neither overflows
 // the stack nor copies its subtrees' text level after level.
 std::string Driver::describe(Node& n, bool withChildren) {
-  const Node* focused = player_.stage().focus().focused();
+  const Node* focused = player_.stage().input().focus().focused();
   if (!withChildren) return fields(n, focused);
   std::string out;
   std::vector<std::pair<Node*, size_t>> stack{{&n, 0}};
@@ -223,7 +223,7 @@ std::string Driver::handle(const std::string& line) {
   if (cmd == "key") {
     if (rest.empty()) return failure("key needs a NAME");
     player_.key(rest);
-    Node* focus = st.focus().focused();
+    Node* focus = st.input().focus().focused();
     return Json::object()
         .boolean("ok", true)
         .raw("focus", focus ? Json::quote(pathOf(*focus)) : std::string("null"))
@@ -280,7 +280,7 @@ std::string Driver::handle(const std::string& line) {
       return a.done();
     };
     Platform& pf = st.platform();
-    Node* focus = st.focus().focused();
+    Node* focus = st.input().focus().focused();
     return Json::object()
         .boolean("ok", true)
         .boolean("fullScreen", pf.fullScreen())
@@ -289,7 +289,7 @@ std::string Driver::handle(const std::string& line) {
         .raw("debugLines", list(probes_.debugLines))
         .str("pointer", st.pointerShape() == PointerShape::Hand ? "hand" : "auto")
         .raw("focus", focus ? Json::quote(pathOf(*focus)) : std::string("null"))
-        .boolean("focusRing", st.focus().ringShown() && focus)
+        .boolean("focusRing", st.input().focus().ringShown() && focus)
         .done();
   }
   if (cmd == "snapshot") {

@@ -2,7 +2,6 @@
 
 #include "stage/display/button.h"
 #include "stage/display/text_block.h"
-#include "stage/stage.h"
 
 namespace stage {
 
@@ -41,14 +40,14 @@ const char* roleName(Role role) {
       return "page";
     case Role::Tile:
       return "tile";
-    case Role::None:
+    case Role::Plain:
       break;
   }
   return "";
 }
 
 bool isLiveControl(const Node& n) {
-  if (n.role() == Role::None || n.removed()) return false;
+  if (n.role() == Role::Plain || n.removed()) return false;
   if (auto* b = dynamic_cast<const Button*>(&n)) return b->armed() && b->enabled();
   return n.listensTo(PointerEvent::Press) || n.listensTo(PointerEvent::Click);
 }
@@ -67,14 +66,13 @@ std::string controlName(const Node& n) {
   return words;
 }
 
-Rect controlBounds(const Node& n) {
+Rect controlBounds(const Node& n, const Rect& area) {
   auto* b = dynamic_cast<const Button*>(&n);
   Rect r = b ? b->hitBounds() : n.stageBounds();
   for (const Node* a = n.parent(); a && !r.empty(); a = a->parent()) {
     if (a->clipRect()) r = r.intersected(a->stageMatrix().map(*a->clipRect()));
   }
-  const StageConfig& cfg = n.stage().config();
-  return r.intersected({0, 0, cfg.width, cfg.height});
+  return r.intersected(area);
 }
 
 }  // namespace stage

@@ -18,7 +18,7 @@ bool isLiveControl(const Node& n);
 std::string controlName(const Node& n);
 
 // The stage area the control covers: a button's hit area, else what it draws, cut to the clips
-// of its ancestors and to the stage.
-Rect controlBounds(const Node& n);
+// of its ancestors and to the stage's `area`.
+Rect controlBounds(const Node& n, const Rect& area);
 
 }  // namespace stage

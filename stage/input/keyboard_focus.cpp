@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "stage/display/button.h"
+#include "stage/display/node_host.h"
 #include "stage/display/shape.h"
 #include "stage/input/controls.h"
-#include "stage/stage.h"
+#include "stage/input/input_router.h"
 
 namespace stage {
 
@@ -47,18 +48,6 @@ Node* groupOf(Node& n) {
   return nullptr;
 }
 
-Node* findById(Node* root, uint64_t id) {
-  std::vector<Node*> stack;
-  if (root) stack.push_back(root);
-  while (!stack.empty()) {
-    Node* n = stack.back();
-    stack.pop_back();
-    if (n->id() == id) return n;
-    for (auto& c : n->children()) stack.push_back(c.get());
-  }
-  return nullptr;
-}
-
 std::shared_ptr<const ShapeData> ringAround(const Rect& b) {
   auto band = [&](double offset, double width, Color color) {
     double o = offset + width / 2;
@@ -87,30 +76,28 @@ Node* KeyboardFocus::Live::find(uint64_t id) const {
   return nullptr;
 }
 
-KeyboardFocus::KeyboardFocus(Stage& stage)
-    : stage_(stage), overlay_(std::make_unique<Node>(stage)) {
-  overlay_->setName("focusRing");
-}
+KeyboardFocus::KeyboardFocus(NodeHost& host, InputRouter& router, Rect area)
+    : host_(host), router_(router), area_(area) {}
 
 KeyboardFocus::~KeyboardFocus() = default;
 
 KeyboardFocus::Live KeyboardFocus::collect() const {
   Live live;
   std::vector<FocusStop> stops;
-  if (!stage_.root()) return live;
+  if (!host_.root()) return live;
   // Explicit stack, like every walk over content: a deep tree cannot overflow it.
   struct Visit {
     Node* node;
     bool revealed;  // inside a scroller that brings its children into view
   };
-  std::vector<Visit> stack{{stage_.root(), false}};
+  std::vector<Visit> stack{{host_.root(), false}};
   while (!stack.empty()) {
     Visit v = stack.back();
     stack.pop_back();
     Node& n = *v.node;
     if (!n.visible() || n.alpha() <= 0 || n.removed()) continue;
     if (isLiveControl(n)) {
-      Rect shown = controlBounds(n);
+      Rect shown = controlBounds(n, area_);
       if (v.revealed) {
         auto* b = dynamic_cast<Button*>(&n);
         shown = b ? b->hitBounds() : n.stageBounds();
@@ -190,7 +177,7 @@ bool KeyboardFocus::key(const std::string& name) {
     case Key::Activate:
       if (!current) return false;
       atStart_ = false;
-      stage_.activate(*current);
+      router_.activate(*current);
       return true;
     case Key::Next:
     case Key::Previous:
@@ -216,26 +203,28 @@ void KeyboardFocus::startScreen() {
 }
 
 void KeyboardFocus::highlight(Node* control) {
-  std::optional<uint64_t> id;
-  if (control && dynamic_cast<Button*>(control)) id = control->id();
-  if (highlighted_ && highlighted_ != id) {
-    // Back to rest, unless the pointer rests on it or holds it.
-    auto* b = dynamic_cast<Button*>(findById(stage_.root(), *highlighted_));
-    if (b && b->state() == ButtonState::Over && stage_.hovered() != b) b->setState(ButtonState::Up);
+  auto* button = dynamic_cast<Button*>(control);
+  if (Button* old = highlighted_.get(); old && old != button) {
+    // Back to rest, unless the pointer rests on it.
+    if (old->state() == ButtonState::Over && router_.hovered() != old)
+      old->setState(ButtonState::Up);
   }
-  highlighted_ = id;
-  if (auto* b = dynamic_cast<Button*>(control); b && b->state() == ButtonState::Up)
-    b->setState(ButtonState::Over);
+  highlighted_ = button;
+  if (button && button->state() == ButtonState::Up) button->setState(ButtonState::Over);
 }
 
 void KeyboardFocus::showRing(Node* control) {
   std::optional<Rect> bounds;
-  if (control) bounds = controlBounds(*control);
+  if (control) bounds = controlBounds(*control, area_);
   if (bounds && bounds->empty()) bounds.reset();
   if (bounds == ringBounds_) return;
   ringBounds_ = bounds;
+  if (!overlay_) {
+    overlay_ = std::make_unique<Node>(host_);
+    overlay_->setName("focusRing");
+  }
   overlay_->discardChildren();
-  if (bounds) overlay_->addChild(std::make_unique<Shape>(stage_, ringAround(*bounds)));
+  if (bounds) overlay_->addChild(std::make_unique<Shape>(host_, ringAround(*bounds)));
 }
 
 }  // namespace stage

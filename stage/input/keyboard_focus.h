@@ -11,16 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "stage/display/node_handle.h"
 #include "stage/input/focus_order.h"
 
 namespace stage {
 
-class Node;
-class Stage;
+class Button;
+class InputRouter;
+class NodeHost;
 
 class KeyboardFocus {
  public:
-  explicit KeyboardFocus(Stage& stage);
+  // `area` is the stage's rectangle: a control wholly outside it (parked at x = -800) is out.
+  KeyboardFocus(NodeHost& host, InputRouter& router, Rect area);
   ~KeyboardFocus();
 
   // True when the key was the focus's to take; otherwise it goes on to the key listeners.
@@ -34,7 +37,7 @@ class KeyboardFocus {
 
   Node* focused();  // brought in step first
   bool ringShown() const { return ringShown_; }
-  const Node& overlay() const { return *overlay_; }  // drawn above the stage: the ring
+  const Node* overlay() const { return overlay_.get(); }  // drawn above the stage: the ring
 
  private:
   struct Live {
@@ -49,13 +52,15 @@ class KeyboardFocus {
   void showRing(Node* control);
   void highlight(Node* control);
 
-  Stage& stage_;
-  std::unique_ptr<Node> overlay_;
-  FocusOrder order_;  // as of the last refresh: where a control that went away stood
+  NodeHost& host_;
+  InputRouter& router_;
+  Rect area_;
+  std::unique_ptr<Node> overlay_;  // made with the first ring
+  FocusOrder order_;               // as of the last refresh: where a control that went away stood
   std::optional<uint64_t> focused_;
   bool atStart_ = true;
   bool ringShown_ = false;
-  std::optional<uint64_t> highlighted_;  // the button drawn in its over state for the focus
+  NodeHandle<Button> highlighted_;  // the button drawn in its over state for the focus
   std::optional<Rect> ringBounds_;
 };
 
