@@ -44,6 +44,15 @@ UnitMain::UnitMain(stage::Clip& self) : self_(self) {
   });
 }
 
+void UnitMain::returnTo(stage::Clip& self, const stage::Place& place) {
+  // The host rests on frame 41 once frame 40 has loaded the textbook into it.
+  if (place.frame == 41) {
+    self.playFrom(40);
+  } else {
+    Behaviour::returnTo(self, place);
+  }
+}
+
 void UnitMain::arm(const std::string& button, const std::string& action, stage::Handler h) {
   if (auto* b = stage::findDescendantAs<stage::Button>(self_, button)) b->arm(action, std::move(h));
 }

@@ -78,6 +78,7 @@ Stage::Stage(StageConfig config, Services services)
 
 Stage::~Stage() {
   root_.reset();
+  overlay_.reset();
   trash_.clear();
 }
 
@@ -111,6 +112,13 @@ void Stage::setRoot(std::unique_ptr<Node> root) {
   if (auto* clip = dynamic_cast<Clip*>(root_.get())) clip->start();
   flushTrash();
   input_.focus().refresh();
+}
+
+void Stage::setOverlay(std::unique_ptr<Node> overlay) {
+  Node::discard(std::move(overlay_));
+  overlay_ = std::move(overlay);
+  markChanged();
+  flushTrash();
 }
 
 void Stage::tickFrame() {

@@ -27,6 +27,21 @@ BookMain::BookMain(stage::Clip& self) : self_(self) {
   self.setFrameAction(1, [this] { startUp(); });
 }
 
+std::vector<double> BookMain::place() const {
+  if (!imageHolder_) return {};
+  return {double(currentImageID_), imageHolder_->scaleY(), imageHolder_->x(), imageHolder_->y()};
+}
+
+void BookMain::returnTo(stage::Clip& self, const stage::Place& place) {
+  Behaviour::returnTo(self, place);
+  if (place.more.size() != 4 || imageDP_.empty() || !imageHolder_) return;
+  // Shown without its transition: the pupil has not turned a page.
+  currentImageID_ = std::clamp(int(place.more[0]), 0, int(imageDP_.size()) - 1);
+  show(currentImageID_);
+  imageHolder_->setScale(place.more[1]);
+  imageHolder_->setPosition(place.more[2], place.more[3]);
+}
+
 void BookMain::startUp() {
   buildViewer();
   // 1. The settings, as the movie file gives them.

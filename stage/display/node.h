@@ -177,9 +177,24 @@ class Node {
 };
 
 // The C++ side of a symbol: made when its node is made, lives and dies with it.
+class Clip;
+
+// Where the pupil stands in a clip: kept when the movie is made afresh from edited files, so that
+// the new clip can be brought back there.
+struct Place {
+  int frame = 1;
+  bool playing = false;
+  std::vector<double> more;  // what the frame does not tell (a page shown, a zoom), if anything
+};
+
 class Behaviour {
  public:
   virtual ~Behaviour() = default;
+  // The clip's `Place::more`.
+  virtual std::vector<double> place() const { return {}; }
+  // Brings `self`, made afresh, back to where its earlier self stood: by default to the same
+  // frame, stopped or playing as it was.
+  virtual void returnTo(Clip& self, const Place& place);
 };
 
 }  // namespace stage

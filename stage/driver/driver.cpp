@@ -36,6 +36,7 @@ std::string bounds(const Rect& r) {
 
 // Bounds that keep every command short: an hour of frames at most, and coordinates far beyond
 // any stage.
+constexpr double kDefaultReloadWaitMs = 10000;
 constexpr double kMaxFrames = 86400, kMaxWaitMs = 3600000, kMaxCoordinate = 1e6, kMaxFingerId = 1e6;
 
 // The whole word must be a number within [low, high].
@@ -298,6 +299,23 @@ std::string Driver::handle(const std::string& line) {
     Status s = probes_.snapshot(rest);
     if (!s) return failure(s.error().describe());
     return Json::object().boolean("ok", true).str("file", rest).done();
+  }
+  if (cmd == "reload") {
+    if (!probes_.reload) return failure("reload needs the driver started with --watch");
+    double ms = kDefaultReloadWaitMs;
+    if (!rest.empty() && !readNumber(args, ms, 0, kMaxWaitMs))
+      return failure("reload takes a number of milliseconds from 0 to 3600000");
+    ReloadReport r = probes_.reload(ms);
+    if (!r.saved) return failure("no save of a file the movies use came within the wait");
+    Json answer = Json::object().boolean("ok", true).boolean("taken", r.taken);
+    if (!r.fault) return answer.null("fault").done();
+    return answer
+        .raw("fault", Json::object()
+                          .str("file", r.fault->file)
+                          .num("line", r.fault->line)
+                          .str("message", r.fault->message)
+                          .done())
+        .done();
   }
   if (cmd == "quit") {
     quitting_ = true;

@@ -219,12 +219,12 @@ void KeyboardFocus::showRing(Node* control) {
   if (bounds && bounds->empty()) bounds.reset();
   if (bounds == ringBounds_) return;
   ringBounds_ = bounds;
-  if (!overlay_) {
-    overlay_ = std::make_unique<Node>(host_);
-    overlay_->setName("focusRing");
+  if (!ring_) {
+    ring_ = std::make_unique<Node>(host_);
+    ring_->setName("focusRing");
   }
-  overlay_->discardChildren();
-  if (bounds) overlay_->addChild(std::make_unique<Shape>(host_, ringAround(*bounds)));
+  ring_->discardChildren();
+  if (bounds) ring_->addChild(std::make_unique<Shape>(host_, ringAround(*bounds)));
 }
 
 }  // namespace stage

@@ -37,7 +37,7 @@ class KeyboardFocus {
 
   Node* focused();  // brought in step first
   bool ringShown() const { return ringShown_; }
-  const Node* overlay() const { return overlay_.get(); }  // drawn above the stage: the ring
+  const Node* ring() const { return ring_.get(); }  // drawn over the screen
 
  private:
   struct Live {
@@ -55,7 +55,7 @@ class KeyboardFocus {
   NodeHost& host_;
   InputRouter& router_;
   Rect area_;
-  std::unique_ptr<Node> overlay_;  // made with the first ring
+  std::unique_ptr<Node> ring_;  // made when it first shows
   FocusOrder order_;               // as of the last refresh: where a control that went away stood
   std::optional<uint64_t> focused_;
   bool atStart_ = true;

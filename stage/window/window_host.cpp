@@ -78,6 +78,7 @@ struct WindowHost::Impl {
   std::optional<FrameLog> frameLog = FrameLog::fromEnvironment();
 
   Impl(Player& p, TextEngine& t, SdlPlatform& pl) : player(p), text(t), platform(pl) {}
+  std::function<void()> eachTurn;
 
   Viewport viewport() const {
     SDL_Point size = canvas->outputSize();
@@ -190,6 +191,7 @@ struct WindowHost::Impl {
         handle(e);
         while (!quit && SDL_PollEvent(&e)) handle(e);
       }
+      if (eachTurn) eachTurn();
       Uint64 now = SDL_GetPerformanceCounter();
       double step = double(now - last) * 1000.0 / double(freq);
       last = now;
@@ -223,6 +225,7 @@ Result<std::unique_ptr<WindowHost>> WindowHost::open(Player& player, TextEngine&
   if (options.fullScreen) platform.requestFullScreen();
   platform.setWindow(impl->window.get());
   impl->afterFirstFrame = options.afterFirstFrame;
+  impl->eachTurn = options.eachTurn;
   return std::unique_ptr<WindowHost>(new WindowHost(std::move(impl)));
 }
 
