@@ -56,7 +56,7 @@ class KeyboardFocus {
   InputRouter& router_;
   Rect area_;
   std::unique_ptr<Node> ring_;  // made when it first shows
-  FocusOrder order_;               // as of the last refresh: where a control that went away stood
+  FocusOrder order_;            // as of the last refresh: where a control that went away stood
   std::optional<uint64_t> focused_;
   bool atStart_ = true;
   bool ringShown_ = false;
