@@ -83,7 +83,7 @@ int runUnit(bool watch) {
   stage::WindowOptions options{kTitle, true, std::nullopt, openSound, laidOut, nullptr};
   std::unique_ptr<stage::LiveEdits> live;
   if (watch) {
-    auto watching = stage::LiveEdits::watch(dir, player, log, registry);
+    auto watching = stage::LiveEdits::watch(dir, player, log, registry, *text.value());
     if (!watching) return fail(watching.error().describe());
     live = std::move(watching.value());
     options.eachTurn = [&live] { live->takeSaved(0); };

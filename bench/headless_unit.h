@@ -52,6 +52,7 @@ class HeadlessUnit {
   // Every file the movies read is noted, as in the authoring modes.
   const stage::ReadLog& readLog() const { return log_; }
   const stage::BehaviourRegistry& behaviours() const { return registry_; }
+  stage::TextEngine& text() { return *text_; }
   int frame() { return static_cast<stage::Clip*>(stage().root())->currentFrame(); }
   stage::Node* find(const std::string& path) { return stage::findPath(*stage().root(), path); }
 

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   };
   std::unique_ptr<stage::LiveEdits> live;
   if (watch) {
-    auto watching = stage::LiveEdits::watch(appDir, player, log, registry);
+    auto watching = stage::LiveEdits::watch(appDir, player, log, registry, *text.value());
     if (!watching) {
       std::cerr << "courseware-driver: " << watching.error().describe() << "\n";
       return 2;
