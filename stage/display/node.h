@@ -12,10 +12,13 @@
 
 namespace stage {
 
-class Stage;
 class Behaviour;
+class NodeHost;
+class Stage;
 
 enum class NodeKind { Group, Clip, Button, Text, Shape, Picture, Loader };
+// What a control is, for the keyboard and for assistive tools; Plain for what is no control.
+enum class Role { Plain, Button, Option, Mark, Page, Tile };
 // Move goes to the pressed node while the pointer is down, ReleaseOutside to it when the release
 // lands elsewhere; Wheel to the node under the pointer.
 enum class PointerEvent { Press, Release, Click, Over, Out, Move, Wheel, ReleaseOutside };
@@ -34,14 +37,16 @@ struct RunningEffect;
 
 class Node {
  public:
-  Node(Stage& stage, NodeKind kind = NodeKind::Group);
+  Node(NodeHost& host, NodeKind kind = NodeKind::Group);
   virtual ~Node();
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
   NodeKind kind() const { return kind_; }
-  Stage& stage() const { return *stage_; }
-  // Unique on its stage for the stage's lifetime, unlike the address, which a new node may reuse.
+  NodeHost& host() const { return *host_; }
+  // The runtime around the host, for behaviours (defined with the runtime, which knows the host).
+  Stage& stage() const;
+  // Unique on its host for the host's lifetime, unlike the address, which a new node may reuse.
   uint64_t id() const { return id_; }
 
   // Identity: instance name, the symbol it was made from, its behaviour class.
@@ -81,9 +86,14 @@ class Node {
   // so a handler may discard the very object whose handler is running.
   void discardChild(Node* child);
   void discardChildren();
+  // The one way out of the tree (for a child or a root): every handle to the node or below says
+  // gone, the input lets go of them, and they are destroyed once the current event has finished.
+  static void discard(std::unique_ptr<Node> node);
   Node* child(const std::string& name) const;
   int indexOf(const Node* child) const;
   bool removed() const { return removed_; }
+  // What a NodeHandle watches: true while the node is in the tree, expired once it is destroyed.
+  std::weak_ptr<const bool> presence() const { return presence_; }
   bool isAncestorOf(const Node* other) const;
 
   // Pointer listeners keyed by handler name: attaching the same name twice keeps one.
@@ -100,6 +110,19 @@ class Node {
   bool listensToGestures() const { return !gestureListeners_.empty(); }
   void dispatchKey(const std::string& key);
   void dispatchGesture(const Gesture& g);
+
+  // For assistive tools: the name a control is known by when it shows no text of its own (a
+  // picture), and what it is. A focus group (an item's marks or options) is walked by the arrows.
+  const std::string& label() const { return label_; }
+  void setLabel(std::string l) { label_ = std::move(l); }
+  Role role() const { return role_; }
+  void setRole(Role r) { role_ = r; }
+  bool focusGroup() const { return focusGroup_; }
+  void setFocusGroup(bool g) { focusGroup_ = g; }
+  // A scroller that shows any child the keyboard moves to (a tile strip): its children count as
+  // shown wherever it has scrolled them.
+  virtual bool revealsChildren() const { return false; }
+  virtual void reveal(const Node& descendant) { (void)descendant; }
 
   // Nothing below is drawn or hit outside this rectangle of local units.
   const std::optional<Rect>& clipRect() const { return clipRect_; }
@@ -132,13 +155,16 @@ class Node {
  private:
   void markRemoved();
 
-  Stage* stage_;
+  NodeHost* host_;
   uint64_t id_;
   NodeKind kind_;
-  std::string name_, symbol_, className_;
+  std::string name_, symbol_, className_, label_;
+  Role role_ = Role::Plain;
+  bool focusGroup_ = false;
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
   bool visible_ = true;
   bool removed_ = false;
+  std::shared_ptr<bool> presence_ = std::make_shared<bool>(true);
   Node* parent_ = nullptr;
   std::shared_ptr<const void> retained_;  // before children_: outlives them
   std::vector<std::unique_ptr<Node>> children_;
@@ -151,9 +177,24 @@ class Node {
 };
 
 // The C++ side of a symbol: made when its node is made, lives and dies with it.
+class Clip;
+
+// Where the pupil stands in a clip: kept when the movie is made afresh from edited files, so that
+// the new clip can be brought back there.
+struct Place {
+  int frame = 1;
+  bool playing = false;
+  std::vector<double> more;  // what the frame does not tell (a page shown, a zoom), if anything
+};
+
 class Behaviour {
  public:
   virtual ~Behaviour() = default;
+  // The clip's `Place::more`.
+  virtual std::vector<double> place() const { return {}; }
+  // Brings `self`, made afresh, back to where its earlier self stood: by default to the same
+  // frame, stopped or playing as it was.
+  virtual void returnTo(Clip& self, const Place& place);
 };
 
 }  // namespace stage

@@ -34,14 +34,19 @@ class TileList : public Node {
  public:
   static constexpr double kDragSlop = 8;  // units a press may move and still be a click
 
-  TileList(Stage& stage, TileListStyle style);
+  TileList(NodeHost& host, TileListStyle style);
 
   // The same items in the same order keep their tiles and loaded thumbnails.
   void setItems(std::vector<TileItem> items);
   const std::vector<TileItem>& items() const { return items_; }
   void setMarked(std::optional<int> id);
   std::optional<int> marked() const { return marked_; }
+  // Scrolls as little as needed for the item's whole tile to show; an unknown id does nothing.
+  void scrollToShow(int id);
   void onItemClick(std::function<void(const TileItem&)> handler) { click_ = std::move(handler); }
+
+  bool revealsChildren() const override { return true; }
+  void reveal(const Node& descendant) override;  // scrolls its tile into the window
 
   double scroll() const { return scroll_; }
   double maxScroll() const;
