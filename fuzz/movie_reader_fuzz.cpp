@@ -10,6 +10,7 @@
 #include "fuzz/bundle_files.h"
 #include "stage/movie/instantiate.h"
 #include "stage/movie/movie_reader.h"
+#include "stage/stage.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <random>
 
 #include "stage/audio/audio.h"
-#include "stage/display/button.h"
 #include "stage/display/clip.h"
 #include "stage/platform/fetcher.h"
 #include "stage/platform/library_cache.h"
@@ -53,7 +52,12 @@ void collectClips(Node& n, std::vector<Clip*>& out) {
 
 }  // namespace
 
-Stage::Stage(StageConfig config, Services services) : config_(config), services_(services) {
+Stage::Stage(StageConfig config, Services services)
+    : config_(config),
+      services_(services),
+      clock_(config.fps,
+             {[this] { tickFrame(); }, [this] { markChanged(); }, [this] { flushTrash(); }}),
+      input_(*this, {0, 0, config.width, config.height}) {
   if (!services_.audio) {
     nullAudio_ = std::make_unique<SilentAudio>();
     services_.audio = nullAudio_.get();
@@ -73,9 +77,13 @@ Stage::Stage(StageConfig config, Services services) : config_(config), services_
 }
 
 Stage::~Stage() {
-  hovered_ = pressed_ = dragged_ = nullptr;
   root_.reset();
   trash_.clear();
+}
+
+// Behaviours reach the whole runtime from any node; the display itself only knows its host.
+Stage& Node::stage() const {
+  return dynamic_cast<Stage&>(host());
 }
 
 Audio& Stage::audio() const {
@@ -96,37 +104,12 @@ std::optional<std::string> Stage::settingOverride(std::string_view name) const {
 }
 
 void Stage::setRoot(std::unique_ptr<Node> root) {
-  if (root_) {
-    root_->discardChildren();
-    trash(std::move(root_));
-  }
+  if (root_) root_->discardChildren();  // its children go before its behaviour, as they always did
+  Node::discard(std::move(root_));
   root_ = std::move(root);
   markChanged();
   if (auto* clip = dynamic_cast<Clip*>(root_.get())) clip->start();
   flushTrash();
-}
-
-void Stage::advanceTime(double ms) {
-  double frameMs = 1000.0 / config_.fps;
-  double target = nowMs_ + ms;
-  while (lastFrameMs_ + frameMs <= target + 1e-9) {
-    lastFrameMs_ += frameMs;
-    nowMs_ = std::max(nowMs_, lastFrameMs_);
-    tickFrame();
-    runAnimations();
-  }
-  nowMs_ = std::max(nowMs_, target);
-  runAnimations();
-}
-
-void Stage::advanceFrames(int n) {
-  double frameMs = 1000.0 / config_.fps;
-  for (int i = 0; i < n; ++i) {
-    nowMs_ += frameMs;
-    lastFrameMs_ = nowMs_;
-    tickFrame();
-    runAnimations();
-  }
 }
 
 void Stage::tickFrame() {
@@ -136,215 +119,8 @@ void Stage::tickFrame() {
     if (!c->removed()) c->tick();
   }
   if (services_.fetcher) services_.fetcher->deliver();
-  runPosted();
+  clock_.runPosted();
   flushTrash();
-}
-
-void Stage::animate(Animation a) {
-  animations_.push_back(std::move(a));
-  markChanged();
-}
-
-void Stage::runAnimations() {
-  if (animations_.empty()) return;
-  auto running = std::move(animations_);
-  animations_.clear();
-  for (auto& a : running) {
-    if (a(nowMs_)) animations_.push_back(std::move(a));
-  }
-  markChanged();
-  flushTrash();
-}
-
-void Stage::post(Handler task) {
-  posted_.push_back(std::move(task));
-}
-
-void Stage::runPosted() {
-  auto tasks = std::move(posted_);
-  posted_.clear();
-  for (auto& t : tasks) t();
-  flushTrash();
-}
-
-Node* Stage::hitIn(Node& node, Point p) const {
-  if (!node.visible()) return nullptr;
-  if (const auto& clip = node.clipRect()) {
-    Matrix m = node.stageMatrix();
-    if (!m.invertible() || !clip->contains(m.inverted().apply(p))) return nullptr;
-  }
-  auto& kids = node.children();
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-    Node& child = **it;
-    if (auto* b = dynamic_cast<Button*>(&child)) {
-      if (b->hitArea(p)) return b;
-      continue;
-    }
-    if (Node* hit = hitIn(child, p)) return hit;
-  }
-  if (node.interactive() && node.hitsAt(p)) return &node;
-  return nullptr;
-}
-
-Node* Stage::hitTest(Point p) const {
-  if (!root_) return nullptr;
-  Rect stageRect{0, 0, config_.width, config_.height};
-  if (!stageRect.contains(p)) return nullptr;
-  return hitIn(*root_, p);
-}
-
-void Stage::updateHover(Node* hit) {
-  if (hit == hovered_) return;
-  if (Node* old = hovered_) {
-    hovered_ = nullptr;
-    if (auto* b = dynamic_cast<Button*>(old)) b->setState(ButtonState::Up);
-    old->dispatch(PointerEvent::Out);
-  }
-  hovered_ = hit;
-  if (hit) {
-    if (auto* b = dynamic_cast<Button*>(hit))
-      b->setState(hit == pressed_ ? ButtonState::Down : ButtonState::Over);
-    if (!hit->removed()) hit->dispatch(PointerEvent::Over);
-  }
-}
-
-void Stage::bubble(Node* target, PointerEvent e) {
-  for (Node* n = target; n && !n->removed(); n = n->parent()) n->dispatch(e);
-}
-
-void Stage::followDrag() {
-  if (!dragged_) return;
-  Point local = pointer_;
-  if (Node* p = dragged_->parent()) {
-    Matrix m = p->stageMatrix();
-    if (m.invertible()) local = m.inverted().apply(pointer_);
-  }
-  dragged_->setPosition(local.x + dragOffset_.x, local.y + dragOffset_.y);
-}
-
-void Stage::pointerMove(Point p) {
-  pointer_ = p;
-  followDrag();
-  if (pressed_) bubble(pressed_, PointerEvent::Move);
-  updateHover(hitTest(p));
-  flushTrash();
-}
-
-void Stage::wheel(Point p, double dy) {
-  pointerMove(p);
-  wheelDelta_ = dy;
-  bubble(hitTest(p), PointerEvent::Wheel);
-  wheelDelta_ = 0;
-  flushTrash();
-}
-
-namespace {
-
-void collectListeners(Node& n, bool (Node::*listens)() const, std::vector<Node*>& out) {
-  if (!n.visible()) return;
-  if ((n.*listens)()) out.push_back(&n);
-  for (auto& c : n.children()) collectListeners(*c, listens, out);
-}
-
-}  // namespace
-
-void Stage::key(const std::string& name) {
-  std::vector<Node*> listeners;
-  if (root_) collectListeners(*root_, &Node::listensToKeys, listeners);
-  for (Node* n : listeners) {
-    if (!n->removed()) n->dispatchKey(name);
-  }
-  flushTrash();
-}
-
-void Stage::deliver(const Gesture& g) {
-  std::vector<Node*> listeners;
-  if (root_) collectListeners(*root_, &Node::listensToGestures, listeners);
-  // The deepest first: the screen under the fingers before anything holding it.
-  for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
-    if (!(*it)->removed() && (*it)->stageBounds().contains(g.start)) (*it)->dispatchGesture(g);
-  }
-  flushTrash();
-}
-
-void Stage::letPointerGo() {
-  Node* pressed = pressed_;
-  pressed_ = nullptr;
-  if (auto* b = dynamic_cast<Button*>(pressed)) b->setState(ButtonState::Up);
-  bubble(pressed, PointerEvent::Release);
-  flushTrash();
-}
-
-void Stage::fingerDown(int64_t id, Point p) {
-  gestures_.down(id, p, nowMs_);
-  if (!pointerFinger_) {
-    pointerFinger_ = id;
-    fingerPressed_ = true;
-    pointerDown(p);
-  } else if (fingerPressed_) {
-    fingerPressed_ = false;
-    letPointerGo();
-  }
-}
-
-void Stage::fingerMove(int64_t id, Point p) {
-  gestures_.move(id, p);
-  if (pointerFinger_ == id) pointerMove(p);
-}
-
-void Stage::fingerUp(int64_t id, Point p) {
-  if (pointerFinger_ == id) {
-    pointerFinger_.reset();
-    if (fingerPressed_) {
-      pointerUp(p);
-    } else {
-      pointerMove(p);
-    }
-    fingerPressed_ = false;
-  }
-  if (auto g = gestures_.up(id, p, nowMs_)) deliver(*g);
-}
-
-Node* Stage::pointerDown(Point p) {
-  pointerMove(p);
-  Node* target = hitTest(p);
-  pressed_ = target;
-  if (auto* b = dynamic_cast<Button*>(target)) b->setState(ButtonState::Down);
-  bubble(target, PointerEvent::Press);
-  if (target && target->removed()) target = nullptr;  // freed by the flush
-  flushTrash();
-  return target;
-}
-
-Node* Stage::pointerUp(Point p) {
-  pointerMove(p);
-  Node* target = hitTest(p);
-  Node* pressed = pressed_;
-  pressed_ = nullptr;
-  if (auto* b = dynamic_cast<Button*>(pressed))
-    b->setState(pressed == target ? ButtonState::Over : ButtonState::Up);
-  bubble(target, PointerEvent::Release);
-  if (target && target == pressed && !target->removed()) bubble(target, PointerEvent::Click);
-  if (pressed && pressed != target && !pressed->removed()) {
-    bubble(pressed, PointerEvent::ReleaseOutside);
-  }
-  if (target && target->removed()) target = nullptr;  // freed by the flush
-  flushTrash();
-  return target;
-}
-
-void Stage::startDrag(Node& node) {
-  dragged_ = &node;
-  Point local = pointer_;
-  if (Node* p = node.parent()) {
-    Matrix m = p->stageMatrix();
-    if (m.invertible()) local = m.inverted().apply(pointer_);
-  }
-  dragOffset_ = {node.x() - local.x, node.y() - local.y};
-}
-
-void Stage::stopDrag() {
-  dragged_ = nullptr;
 }
 
 void Stage::trash(std::unique_ptr<Node> node) {
@@ -357,12 +133,6 @@ void Stage::flushTrash() {
     trash_.clear();
     batch.clear();  // destructors may discard more
   }
-}
-
-void Stage::forget(const Node* node) {
-  if (hovered_ == node) hovered_ = nullptr;
-  if (pressed_ == node) pressed_ = nullptr;
-  if (dragged_ == node) dragged_ = nullptr;
 }
 
 void Stage::markDamaged(const Rect& stageArea) {

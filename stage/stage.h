@@ -1,6 +1,6 @@
 #pragma once
-// The runtime: the display tree, its clock, pointer input and the services behaviours use.
-#include <functional>
+// The runtime: hosts the display tree, keeps its clock, routes input into it, and holds the
+// services behaviours use.
 #include <map>
 #include <memory>
 #include <optional>
@@ -8,53 +8,27 @@
 #include <string_view>
 #include <vector>
 
+#include "stage/core/clock.h"
 #include "stage/core/geometry.h"
 #include "stage/core/result.h"
-#include "stage/display/gesture_tracker.h"
+#include "stage/display/movie_source.h"
 #include "stage/display/node.h"
+#include "stage/display/node_host.h"
+#include "stage/display/text_measurer.h"
+#include "stage/input/input_router.h"
+#include "stage/text/face_registry.h"
 
 namespace stage {
 
 class Audio;
-class Platform;
-class Random;
-class TextBlock;
-
-// Reads and makes a movie by a name relative to the application's folder. The root it gives keeps
-// its own symbol library alive and is not started yet: whoever places it starts it.
-class MovieSource {
- public:
-  virtual ~MovieSource() = default;
-  virtual Result<std::unique_ptr<Node>> open(Stage& stage, const std::string& relativeName) = 0;
-};
-
-// Lays out text blocks: a block's height when the movie gives none, and where a stretch of its
-// text stands (an item lays its blank over a run of spaces of its sentence).
-class TextMeasurer {
- public:
-  virtual ~TextMeasurer() = default;
-  virtual double height(const TextBlock& block) = 0;
-  // The box, in block-local units, covering the bytes [begin, end) of the block's text as shown.
-  virtual std::optional<Rect> rangeBounds(const TextBlock& block, size_t begin, size_t end) = 0;
-  // The box, in block-local units, that the glyphs' outlines cover; nothing for a blank text.
-  virtual std::optional<Rect> inkBounds(const TextBlock& block) = 0;
-};
-
-// Values given at start (the driver's --setting) in place of what the movies' clips say.
-using SettingOverrides = std::map<std::string, std::string, std::less<>>;
-
-// Takes the faces a movie brings with it: a font pack, read from memory.
-class FaceRegistry {
- public:
-  virtual ~FaceRegistry() = default;
-  // The pack's faces replace faces of the same name. A `key` (the pack's digest) given before
-  // makes this a no-op, so a movie opened again adds nothing.
-  virtual Status addPack(const std::string& key, std::string_view bytes) = 0;
-};
-
 class Fetcher;
 class Files;
 class LibraryCache;
+class Platform;
+class Random;
+
+// Values given at start (the driver's --setting) in place of what the movies' clips say.
+using SettingOverrides = std::map<std::string, std::string, std::less<>>;
 
 struct Services {
   Audio* audio = nullptr;
@@ -73,110 +47,78 @@ struct StageConfig {
   double width = 1280, height = 800, fps = 24;
 };
 
-enum class PointerShape { Auto, Hand };
-
-// Something driven by wall time (a transition effect); returns false once it has finished.
-using Animation = std::function<bool(double nowMs)>;
-
-class Stage {
+class Stage : public NodeHost {
  public:
   Stage(StageConfig config, Services services);
-  ~Stage();
+  ~Stage() override;
 
   const StageConfig& config() const { return config_; }
   Audio& audio() const;
   Platform& platform() const;
   Random& random() const;
-  MovieSource* movies() const { return services_.movies; }
-  TextMeasurer* textMeasurer() const { return services_.text; }
+  MovieSource* movies() const override { return services_.movies; }
+  TextMeasurer* textMeasurer() const override { return services_.text; }
   FaceRegistry* faces() const { return services_.faces; }
   Fetcher* fetcher() const { return services_.fetcher; }
   LibraryCache& libraries() const { return *services_.libraries; }
   const Files* files() const { return services_.files; }
-  std::optional<std::string> settingOverride(std::string_view name) const;
+  std::optional<std::string> settingOverride(std::string_view name) const override;
 
-  Node* root() const { return root_.get(); }
+  Node* root() const override { return root_.get(); }
   void setRoot(std::unique_ptr<Node> root);
 
-  // Time. The timeline moves at the frame rate; animations run on wall time.
-  double now() const { return nowMs_; }
-  void advanceTime(double ms);  // runs the frames and animations that fall due
-  void advanceFrames(int n);    // exactly n frames, the clock moving with them
-  void tickFrame();             // one frame of every playing clip, then posted work
-  void animate(Animation a);
-  size_t runningAnimations() const { return animations_.size(); }
-  void post(Handler task);  // runs on a later turn of the loop, on this thread
-  void runPosted();
+  Clock& clock() override { return clock_; }
+  const Clock& clock() const override { return clock_; }
+  double now() const { return clock_.now(); }
+  void advanceTime(double ms) { clock_.advanceTime(ms); }
+  void advanceFrames(int n) { clock_.advanceFrames(n); }
+  void tickFrame();  // one frame of every playing clip, then posted work
+  void animate(Animation a) { clock_.animate(std::move(a)); }
+  size_t runningAnimations() const { return clock_.runningAnimations(); }
+  void post(Task task) { clock_.post(std::move(task)); }
+  void runPosted() { clock_.runPosted(); }
 
-  // Pointer, in stage coordinates.
-  Node* hitTest(Point p) const;  // the deepest interactive node under the point, topmost first
-  Node* pointerDown(Point p);    // returns the node that took the press, if any
-  Node* pointerUp(Point p);
-  void pointerMove(Point p);
-  Point pointer() const { return pointer_; }
-  Node* pressed() const { return pressed_; }
-  // A wheel turn over the point: Wheel bubbles from the node under it; `wheelDelta` tells how far.
-  void wheel(Point p, double dy);
-  double wheelDelta() const { return wheelDelta_; }
-  // Keys go to every key listener shown on the stage, in display order.
-  void key(const std::string& name);
-  // Touch points: the first finger drives the pointer; a second one lets its press go (a
-  // release without a click) and the two make a gesture.
-  void fingerDown(int64_t id, Point p);
-  void fingerMove(int64_t id, Point p);
-  void fingerUp(int64_t id, Point p);
-  void startDrag(Node& node);
-  void stopDrag();
-  Node* dragged() const { return dragged_; }
-  void setPointerShape(PointerShape s) { pointerShape_ = s; }
-  PointerShape pointerShape() const { return pointerShape_; }
+  InputRouter& input() { return input_; }
+  const InputRouter& input() const { return input_; }
+  const PointerReading& pointerReading() const override { return input_; }
+  Node* hitTest(Point p) const { return input_.hitTest(p); }
+  Node* pointerDown(Point p) { return input_.pointerDown(p); }
+  Node* pointerUp(Point p) { return input_.pointerUp(p); }
+  void pointerMove(Point p) { input_.pointerMove(p); }
+  Point pointer() const { return input_.pointer(); }
+  Node* pressed() const { return input_.pressed(); }
+  void wheel(Point p, double dy) { input_.wheel(p, dy); }
+  double wheelDelta() const { return input_.wheelDelta(); }
+  void key(const std::string& name) { input_.key(name); }
+  void fingerDown(int64_t id, Point p) { input_.fingerDown(id, p); }
+  void fingerMove(int64_t id, Point p) { input_.fingerMove(id, p); }
+  void fingerUp(int64_t id, Point p) { input_.fingerUp(id, p); }
+  void startDrag(Node& node) { input_.startDrag(node); }
+  void stopDrag() { input_.stopDrag(); }
+  Node* dragged() const { return input_.dragged(); }
+  void setPointerShape(PointerShape s) { input_.setPointerShape(s); }
+  PointerShape pointerShape() const { return input_.pointerShape(); }
 
-  // Discarded nodes wait here until the current event has finished.
-  void trash(std::unique_ptr<Node> node);
-  void flushTrash();
-  void forget(const Node* node);  // a node leaving the tree: drop every reference to it
-
-  // Bumped by every change the renderer must show.
-  void markChanged() { ++changes_; }
-  uint64_t changes() const { return changes_; }
-  // Renderers see what moved, appeared or changed by itself. Whatever draws a node in a way its
-  // properties do not show (a transition effect) marks the stage area it redraws here.
-  void markDamaged(const Rect& stageArea);
-  // Appends the areas marked after change `since`; false when marks that old were let go, so
-  // that everything must be drawn afresh.
-  bool damagedSince(uint64_t since, std::vector<Rect>& out) const;
-  uint64_t nextNodeId() { return ++nodeIds_; }
+  uint64_t nextNodeId() override { return ++nodeIds_; }
+  void markChanged() override { ++changes_; }
+  uint64_t changes() const override { return changes_; }
+  void markDamaged(const Rect& stageArea) override;
+  bool damagedSince(uint64_t since, std::vector<Rect>& out) const override;
+  void trash(std::unique_ptr<Node> node) override;
+  void flushTrash() override;
+  void released(const Node& node) override { input_.release(node); }
 
  private:
-  Node* hitIn(Node& node, Point p) const;
-  void updateHover(Node* hit);
-  void bubble(Node* target, PointerEvent e);
-  void letPointerGo();
-  void deliver(const Gesture& g);
-  void followDrag();
-  void runAnimations();
-
   StageConfig config_;
   Services services_;
   std::unique_ptr<Audio> nullAudio_;
   std::unique_ptr<Platform> nullPlatform_;
   std::unique_ptr<Random> defaultRandom_;
   std::unique_ptr<LibraryCache> ownLibraries_;
+  Clock clock_;
+  InputRouter input_;
   std::unique_ptr<Node> root_;
   std::vector<std::unique_ptr<Node>> trash_;
-  std::vector<Handler> posted_;
-  std::vector<Animation> animations_;
-  double nowMs_ = 0, lastFrameMs_ = 0;
-  Point pointer_;
-  Node* hovered_ = nullptr;
-  Node* pressed_ = nullptr;
-  Node* dragged_ = nullptr;
-  Point dragOffset_;
-  double wheelDelta_ = 0;
-  GestureTracker gestures_;
-  std::optional<int64_t> pointerFinger_;  // the finger that drives the pointer
-  bool fingerPressed_ = false;            // it still holds its press
-  PointerShape pointerShape_ = PointerShape::Auto;
   uint64_t changes_ = 0;
   uint64_t nodeIds_ = 0;
   struct DamageMark {

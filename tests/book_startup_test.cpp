@@ -95,6 +95,28 @@ TEST(BookStartup, TakesTheFirstSourceWhoseCopyHasTheExpectedDigest) {
   }
 }
 
+// The debug line names the address it tried without the password it carries, and a hostile
+// address does not make a line as long as itself.
+TEST(BookStartup, TheDebugLineShowsNoCredentialsAndNoEndlessAddress) {
+  AppDirCopy app({{kPack, tampered()}});
+  const std::string addresses[] = {
+      "http://pupil:s3cret@127.0.0.1:1/" + kPack,
+      "http://pupil:s3cret@127.0.0.1:1/" + std::string(100000, 'x'),
+  };
+  for (const std::string& address : addresses) {
+    DriverSession d(
+        {"--app-dir", app.dir(), "--movie", kMovie, "--setting", "libraryAddress=" + address});
+    d.wait(1000);
+    expectUnavailable(d, "");
+    auto lines = d.state()["debugLines"];
+    ASSERT_EQ(lines.size(), 1u);
+    std::string line = lines[0].get<std::string>();
+    EXPECT_THAT(line, ::testing::HasSubstr("http://***@127.0.0.1:1/"));
+    EXPECT_THAT(line, ::testing::Not(::testing::HasSubstr("s3cret")));
+    EXPECT_LT(line.size(), 600u);
+  }
+}
+
 // Inside the unit: entered from the book of the textbook section, left by the home button.
 class BookInHost : public ::testing::Test {
  protected:

@@ -128,10 +128,50 @@ TEST(BookViewer, ATileShowsItsPageWithoutAnEffectAndNextThenHasOne) {
   b.d.click("book/next_btn");
   EXPECT_EQ(b.caption(), "ص 29");
   EXPECT_EQ(b.effect(), "Fade");
-  // Next leaves the strip as it was: the clicked tile stays marked.
-  EXPECT_EQ(b.d.find("book/imageTiles/strip/item9/mark")["visible"], true);
   b.d.wait(300);
   EXPECT_EQ(b.effect(), "");
+}
+
+// However the page turns, its tile is the one marked and it shows whole in the strip: a pupil
+// who turned far with next, previous or the keys still sees where they are in the book.
+TEST(BookViewer, TheStripMarksAndShowsTheTileOfThePageShownAfterEveryTurn) {
+  Book b({"transitionOn=false"});
+  const std::string strip = "book/imageTiles/strip/item";
+  auto expectFollows = [&](int id) {
+    SCOPED_TRACE("tile " + std::to_string(id));
+    for (int i = 0; i < 31; ++i) {
+      EXPECT_EQ(b.d.find(strip + std::to_string(i) + "/mark")["visible"], i == id) << i;
+    }
+    json tile = b.d.find(strip + std::to_string(id));
+    EXPECT_TRUE(tile["reachable"].get<bool>());
+    json area = b.d.find("book/tilesArea");
+    double left = area["bounds"][0], right = left + area["bounds"][2].get<double>();
+    EXPECT_GE(tile["bounds"][0].get<double>(), left);
+    EXPECT_LE(tile["bounds"][0].get<double>() + tile["bounds"][2].get<double>(), right);
+  };
+  expectFollows(0);
+  struct Turn {
+    const char* command;
+    int id;
+  };
+  const Turn turns[] = {
+      {"click book/prev_btn", 30},  // the wrap to the far end of the strip
+      {"click book/next_btn", 0},   // and back
+      {"key Left", 1},
+      {"key PageUp", 0},
+      {"key Right", 30},
+  };
+  for (const Turn& t : turns) {
+    SCOPED_TRACE(t.command);
+    b.d.send(t.command);
+    expectFollows(t.id);
+  }
+  for (int i = 0; i < 6; ++i) b.d.send("click book/next_btn");  // past the strip's window
+  expectFollows(5);
+  // A tile clicked after the strip was scrolled away is marked as before.
+  b.d.send("key End");
+  b.d.click(strip + "30");
+  expectFollows(30);
 }
 
 TEST(BookViewer, TheStripScrollsByWheelDragAndKeysAndLoadsThumbnailsAsTheyShow) {
@@ -245,6 +285,43 @@ TEST(BookViewer, AnUnknownEffectNameIsReportedAtEveryTurnAndThePageStillChanges)
                                          "error - transitionType not recognized"}));
 }
 
+// An author's on/off words in any letter case; a word that is neither leaves the effects on and
+// says so once.
+TEST(BookViewer, TransitionOnTakesTheUsualWordsInAnyCase) {
+  struct Case {
+    const char* value;
+    bool effects;
+    bool line;
+  };
+  const Case cases[] = {
+      {"FALSE", false, false}, {"no", false, false}, {" Off ", false, false}, {"0", false, false},
+      {"True", true, false},   {"YES", true, false}, {"maybe", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Book b({std::string("transitionOn=") + c.value});
+    b.d.click("book/next_btn");
+    EXPECT_EQ(b.effect(), c.effects ? "Fade" : "");
+    EXPECT_EQ(b.caption(), "ص 20");
+    json lines = b.debugLines();
+    ASSERT_EQ(lines.size(), c.line ? 1u : 0u);
+    if (c.line) {
+      EXPECT_THAT(lines[0].get<std::string>(), ::testing::HasSubstr("\"maybe\""));
+    }
+  }
+}
+
+// A caption of any length stays inside its pill and its tile, cut short with an ellipsis.
+TEST(BookViewer, ALongCaptionIsCutToItsPill) {
+  std::string label(100000, 'W');
+  Book b({"hardcodedXML=<photos><image title='" + label + "'>1.movie</image></photos>"});
+  for (const std::string& shown : {b.caption(), b.d.text("book/imageTiles/strip/item0/caption")}) {
+    EXPECT_LT(shown.size(), 100u);
+    EXPECT_THAT(shown, ::testing::StartsWith("WWW"));
+    EXPECT_THAT(shown, ::testing::EndsWith("\u2026"));
+  }
+}
+
 TEST(BookViewer, WithTransitionsOffPagesTurnWithNoEffectAndNoLine) {
   Book b({"transitionOn=false", "transitionType=nonsense"});
   b.d.click("book/next_btn");
@@ -289,6 +366,7 @@ TEST(BookViewer, ABrokenPageListIsReportedAndTheScreenSaysSo) {
     json message = b.d.find("book/pageArea/listError");
     EXPECT_EQ(message["visible"], true);
     EXPECT_EQ(message["onStage"], true);
+    EXPECT_EQ(b.caption(), "");  // not the layout's stand-in beside the message
     b.d.click("book/next_btn");
     b.d.click("book/prev_btn");
     b.d.click("book/zoomin");

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "stage/core/runtime_library.h"
+#include "stage/platform/address_for_log.h"
 #include "stage/platform/curl_fetcher.h"
 #include "stage/platform/curl_library.h"
 #include "tests/http_test_server.h"
@@ -130,4 +131,28 @@ TEST(CurlFetcher, WithoutLibcurlEveryDownloadFailsNamingTheLibrary) {
     EXPECT_FALSE(out.body);
     EXPECT_THAT(out.error, ::testing::HasSubstr("libcurl-not-installed.so.4")) << out.error;
   }
+}
+
+// Addresses reach the debug line without their credentials and cut to a line's length.
+TEST(AddressForLog, DropsCredentialsAndCutsLongAddresses) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"https://example.org/pack", "https://example.org/pack"},
+      {"https://user:secret@example.org/pack", "https://***@example.org/pack"},
+      {"http://a@b:pw@example.org:8080?x", "http://***@example.org:8080?x"},
+      {"user:secret@example.org/pack", "***@example.org/pack"},
+      {"https://example.org/path@not-credentials", "https://example.org/path@not-credentials"},
+  };
+  for (const auto& [address, logged] : cases) EXPECT_EQ(stage::addressForLog(address), logged);
+
+  std::string cut =
+      stage::addressForLog("https://u:secret@example.org/" + std::string(100000, 'a'));
+  EXPECT_LE(cut.size(), stage::kLoggedAddressChars + 30);
+  EXPECT_THAT(cut, ::testing::StartsWith("https://***@example.org/aaa"));
+  EXPECT_THAT(cut, ::testing::EndsWith("... (100029 characters)"));
+  // A path of two-byte letters is cut between letters, never inside one.
+  std::string letters;
+  for (int i = 0; i < 500; ++i) letters += "\xd8\xa8";
+  std::string arabic = stage::addressForLog("https://example.org/" + letters);
+  size_t kept = arabic.find("...") - std::string("https://example.org/").size();
+  EXPECT_EQ(kept % 2, 0u);
 }

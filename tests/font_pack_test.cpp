@@ -44,6 +44,7 @@ TEST(FontPack, ReadsWhatItWritesAndRefusesBrokenPacks) {
       {magic, "no font map"},
       {magic + "20 fontmap.xml\n<fontmap/>", "cut short"},
       {magic + "x fontmap.xml\n", "not \"<size> <name>\""},
+      {magic + "fontmap.xml\n", "not \"<size> <name>\""},
       {magic + "0 fontmap.xml", "has no end"},
       {magic + "0 A.ttf\n", "must be the first entry"},
       {magic + "0 fontmap.xml\n0 fontmap.xml\n", "given twice"},

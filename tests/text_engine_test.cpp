@@ -12,6 +12,7 @@
 #include "app/unit_files.h"
 
 #include "stage/display/text_block.h"
+#include "stage/display/text_fit.h"
 #include "stage/movie/files.h"
 #include "stage/player.h"
 #include "stage/stage.h"
@@ -217,6 +218,44 @@ TEST_F(TextEngineTest, RangeBoundsCoverARunOfSpaces) {
   EXPECT_DOUBLE_EQ(box->h, 1.25 * 20);
   EXPECT_DOUBLE_EQ(box->y, 0);
   EXPECT_FALSE(engine->rangeBounds(b, begin, begin).has_value());
+}
+
+// A label too wide for its plate is cut between characters and ends in an ellipsis; one that
+// fits is given whole.
+TEST_F(TextEngineTest, ALabelIsCutToItsWidthWithAnEllipsis) {
+  std::string longArabic;
+  for (int i = 0; i < 3000; ++i) longArabic += "ص 49 ";
+  struct Case {
+    std::string text;
+    double width;
+    bool whole;
+  };
+  const Case cases[] = {
+      {" ص 21", 240, true},
+      {longArabic, 240, false},
+      {std::string(100000, 'W'), 120, false},
+      {"WWWW", 1, false},  // not even one letter fits: the ellipsis alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 20));
+    TextBlock& b = block("", style("AXtManal", 16, false, TextAlign::Center), 440);
+    stage::setTextWithin(b, c.text, c.width);
+    if (c.whole) {
+      EXPECT_EQ(b.text(), c.text);
+      continue;
+    }
+    const std::string ellipsis = "\u2026";
+    ASSERT_GE(b.text().size(), ellipsis.size());
+    std::string kept = b.text().substr(0, b.text().size() - ellipsis.size());
+    EXPECT_EQ(b.text().substr(kept.size()), ellipsis);
+    EXPECT_EQ(c.text.substr(0, kept.size()), kept);
+    if (c.width > 1) {
+      EXPECT_LE(engine->rangeBounds(b, 0, b.text().size())->w, c.width);
+      // One character more would not have fitted.
+      TextBlock& longer = block(c.text.substr(0, kept.size() + 2) + ellipsis, b.style(), 440);
+      EXPECT_GT(engine->rangeBounds(longer, 0, longer.text().size())->w, c.width * 0.9);
+    }
+  }
 }
 
 TEST_F(TextEngineTest, DrawsInsideTheBoxWithoutDisturbingLayout) {

@@ -1,20 +1,19 @@
 #include "textbook/book_main.h"
 
+#include <algorithm>
+
 #include "stage/display/button.h"
 #include "stage/display/effect.h"
+#include "stage/display/text_fit.h"
 #include "stage/movie/instantiate.h"
 #include "stage/platform/platform.h"
 #include "stage/stage.h"
 #include "textbook/page_transition.h"
+#include "textbook/switch_setting.h"
 
 namespace unit::textbook {
 
 namespace {
-
-bool settingOn(const std::optional<std::string>& v, bool fallback) {
-  if (!v) return fallback;
-  return !(*v == "false" || *v == "off" || *v == "0");
-}
 
 // The drawing's bounds in the coordinates of `in`, an ancestor of it.
 stage::Rect boundsWithin(const stage::Node& n, const stage::Node& in) {
@@ -31,7 +30,14 @@ BookMain::BookMain(stage::Clip& self) : self_(self) {
 void BookMain::startUp() {
   buildViewer();
   // 1. The settings, as the movie file gives them.
-  transitionOn_ = settingOn(self_.setting("transitionOn"), true);
+  if (auto on = self_.setting("transitionOn")) {
+    std::optional<bool> value = readSwitch(*on);
+    if (!value)
+      self_.stage().platform().debugLine("transitionOn \"" +
+                                         std::string(stage::utf8Prefix(*on, 64)) +
+                                         "\" is not one of " + kSwitchWords + ": it stays on");
+    transitionOn_ = value.value_or(true);
+  }
   transitionType_ = self_.setting("transitionType").value_or("Fade");
   hardcodedXML_ = self_.setting("hardcodedXML").value_or("");
   // 2. The normal view.
@@ -54,6 +60,13 @@ void BookMain::buildViewer() {
   imageHolder_ = stage::findDescendant(self_, "imageHolder");
   pageArea_ = stage::findDescendant(self_, "pageArea");
   title_ = stage::findDescendantAs<stage::TextBlock>(self_, "title_txt");
+  if (title_) {
+    // Inside the pill drawn for it, clear of its round ends.
+    stage::Node* pill = stage::findDescendant(self_, "titlePill");
+    stage::Rect plate =
+        pill ? boundsWithin(*pill, self_) : stage::Rect{0, 0, title_->boxWidth(), 0};
+    titleWidth_ = std::max(0.0, plate.w - plate.h);
+  }
   if (pageArea_) {
     if (stage::Node* view = stage::findDescendant(*pageArea_, "viewBox"))
       pageArea_->setClipRect(boundsWithin(*view, *pageArea_));
@@ -123,12 +136,18 @@ void BookMain::attachHandlers() {
 void BookMain::showListFault(const std::string& fault) {
   self_.stage().platform().debugLine(fault);
   if (stage::Node* message = stage::findDescendant(self_, "listError")) message->setVisible(true);
+  if (title_) title_->setText("");  // no page, so no caption: the layout's own text is a stand-in
 }
 
 void BookMain::show(int index) {
   const ImageItem& item = imageDP_[static_cast<size_t>(index)];
   if (imageLoader_) imageLoader_->show(item.source, item.label);
-  if (title_) title_->setText(item.label);
+  if (title_) stage::setTextWithin(*title_, item.label, titleWidth_);
+  // The strip follows the page, whatever turned it, so the pupil never loses their place.
+  if (imageTiles_) {
+    imageTiles_->setMarked(item.imgID);
+    imageTiles_->scrollToShow(item.imgID);
+  }
 }
 
 void BookMain::fl_parseImageXML(const pugi::xml_document& list) {

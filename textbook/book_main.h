@@ -53,6 +53,7 @@ class BookMain : public stage::Behaviour {
   stage::PageView* imageLoader_ = nullptr;
   stage::TileList* imageTiles_ = nullptr;
   stage::TextBlock* title_ = nullptr;
+  double titleWidth_ = 0;  // the widest a caption may show
   std::unique_ptr<PageZoom> zoom_;
 };
 

@@ -1,5 +1,8 @@
 #include "textbook/page_list.h"
 
+#include "stage/display/text_fit.h"
+#include "stage/movie/limits.h"
+
 namespace unit::textbook {
 
 std::string parsePageList(const std::string& text, pugi::xml_document& into) {
@@ -21,7 +24,9 @@ std::vector<ImageItem> itemsOf(const pugi::xml_document& list) {
   for (pugi::xml_node n : list.document_element().children()) {
     if (n.type() != pugi::node_element) continue;
     int id = static_cast<int>(items.size());
-    items.push_back({n.attribute("title").value(), kPageFolder + std::string(n.text().get()), id});
+    // A caption is a text like any other of a movie, held to the same length.
+    std::string label(stage::utf8Prefix(n.attribute("title").value(), stage::limits::kTextBytes));
+    items.push_back({std::move(label), kPageFolder + std::string(n.text().get()), id});
   }
   return items;
 }

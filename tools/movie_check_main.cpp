@@ -20,6 +20,7 @@
 #include "stage/movie/files.h"
 #include "stage/movie/instantiate.h"
 #include "stage/movie/movie_reader.h"
+#include "stage/stage.h"
 #include "stage/text/text_engine.h"
 #include "tools/check/contrast.h"
 #include "tools/layout_rules.h"

@@ -8,7 +8,7 @@ enum class ButtonState { Up, Over, Down };
 
 class Button : public Node {
  public:
-  explicit Button(Stage& stage) : Node(stage, NodeKind::Button) {}
+  explicit Button(NodeHost& host) : Node(host, NodeKind::Button) {}
 
   // Each state is a group; the hit area, when absent, is the up drawing.
   void setStates(std::unique_ptr<Node> up, std::unique_ptr<Node> over, std::unique_ptr<Node> down,

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "stage/stage.h"
+#include "stage/display/node_host.h"
 
 namespace stage {
 
-Clip::Clip(Stage& stage, std::shared_ptr<const Timeline> timeline)
-    : Node(stage, NodeKind::Clip),
+Clip::Clip(NodeHost& host, std::shared_ptr<const Timeline> timeline)
+    : Node(host, NodeKind::Clip),
       timeline_(std::move(timeline)),
-      placed_(timeline_->placements.size(), nullptr) {}
+      placed_(timeline_->placements.size()) {}
 
 std::optional<int> Clip::frameOf(const std::string& label) const {
   for (auto& [name, frame] : timeline_->labels) {
@@ -26,7 +26,7 @@ std::string Clip::labelAt(int frame) const {
 }
 
 std::optional<std::string> Clip::setting(std::string_view name) const {
-  if (auto over = stage().settingOverride(name)) return over;
+  if (auto over = host().settingOverride(name)) return over;
   auto it = timeline_->settings.find(name);
   if (it == timeline_->settings.end()) return std::nullopt;
   return it->second;
@@ -103,15 +103,15 @@ void Clip::updatePlacements(int frame) {
   for (size_t i = 0; i < specs.size(); ++i) {
     const Placement& p = specs[i];
     bool here = frame >= p.first && frame <= p.last;
-    Node*& child = placed_[i];
-    if (child && (child->removed() || child->parent() != this)) child = nullptr;  // taken away
+    Node* child = placed_[i].get();
+    if (child && child->parent() != this) child = nullptr;  // taken away
     if (!here) {
       if (child) discardChild(child);
-      child = nullptr;
+      placed_[i].reset();
       continue;
     }
     if (!child) {
-      std::unique_ptr<Node> made = p.make(stage());
+      std::unique_ptr<Node> made = p.make(host());
       if (!made) continue;
       made->placementIndex = static_cast<int>(i);
       if (p.keys.size() >= 2) applyKeys(*made, p, frame);
@@ -126,7 +126,7 @@ void Clip::updatePlacements(int frame) {
       }
       Node* raw = made.get();
       insertChild(at, std::move(made));
-      child = raw;
+      placed_[i] = raw;
       if (auto* clip = dynamic_cast<Clip*>(raw)) clip->start();
     } else if (p.keys.size() >= 2) {
       applyKeys(*child, p, frame);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "stage/display/node.h"
+#include "stage/display/node_handle.h"
 
 namespace stage {
 
@@ -18,8 +19,8 @@ struct Keyframe {
 };
 
 struct Placement {
-  int first = 1, last = 1;                            // the span of frames, inclusive
-  std::function<std::unique_ptr<Node>(Stage&)> make;  // a fresh child on its own frame 1
+  int first = 1, last = 1;                               // the span of frames, inclusive
+  std::function<std::unique_ptr<Node>(NodeHost&)> make;  // a fresh child on its own frame 1
   std::vector<Keyframe> keys;  // with two or more, the timeline tweens the child on every frame
 };
 
@@ -32,7 +33,7 @@ struct Timeline {
 
 class Clip : public Node {
  public:
-  Clip(Stage& stage, std::shared_ptr<const Timeline> timeline);
+  Clip(NodeHost& host, std::shared_ptr<const Timeline> timeline);
 
   int currentFrame() const { return frame_; }
   int totalFrames() const { return timeline_->frames; }
@@ -63,8 +64,8 @@ class Clip : public Node {
   void applyKeys(Node& child, const Placement& p, int frame);
 
   std::shared_ptr<const Timeline> timeline_;
-  std::map<int, Handler> actions_;  // sparse: a long timeline has few actions
-  std::vector<Node*> placed_;       // index placement; null where absent
+  std::map<int, Handler> actions_;    // sparse: a long timeline has few actions
+  std::vector<NodeHandle<>> placed_;  // by placement; gone where absent or taken away
   std::vector<Handler> prepare_;
   int frame_ = 0;
   bool playing_ = true;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "stage/stage.h"
+#include "stage/display/node_host.h"
 
 namespace stage {
 
@@ -43,12 +43,12 @@ Rect localBounds(const Node& node) {
 }
 
 void startEffect(Node& node, EffectKind kind, double durationMs) {
-  Stage& stage = node.stage();
-  RunningEffect e{kind, stage.now(), durationMs, localBounds(node),
-                  static_cast<uint32_t>(stage.now() * 7919) ^ static_cast<uint32_t>(node.id())};
+  Clock& clock = node.host().clock();
+  RunningEffect e{kind, clock.now(), durationMs, localBounds(node),
+                  static_cast<uint32_t>(clock.now() * 7919) ^ static_cast<uint32_t>(node.id())};
   std::weak_ptr<RunningEffect> running = node.setEffect(e);
   Node* target = &node;
-  stage.animate([running, target](double nowMs) {
+  clock.animate([running, target](double nowMs) {
     auto effect = running.lock();
     if (!effect) return false;  // replaced, or gone with its node
     if (effect->progress(nowMs) < 1) return true;

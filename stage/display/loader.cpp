@@ -2,7 +2,8 @@
 
 #include "stage/display/clip.h"
 
-#include "stage/stage.h"
+#include "stage/display/movie_source.h"
+#include "stage/display/node_host.h"
 
 namespace stage {
 
@@ -32,14 +33,14 @@ Status Loader::load(const std::string& relativeName) {
   changed();
   uint64_t ticket = ++ticket_;
   std::weak_ptr<bool> alive = alive_;
-  stage().post([this, alive, ticket, relativeName] {
+  host().clock().post([this, alive, ticket, relativeName] {
     if (alive.expired() || ticket != ticket_ || removed()) return;  // unloaded or gone meanwhile
-    MovieSource* source = stage().movies();
+    MovieSource* source = host().movies();
     if (!source) {
       finish(ticket, Error{relativeName, 0, "no movie source"});
       return;
     }
-    finish(ticket, source->open(stage(), relativeName));
+    finish(ticket, source->open(host(), relativeName));
   });
   return ok();
 }

@@ -13,7 +13,7 @@ enum class LoadState { Empty, Loading, Loaded, Failed };
 
 class Loader : public Node {
  public:
-  explicit Loader(Stage& stage) : Node(stage, NodeKind::Loader) {}
+  explicit Loader(NodeHost& host) : Node(host, NodeKind::Loader) {}
 
   // Refuses at once a name that is absolute or climbs out with "..". Otherwise the movie is read
   // and shown on a later turn of the stage's loop, unless unload() comes first.

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "stage/display/effect.h"
-#include "stage/stage.h"
+#include "stage/display/node_host.h"
 
 namespace stage {
 
-Node::Node(Stage& stage, NodeKind kind) : stage_(&stage), id_(stage.nextNodeId()), kind_(kind) {}
+Node::Node(NodeHost& host, NodeKind kind) : host_(&host), id_(host.nextNodeId()), kind_(kind) {}
 
 Node::~Node() = default;
 
 void Node::changed() {
-  stage_->markChanged();
+  host_->markChanged();
 }
 
 #define STAGE_SETTER(Name, field) \
@@ -62,7 +62,7 @@ bool Node::shownOnStage() const {
   for (; n->parent_; n = n->parent_) {
     if (!n->visible_) return false;
   }
-  return n->visible_ && n == stage_->root();
+  return n->visible_ && n == host_->root();
 }
 
 Node* Node::addChild(std::unique_ptr<Node> child) {
@@ -80,7 +80,8 @@ Node* Node::insertChild(size_t index, std::unique_ptr<Node> child) {
 
 void Node::markRemoved() {
   removed_ = true;
-  stage_->forget(this);
+  *presence_ = false;
+  host_->released(*this);
   for (auto& c : children_) c->markRemoved();
 }
 
@@ -90,10 +91,16 @@ void Node::discardChild(Node* child) {
   if (it == children_.end()) return;
   std::unique_ptr<Node> owned = std::move(*it);
   children_.erase(it);
-  owned->markRemoved();
-  owned->parent_ = nullptr;
-  stage_->trash(std::move(owned));
+  discard(std::move(owned));
   changed();
+}
+
+void Node::discard(std::unique_ptr<Node> node) {
+  if (!node) return;
+  node->markRemoved();
+  node->parent_ = nullptr;
+  NodeHost& host = *node->host_;
+  host.trash(std::move(node));
 }
 
 void Node::discardChildren() {
@@ -165,7 +172,7 @@ Rect Node::stageBounds() const {
 }
 
 void Node::markDamaged() {
-  stage_->markDamaged(stageBounds());
+  host_->markDamaged(stageBounds());
 }
 
 bool Node::hitsAt(Point p) const {

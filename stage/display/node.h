@@ -12,8 +12,9 @@
 
 namespace stage {
 
-class Stage;
 class Behaviour;
+class NodeHost;
+class Stage;
 
 enum class NodeKind { Group, Clip, Button, Text, Shape, Picture, Loader };
 // Move goes to the pressed node while the pointer is down, ReleaseOutside to it when the release
@@ -34,14 +35,16 @@ struct RunningEffect;
 
 class Node {
  public:
-  Node(Stage& stage, NodeKind kind = NodeKind::Group);
+  Node(NodeHost& host, NodeKind kind = NodeKind::Group);
   virtual ~Node();
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
   NodeKind kind() const { return kind_; }
-  Stage& stage() const { return *stage_; }
-  // Unique on its stage for the stage's lifetime, unlike the address, which a new node may reuse.
+  NodeHost& host() const { return *host_; }
+  // The runtime around the host, for behaviours (defined with the runtime, which knows the host).
+  Stage& stage() const;
+  // Unique on its host for the host's lifetime, unlike the address, which a new node may reuse.
   uint64_t id() const { return id_; }
 
   // Identity: instance name, the symbol it was made from, its behaviour class.
@@ -81,9 +84,14 @@ class Node {
   // so a handler may discard the very object whose handler is running.
   void discardChild(Node* child);
   void discardChildren();
+  // The one way out of the tree (for a child or a root): every handle to the node or below says
+  // gone, the input lets go of them, and they are destroyed once the current event has finished.
+  static void discard(std::unique_ptr<Node> node);
   Node* child(const std::string& name) const;
   int indexOf(const Node* child) const;
   bool removed() const { return removed_; }
+  // What a NodeHandle watches: true while the node is in the tree, expired once it is destroyed.
+  std::weak_ptr<const bool> presence() const { return presence_; }
   bool isAncestorOf(const Node* other) const;
 
   // Pointer listeners keyed by handler name: attaching the same name twice keeps one.
@@ -132,13 +140,14 @@ class Node {
  private:
   void markRemoved();
 
-  Stage* stage_;
+  NodeHost* host_;
   uint64_t id_;
   NodeKind kind_;
   std::string name_, symbol_, className_;
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
   bool visible_ = true;
   bool removed_ = false;
+  std::shared_ptr<bool> presence_ = std::make_shared<bool>(true);
   Node* parent_ = nullptr;
   std::shared_ptr<const void> retained_;  // before children_: outlives them
   std::vector<std::unique_ptr<Node>> children_;

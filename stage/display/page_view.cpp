@@ -26,8 +26,8 @@ Matrix fitPage(const PageGeometry& g) {
   return Matrix::of(x, y, s, s, 0);
 }
 
-PageView::PageView(Stage& stage, PageGeometry geometry, std::string placeholderMovie)
-    : Node(stage), geometry_(geometry), placeholder_(std::move(placeholderMovie)) {}
+PageView::PageView(NodeHost& host, PageGeometry geometry, std::string placeholderMovie)
+    : Node(host), geometry_(geometry), placeholder_(std::move(placeholderMovie)) {}
 
 void PageView::show(const std::string& source, const std::string& pageName) {
   for (auto& [src, loader] : pages_) {
@@ -42,7 +42,7 @@ void PageView::show(const std::string& source, const std::string& pageName) {
 
 Loader& PageView::loaderFor(const std::string& source, const std::string& pageName) {
   if (auto it = pages_.find(source); it != pages_.end()) return *it->second;
-  auto made = std::make_unique<Loader>(stage());
+  auto made = std::make_unique<Loader>(host());
   Matrix fit = fitPage(geometry_);
   made->setPosition(fit.tx, fit.ty);
   made->setScale(fit.a);

@@ -17,7 +17,7 @@ struct PageGeometry {
 
 class PageView : public Node {
  public:
-  PageView(Stage& stage, PageGeometry geometry, std::string placeholderMovie);
+  PageView(NodeHost& host, PageGeometry geometry, std::string placeholderMovie);
 
   // The shown child is named "shown", the others "cached".
   void show(const std::string& source, const std::string& pageName);

@@ -52,8 +52,8 @@ std::shared_ptr<const ShapeData> roundedBox(const Rect& box, double r, Color fil
 
 class Shape : public Node {
  public:
-  Shape(Stage& stage, std::shared_ptr<const ShapeData> data)
-      : Node(stage, NodeKind::Shape), data_(std::move(data)) {}
+  Shape(NodeHost& host, std::shared_ptr<const ShapeData> data)
+      : Node(host, NodeKind::Shape), data_(std::move(data)) {}
   const ShapeData& data() const { return *data_; }
   const std::shared_ptr<const ShapeData>& sharedData() const { return data_; }
   Rect contentBounds() const override { return data_->bounds; }

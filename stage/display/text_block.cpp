@@ -1,12 +1,13 @@
 #include "stage/display/text_block.h"
 
-#include "stage/stage.h"
+#include "stage/display/node_host.h"
+#include "stage/display/text_measurer.h"
 
 namespace stage {
 
-TextBlock::TextBlock(Stage& stage, std::string text, TextStyle style, double width, double height,
+TextBlock::TextBlock(NodeHost& host, std::string text, TextStyle style, double width, double height,
                      bool wrap)
-    : Node(stage, NodeKind::Text),
+    : Node(host, NodeKind::Text),
       text_(std::move(text)),
       style_(std::move(style)),
       width_(width),
@@ -36,7 +37,7 @@ void TextBlock::setBoxWidth(double w) {
 
 double TextBlock::boxHeight() const {
   if (height_ > 0) return height_;
-  if (TextMeasurer* m = stage().textMeasurer()) return m->height(*this);
+  if (TextMeasurer* m = host().textMeasurer()) return m->height(*this);
   // Without a text engine (plain runtime tests): one line box per line of text.
   size_t lines = 1;
   for (char c : text_) lines += c == '\n';

@@ -29,7 +29,7 @@ struct TextStyle {
 
 class TextBlock : public Node {
  public:
-  TextBlock(Stage& stage, std::string text, TextStyle style, double width, double height,
+  TextBlock(NodeHost& host, std::string text, TextStyle style, double width, double height,
             bool wrap);
 
   const std::string& text() const { return text_; }

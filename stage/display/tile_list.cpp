@@ -3,30 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stage/display/node_host.h"
+#include "stage/display/pointer_reading.h"
 #include "stage/display/shape.h"
-#include "stage/stage.h"
+#include "stage/display/text_fit.h"
 
 namespace stage {
 
-TileList::TileList(Stage& stage, TileListStyle style) : Node(stage), style_(std::move(style)) {
+TileList::TileList(NodeHost& host, TileListStyle style) : Node(host), style_(std::move(style)) {
   setClipRect(style_.window);
   // The backdrop catches presses and wheel turns between the tiles.
-  addChild(std::make_unique<Shape>(stage, roundedBox(style_.window, 12, style_.backdrop)));
-  strip_ = addChild(std::make_unique<Node>(stage));
+  addChild(std::make_unique<Shape>(host, roundedBox(style_.window, 12, style_.backdrop)));
+  strip_ = addChild(std::make_unique<Node>(host));
   strip_->setName("strip");
   on(PointerEvent::Press, "tilesPress", [this] {
-    pressX_ = local(this->stage().pointer()).x;
+    pressX_ = local(this->host().pointerReading().pointer()).x;
     pressScroll_ = scroll_;
     dragged_ = false;
   });
   on(PointerEvent::Move, "tilesDrag", [this] {
-    double dx = local(this->stage().pointer()).x - pressX_;
+    double dx = local(this->host().pointerReading().pointer()).x - pressX_;
     if (std::abs(dx) > kDragSlop) dragged_ = true;
     if (dragged_) setScroll(pressScroll_ + dx);
   });
   on(PointerEvent::Wheel, "tilesWheel", [this] {
     // A turn towards the pupil moves on through the book, to the left.
-    setScroll(scroll_ - this->stage().wheelDelta() * (style_.tileWidth + style_.gap));
+    setScroll(scroll_ -
+              this->host().pointerReading().wheelDelta() * (style_.tileWidth + style_.gap));
   });
   onKey("tilesKeys", [this](const std::string& key) {
     if (key == "Home") setScroll(0);
@@ -69,6 +72,18 @@ void TileList::setMarked(std::optional<int> id) {
   for (size_t i = 0; i < marks_.size(); ++i) marks_[i]->setVisible(id && items_[i].id == *id);
 }
 
+void TileList::scrollToShow(int id) {
+  auto it =
+      std::find_if(items_.begin(), items_.end(), [id](const TileItem& i) { return i.id == id; });
+  if (it == items_.end()) return;
+  Rect r = tileRect(static_cast<size_t>(it - items_.begin()));
+  // The mark stands a little outside its tile: half a gap each side keeps it in the window.
+  double left = style_.window.x + style_.gap / 2,
+         right = style_.window.x + style_.window.w - style_.gap / 2;
+  if (r.x + scroll_ < left) setScroll(left - r.x);
+  if (r.x + r.w + scroll_ > right) setScroll(right - r.x - r.w);
+}
+
 void TileList::build() {
   strip_->discardChildren();
   tiles_.clear();
@@ -79,21 +94,22 @@ void TileList::build() {
   for (size_t i = 0; i < items_.size(); ++i) {
     const TileItem item = items_[i];
     Rect r = tileRect(i);
-    auto tile = std::make_unique<Node>(stage());
+    auto tile = std::make_unique<Node>(host());
     tile->setName("item" + std::to_string(item.id));
     tile->setPosition(r.x, r.y);
     Rect box{0, 0, r.w, r.h};
     Node* mark = tile->addChild(
-        std::make_unique<Shape>(stage(), roundedBox({-4, -4, r.w + 8, r.h + 8}, 12, style_.mark)));
+        std::make_unique<Shape>(host(), roundedBox({-4, -4, r.w + 8, r.h + 8}, 12, style_.mark)));
     mark->setName("mark");
     mark->setVisible(marked_ && *marked_ == item.id);
-    tile->addChild(std::make_unique<Shape>(stage(), roundedBox(box, 8, style_.face)));
+    tile->addChild(std::make_unique<Shape>(host(), roundedBox(box, 8, style_.face)));
     PageGeometry thumb{
         {pad, pad, r.w - 2 * pad, style_.thumbHeight}, style_.pageWidth, style_.pageHeight};
-    auto view = std::make_unique<PageView>(stage(), thumb, style_.placeholderMovie);
+    auto view = std::make_unique<PageView>(host(), thumb, style_.placeholderMovie);
     view->setName("thumb");
     tile->addChild(std::move(view));
-    auto caption = std::make_unique<TextBlock>(stage(), item.label, style_.caption, r.w, 0, false);
+    auto caption = std::make_unique<TextBlock>(host(), "", style_.caption, r.w, 0, false);
+    setTextWithin(*caption, item.label, r.w - 2 * pad);
     caption->setName("caption");
     caption->setPosition(0, pad + style_.thumbHeight + pad / 2);
     tile->addChild(std::move(caption));

@@ -34,13 +34,15 @@ class TileList : public Node {
  public:
   static constexpr double kDragSlop = 8;  // units a press may move and still be a click
 
-  TileList(Stage& stage, TileListStyle style);
+  TileList(NodeHost& host, TileListStyle style);
 
   // The same items in the same order keep their tiles and loaded thumbnails.
   void setItems(std::vector<TileItem> items);
   const std::vector<TileItem>& items() const { return items_; }
   void setMarked(std::optional<int> id);
   std::optional<int> marked() const { return marked_; }
+  // Scrolls as little as needed for the item's whole tile to show; an unknown id does nothing.
+  void scrollToShow(int id);
   void onItemClick(std::function<void(const TileItem&)> handler) { click_ = std::move(handler); }
 
   double scroll() const { return scroll_; }

@@ -3,22 +3,10 @@
 // read the same way.
 #include <string>
 
+#include "stage/core/files.h"
 #include "stage/core/result.h"
 
 namespace stage {
-
-class Files {
- public:
-  virtual ~Files() = default;
-  // `relativeName` must stay inside the folder; anything else is refused.
-  virtual Result<std::string> read(const std::string& relativeName) const = 0;
-  // Whether the file could be read, without keeping its bytes.
-  virtual Status check(const std::string& relativeName) const {
-    auto bytes = read(relativeName);
-    if (!bytes) return bytes.error();
-    return ok();
-  }
-};
 
 class AppFolder : public Files {
  public:

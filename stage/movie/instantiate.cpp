@@ -11,8 +11,8 @@ namespace stage {
 MovieMaker::MovieMaker(std::shared_ptr<const Movie> movie, const BehaviourRegistry& behaviours)
     : movie_(std::move(movie)), behaviours_(behaviours) {}
 
-std::unique_ptr<Node> MovieMaker::makeRoot(Stage& stage) {
-  auto root = make(stage, movie_->root);
+std::unique_ptr<Node> MovieMaker::makeRoot(NodeHost& host) {
+  auto root = make(host, movie_->root);
   if (root) root->retain(shared_from_this());
   return root;
 }
@@ -31,15 +31,15 @@ std::shared_ptr<const Timeline> MovieMaker::timelineOf(const std::string& key, c
     pl.keys = p.keys;
     // The maker outlives every node it made: the root retains it.
     const PlacementDef* def_p = &p;
-    pl.make = [this, def_p](Stage& s) { return makePlaced(s, *def_p); };
+    pl.make = [this, def_p](NodeHost& s) { return makePlaced(s, *def_p); };
     t->placements.push_back(std::move(pl));
   }
   cached = t;
   return cached;
 }
 
-std::unique_ptr<Node> MovieMaker::makePlaced(Stage& stage, const PlacementDef& p) {
-  auto node = make(stage, p.symbol);
+std::unique_ptr<Node> MovieMaker::makePlaced(NodeHost& host, const PlacementDef& p) {
+  auto node = make(host, p.symbol);
   if (!node) return nullptr;
   if (!p.name.empty()) node->setName(p.name);
   node->setPosition(p.x, p.y);
@@ -64,13 +64,13 @@ std::unique_ptr<Node> MovieMaker::makePlaced(Stage& stage, const PlacementDef& p
   return node;
 }
 
-std::unique_ptr<Node> MovieMaker::make(Stage& stage, const std::string& key) {
+std::unique_ptr<Node> MovieMaker::make(NodeHost& host, const std::string& key) {
   auto it = movie_->symbols.find(key);
   if (it == movie_->symbols.end()) return nullptr;
   const Symbol& sym = it->second;
   std::unique_ptr<Node> node;
   if (auto* c = std::get_if<ClipDef>(&sym.def)) {
-    auto clip = std::make_unique<Clip>(stage, timelineOf(key, *c));
+    auto clip = std::make_unique<Clip>(host, timelineOf(key, *c));
     if (!c->className.empty()) {
       auto b = behaviours_.make(c->className, *clip);
       clip->setBehaviour(std::move(b), c->className);
@@ -84,11 +84,11 @@ std::unique_ptr<Node> MovieMaker::make(Stage& stage, const std::string& key) {
     }
     node = std::move(clip);
   } else if (auto* b = std::get_if<ButtonDef>(&sym.def)) {
-    auto button = std::make_unique<Button>(stage);
+    auto button = std::make_unique<Button>(host);
     auto state = [&](const std::vector<PlacementDef>& list) {
-      auto group = std::make_unique<Node>(stage);
+      auto group = std::make_unique<Node>(host);
       for (auto& p : list) {
-        if (auto child = makePlaced(stage, p)) {
+        if (auto child = makePlaced(host, p)) {
           Node* raw = group->addChild(std::move(child));
           if (auto* cc = dynamic_cast<Clip*>(raw)) cc->start();
         }
@@ -99,11 +99,11 @@ std::unique_ptr<Node> MovieMaker::make(Stage& stage, const std::string& key) {
                       b->hasHit ? state(b->hit) : nullptr);
     node = std::move(button);
   } else if (auto* t = std::get_if<TextDef>(&sym.def)) {
-    node = std::make_unique<TextBlock>(stage, t->text, t->style, t->width, t->height, t->wrap);
+    node = std::make_unique<TextBlock>(host, t->text, t->style, t->width, t->height, t->wrap);
   } else if (auto* s = std::get_if<ShapeDef>(&sym.def)) {
-    node = std::make_unique<Shape>(stage, s->data);
+    node = std::make_unique<Shape>(host, s->data);
   } else if (auto* pic = std::get_if<PictureDef>(&sym.def)) {
-    node = std::make_unique<Picture>(stage, pic->png, pic->width, pic->height);
+    node = std::make_unique<Picture>(host, pic->png, pic->width, pic->height);
   }
   if (node && !sym.name.empty()) node->setSymbol(sym.name);
   return node;
@@ -155,11 +155,11 @@ bool applyOverride(Node& instance, const Override& o) {
   return true;
 }
 
-Result<std::unique_ptr<Node>> FolderMovies::open(Stage& stage, const std::string& relativeName) {
+Result<std::unique_ptr<Node>> FolderMovies::open(NodeHost& host, const std::string& relativeName) {
   auto movie = readMovie(files_, relativeName, behaviours_);
   if (!movie) return movie.error();
   auto maker = std::make_shared<MovieMaker>(movie.value(), behaviours_);
-  auto root = maker->makeRoot(stage);
+  auto root = maker->makeRoot(host);
   if (!root) return Error{relativeName, 0, "the root symbol could not be made"};
   return root;
 }

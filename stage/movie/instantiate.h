@@ -4,10 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "stage/display/movie_source.h"
+#include "stage/display/node_host.h"
 #include "stage/movie/behaviours.h"
 #include "stage/movie/files.h"
 #include "stage/movie/movie.h"
-#include "stage/stage.h"
 
 namespace stage {
 
@@ -17,12 +18,12 @@ class MovieMaker : public std::enable_shared_from_this<MovieMaker> {
 
   const Movie& movie() const { return *movie_; }
   // The movie's root, not started; it keeps this maker (and so the library) alive.
-  std::unique_ptr<Node> makeRoot(Stage& stage);
+  std::unique_ptr<Node> makeRoot(NodeHost& host);
   // A node of the symbol `key`, not started.
-  std::unique_ptr<Node> make(Stage& stage, const std::string& key);
+  std::unique_ptr<Node> make(NodeHost& host, const std::string& key);
 
  private:
-  std::unique_ptr<Node> makePlaced(Stage& stage, const PlacementDef& p);
+  std::unique_ptr<Node> makePlaced(NodeHost& host, const PlacementDef& p);
   std::shared_ptr<const Timeline> timelineOf(const std::string& key, const ClipDef& def);
 
   std::shared_ptr<const Movie> movie_;
@@ -45,7 +46,7 @@ class FolderMovies : public MovieSource {
  public:
   FolderMovies(const Files& files, const BehaviourRegistry& behaviours)
       : files_(files), behaviours_(behaviours) {}
-  Result<std::unique_ptr<Node>> open(Stage& stage, const std::string& relativeName) override;
+  Result<std::unique_ptr<Node>> open(NodeHost& host, const std::string& relativeName) override;
 
  private:
   const Files& files_;

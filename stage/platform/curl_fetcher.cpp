@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "stage/platform/address_for_log.h"
 #include "stage/platform/curl_library.h"
 
 namespace stage {
@@ -154,7 +155,7 @@ void CurlFetcher::deliver() {
     if (job->failure.empty()) {
       done(std::move(job->body));
     } else {
-      done(Error{job->url, 0, job->failure});
+      done(Error{addressForLog(job->url), 0, job->failure});
     }
   }
 }

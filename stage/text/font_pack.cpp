@@ -46,11 +46,12 @@ Result<FontPack> readFontPack(std::string_view bytes, const std::string& name) {
     size_t eol = bytes.find('\n', at);
     if (eol == std::string_view::npos) return fail("an entry's header has no end");
     std::string_view header = bytes.substr(at, eol - at);
+    auto notAHeader = [&] { return fail("an entry's header is not \"<size> <name>\""); };
     size_t space = header.find(' ');
+    if (space == std::string_view::npos) return notAHeader();
     size_t size = 0;
     auto [end, err] = std::from_chars(header.data(), header.data() + space, size);
-    if (space == std::string_view::npos || err != std::errc() || end != header.data() + space)
-      return fail("an entry's header is not \"<size> <name>\"");
+    if (err != std::errc() || end != header.data() + space) return notAHeader();
     std::string_view entry = header.substr(space + 1);
     if (!isPlainFileName(entry))
       return fail("entry \"" + std::string(entry) + "\" is not a plain file name");

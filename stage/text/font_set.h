@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "stage/core/files.h"
 #include "stage/core/result.h"
-#include "stage/movie/files.h"
 #include "stage/text/font_map.h"
 #include "stage/text/font_pack.h"
 

@@ -10,7 +10,8 @@
 
 #include "stage/core/result.h"
 #include "stage/display/text_block.h"
-#include "stage/stage.h"
+#include "stage/display/text_measurer.h"
+#include "stage/text/face_registry.h"
 
 namespace stage {
 

@@ -135,13 +135,14 @@ struct WindowHost::Impl {
     }
     auto surface = std::make_unique<SurfaceCanvas>();
     compositor = std::make_unique<Compositor>(surface->backend(), text);
-    // The first frame is composed, at the size the window is expected to have, while the window
-    // opens: nothing else touches the stage or the text engine until both are done.
+    // The first frame's leaves are rasterized, at the size the window is expected to have, while
+    // the window opens; it is then composed straight into the window's surface. Nothing else
+    // touches the stage or the text engine until both are done.
     SDL_Point size = expectedOutput(options, config);
     Viewport view = letterbox(config.width, config.height, size.x, size.y);
     auto first = std::async(std::launch::async, [&] {
       if (options.stageReady.valid()) options.stageReady.wait();
-      compositor->compose(player.stage(), view, 0);
+      compositor->rasterizeAhead(player.stage(), view);
     });
     window = makeWindow(options, config);
     Status shown = window ? surface->attach(window.get()) : windowError();

@@ -1,4 +1,4 @@
-#include "stage/display/gesture_tracker.h"
+#include "stage/input/gesture_tracker.h"
 
 #include <cmath>
 

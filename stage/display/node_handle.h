@@ -1,0 +1,37 @@
+#pragma once
+// A reference to a node the tree owns: it says "gone" once the node has left the tree or been
+// destroyed, and never reads the node to find out.
+#include <memory>
+
+#include "stage/display/node.h"
+
+namespace stage {
+
+template <class T = Node>
+class NodeHandle {
+ public:
+  NodeHandle() = default;
+  NodeHandle(T* node) : node_(node) {  // NOLINT: a handle stands where a pointer stood
+    if (node) {
+      presence_ = node->presence();
+      id_ = node->id();
+    }
+  }
+
+  // The node while it is in the tree, else null.
+  T* get() const {
+    auto present = presence_.lock();
+    return present && *present ? node_ : nullptr;
+  }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  uint64_t id() const { return id_; }
+  void reset() { *this = NodeHandle(); }
+
+ private:
+  T* node_ = nullptr;
+  std::weak_ptr<const bool> presence_;
+  uint64_t id_ = 0;
+};
+
+}  // namespace stage

@@ -1,0 +1,69 @@
+#pragma once
+// Takes the pointer, wheel, touch and keys and delivers them to the display tree: hit testing,
+// hover, the press, dragging and gestures. What it holds of the tree it holds by handle.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "stage/core/geometry.h"
+#include "stage/display/node_handle.h"
+#include "stage/display/pointer_reading.h"
+#include "stage/input/gesture_tracker.h"
+
+namespace stage {
+
+class NodeHost;
+
+enum class PointerShape { Auto, Hand };
+
+class InputRouter : public PointerReading {
+ public:
+  // `area` is the stage's rectangle: nothing outside it is hit.
+  InputRouter(NodeHost& host, Rect area) : host_(host), area_(area) {}
+
+  Node* hitTest(Point p) const;  // the deepest interactive node under the point, topmost first
+  Node* pointerDown(Point p);    // returns the node that took the press, if any
+  Node* pointerUp(Point p);
+  void pointerMove(Point p);
+  Point pointer() const override { return pointer_; }
+  Node* pressed() const { return pressed_.get(); }
+  // A wheel turn over the point: Wheel bubbles from the node under it; `wheelDelta` tells how far.
+  void wheel(Point p, double dy);
+  double wheelDelta() const override { return wheelDelta_; }
+  // Keys go to every key listener shown on the stage, in display order.
+  void key(const std::string& name);
+  // Touch points: the first finger drives the pointer; a second one lets its press go (a
+  // release without a click) and the two make a gesture.
+  void fingerDown(int64_t id, Point p);
+  void fingerMove(int64_t id, Point p);
+  void fingerUp(int64_t id, Point p);
+  void startDrag(Node& node);
+  void stopDrag() { dragged_.reset(); }
+  Node* dragged() const { return dragged_.get(); }
+  void setPointerShape(PointerShape s) { pointerShape_ = s; }
+  PointerShape pointerShape() const { return pointerShape_; }
+
+  // The node leaves the tree: hover, press and drag on it end here, without events.
+  void release(const Node& node);
+
+ private:
+  Node* hitIn(Node& node, Point p) const;
+  void updateHover(Node* hit);
+  void bubble(Node* target, PointerEvent e);
+  void letPointerGo();
+  void deliver(const Gesture& g);
+  void followDrag();
+
+  NodeHost& host_;
+  Rect area_;
+  Point pointer_;
+  NodeHandle<> hovered_, pressed_, dragged_;
+  Point dragOffset_;
+  double wheelDelta_ = 0;
+  GestureTracker gestures_;
+  std::optional<int64_t> pointerFinger_;  // the finger that drives the pointer
+  bool fingerPressed_ = false;            // it still holds its press
+  PointerShape pointerShape_ = PointerShape::Auto;
+};
+
+}  // namespace stage
