@@ -100,12 +100,16 @@ Paragraph analyseParagraph(const FontChain& chain, const uint32_t* chars, size_t
 }
 
 std::vector<FriBidiLevel> Paragraph::lineLevels(size_t begin, size_t end) const {
+  // Rule L1 for the line's end (the paragraph resolved the rest): its trailing whitespace,
+  // isolate marks and the controls the algorithm leaves out. FriBidi's own line reordering
+  // leaves the isolate marks where they were.
   std::vector<FriBidiLevel> out = levels;
-  if (end > begin &&
-      !fribidi_reorder_line(0, types.data(), static_cast<FriBidiStrIndex>(end - begin),
-                            static_cast<FriBidiStrIndex>(begin), direction, out.data(), nullptr,
-                            nullptr))
-    return levels;  // out of memory: the paragraph's levels are the next best
+  FriBidiLevel base = rightToLeft() ? 1 : 0;
+  for (size_t i = end; i > begin; --i) {
+    FriBidiCharType t = types[i - 1];
+    if (!FRIBIDI_IS_EXPLICIT_OR_BN_OR_WS(t) && !FRIBIDI_IS_ISOLATE(t)) break;
+    out[i - 1] = base;
+  }
   return out;
 }
 

@@ -26,8 +26,8 @@ struct Paragraph {
 
   bool rightToLeft() const { return direction == FRIBIDI_PAR_RTL; }
   size_t size() const { return chars.size(); }
-  // The levels with the line [begin, end) reordered as a line (rule L1: its trailing whitespace
-  // at the paragraph's level); the other chars keep the paragraph's.
+  // The levels with the line [begin, end) ended as a line (rule L1: its trailing whitespace at
+  // the paragraph's level); the other chars keep the paragraph's.
   std::vector<FriBidiLevel> lineLevels(size_t begin, size_t end) const;
 };
 
