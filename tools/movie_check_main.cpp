@@ -141,9 +141,9 @@ int report(const std::string& appDir, const std::vector<std::string>& movies, bo
   for (const auto& p : checker.faint) std::cerr << p << "\n";
   std::cout << movies.size() << " movie(s), " << checker.blocks << " text blocks shown, "
             << checker.overflowing << " running out of their box, " << checker.faint.size()
-            << " below " << check::kMinContrast << ":1 contrast, " << checker.misset
-            << " with lines set badly";
+            << " below " << check::kMinContrast << ":1 contrast";
   if (layout) std::cout << ", " << checker.misplaced << " overlapping or outside the stage";
+  std::cout << ", " << checker.misset << " with lines set badly";
   std::cout << "\n";
   return checker.problems.empty() && checker.faint.empty() ? 0 : 1;
 }
