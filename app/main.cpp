@@ -11,8 +11,10 @@
 #include "stage/audio/late_audio.h"
 #include "stage/audio/mixer_audio.h"
 #include "stage/core/guarded.h"
+#include "stage/display/clip.h"
 #include "stage/movie/files.h"
 #include "stage/platform/sdl_platform.h"
+#include "stage/platform/single_instance.h"
 #include "stage/platform/user_cache_folder.h"
 #include "stage/reload/live_edits.h"
 #include "stage/render/compositor.h"
@@ -23,6 +25,8 @@
 namespace {
 
 constexpr const char* kTitle = "courseware";
+// The window's title is the unit's name, which its movie carries.
+constexpr const char* kTitleSetting = "windowTitle";
 
 void showError(const std::string& message) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, message.c_str(), nullptr);
@@ -55,10 +59,13 @@ int runUnit(bool watch) {
   std::promise<stage::Status> read;
   std::promise<void> shaped;
   std::shared_future<void> laidOut = shaped.get_future().share();
+  std::string title = kTitle;
   auto opening = std::async(std::launch::async, [&] {
     // Both promises are kept whatever happens here: the main thread waits on them.
     stage::Status opened =
         stage::attempt(unit::kUnitMovie, [&] { return player.open(unit::kUnitMovie); });
+    if (auto* root = opened ? dynamic_cast<stage::Clip*>(player.stage().root()) : nullptr)
+      title = root->setting(kTitleSetting).value_or(kTitle);
     read.set_value(opened);
     // Laying out ahead only saves the first frame time: if it fails, that frame lays out and
     // meets the fault on the main thread, where it is reported.
@@ -80,7 +87,7 @@ int runUnit(bool watch) {
     std::cerr << kTitle << ": " << mixer.error().describe() << "; continuing without sound\n";
     audio.attach(nullptr);
   };
-  stage::WindowOptions window{kTitle, true, std::nullopt, openSound, laidOut, nullptr};
+  stage::WindowOptions window{title, true, std::nullopt, openSound, laidOut, nullptr};
   std::unique_ptr<stage::LiveEdits> live;
   if (watch) {
     auto watching = runtime.value()->watchEdits();
@@ -102,6 +109,9 @@ int main(int argc, char** argv) {
     std::cerr << "usage: " << kTitle << " [--watch]\n";
     return 2;
   }
+  // A second start brings the running unit to the front and ends.
+  auto instance = stage::SingleInstance::claim(kTitle);
+  if (!instance) return 0;
   stage::prepareDisplay();
   // Real pixels on Windows too, so that the stage is rasterized at the display's density.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");

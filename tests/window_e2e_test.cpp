@@ -148,6 +148,8 @@ TEST_P(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
     return !window.empty() && courseware->running();
   })) << "no courseware window";
   window = window.substr(0, window.find('\n'));
+  // Its title is the one the movie's root gives, in Arabic.
+  EXPECT_EQ(output({"xdotool", "getwindowname", window}, display), "الوطن العربي\n");
   EXPECT_TRUE(eventually([&] {
     std::string g = output({"xdotool", "getwindowgeometry", window}, display);
     return g.find("Geometry: 1600x900") != std::string::npos;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows library chain, static, from Debian's source packages into ROOT/prefix.
-# Usage: deps.sh ROOT. The caller decides when ROOT is stale; this script always builds afresh.
+# Usage: deps.sh ROOT [HOST]: HOST is x86_64-w64-mingw32 (the default) or i686-w64-mingw32. The
+# caller decides when ROOT is stale; this script always builds afresh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -11,9 +12,19 @@ prefix=$root/prefix
 src=$(dirname "$root")/sources  # shared by prefixes of every key
 work=$root/work
 jobs=${JOBS:-$(nproc)}
-host=x86_64-w64-mingw32
+host=${2:-x86_64-w64-mingw32}
+cpu=${host%%-*}
+case $cpu in
+  x86_64) cpu_family=x86_64 openssl_target=(mingw64) ;;
+  # OpenSSL's 32-bit assembly asks for GOT relocations that PE objects cannot hold.
+  i686) cpu_family=x86 openssl_target=(mingw no-asm) ;;
+  *) echo "deps.sh: no Windows build for $host" >&2; exit 1 ;;
+esac
 cc=$host-gcc-posix
 cxx=$host-g++-posix
+# No path of this machine in the programs: assertions carry __FILE__.
+flags="-O2 -ffile-prefix-map=$root=."
+export CFLAGS="$flags" CXXFLAGS="$flags"
 
 rm -rf "$prefix" "$work"
 mkdir -p "$prefix/bin" "$prefix/lib/pkgconfig" "$src" "$work"
@@ -34,17 +45,21 @@ strip = '$host-strip'
 windres = '$host-windres'
 pkgconfig = '$prefix/bin/pkg-config'
 
+[built-in options]
+c_args = ['-O2', '-ffile-prefix-map=$root=.']
+cpp_args = ['-O2', '-ffile-prefix-map=$root=.']
+
 [host_machine]
 system = 'windows'
-cpu_family = 'x86_64'
-cpu = 'x86_64'
+cpu_family = '$cpu_family'
+cpu = '$cpu'
 endian = 'little'
 EOF
 
 export PKG_CONFIG="$prefix/bin/pkg-config"
 cmake_cross=(
   -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$here/toolchain.cmake"
-  -DCOURSEWARE_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib
+  -DCOURSEWARE_WINDOWS_PREFIX="$prefix" -DCOURSEWARE_WINDOWS_HOST=$host -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib
   -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF
   -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 )
@@ -85,7 +100,8 @@ quiet() {
 }
 
 meson_build() {
-  quiet meson setup _build --cross-file "$work/cross.ini" --prefix="$prefix" --libdir=lib \
+  # The cross file gives meson its flags.
+  quiet env -u CFLAGS -u CXXFLAGS meson setup _build --cross-file "$work/cross.ini" --prefix="$prefix" --libdir=lib \
     --buildtype=release --default-library=static --wrap-mode=nofallback "$@"
   quiet ninja -C _build -j "$jobs" install
 }
@@ -106,12 +122,18 @@ step libpng
 unpack libpng1.6
 cmake_build -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
 
+# Pixman and FreeType mark their functions for export on Windows, static or not, and every program
+# linking them would export them too.
 step pixman
 unpack pixman
+sed -i "s/^  libpixman_extra_cargs = \['-DPIXMAN_API=__declspec(dllexport)'\]$/  libpixman_extra_cargs = []/" meson.build
+grep -q 'dllexport)' meson.build && { echo "deps.sh: pixman would export its functions" >&2; exit 1; }
 meson_build -Dtests=disabled -Dgtk=disabled -Dlibpng=disabled -Dopenmp=disabled
 
 step freetype
 unpack freetype
+sed -i "s/^  ft2_defines += \['-DDLL_EXPORT=1'\]$/  ft2_defines += []/" meson.build
+grep -q DLL_EXPORT meson.build && { echo "deps.sh: FreeType would export its functions" >&2; exit 1; }
 meson_build -Dharfbuzz=disabled -Dbrotli=disabled -Dbzip2=disabled -Dpng=enabled -Dzlib=system \
   -Dtests=disabled
 
@@ -173,11 +195,15 @@ cmake_build -DPUGIXML_BUILD_TESTS=OFF
 
 step openssl
 unpack openssl
-# Only libcrypto's digests are used; no engines, no loadable modules.
-quiet ./Configure mingw64 --cross-compile-prefix=$host- --prefix="$prefix" --libdir=lib no-shared \
-  no-tests no-engine no-dso no-module no-legacy no-ui-console no-async CC=gcc-posix
+# Only libcrypto's digests are used; no engines, no loadable modules. Its folders are compiled in,
+# so it is configured for a neutral one and installed from there into the prefix.
+quiet ./Configure "${openssl_target[@]}" --cross-compile-prefix=$host- --prefix=/courseware \
+  --openssldir=/courseware/ssl --libdir=lib no-shared no-tests no-engine no-dso no-module \
+  no-legacy no-ui-console no-async CC=gcc-posix
 quiet make -j "$jobs" build_libs
-quiet make install_dev
+quiet make install_dev DESTDIR="$work/openssl-root"
+cp -a "$work/openssl-root/courseware/." "$prefix/"
+sed -i "s|/courseware|$prefix|g" "$prefix"/lib/pkgconfig/{libcrypto,libssl,openssl}.pc
 
 step curl
 unpack curl

@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
-# The Windows build, checked under Wine: the driver answers a pupil's short session, the real
-# application opens full screen on Xvfb and draws the home screen as the Linux build does, its exit
-# ends it, and the installer installs and uninstalls. Run after ./test.sh (it compares with the
+# The Windows build, checked under Wine: the programs carry their icon, version, signature and the
+# Windows 7 SP1 minimum and export nothing; the driver of both widths answers a pupil's short
+# session; the textbook's library arrives over a slow local line and is taken from the kept copy on
+# the next run; the real application of both widths opens full screen on Xvfb and draws the home
+# screen as the Linux build does, a second start hands over to the first, its exit ends it; both
+# install modes and the MSI install and remove cleanly. Run after ./test.sh (it compares with the
 # Linux build in build-test/). Ends with "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
-tools/windows/build.sh || { echo "0 passed, 1 failed"; exit 1; }
+tmp=$(mktemp -d)
+# Signed as a school would sign, with a certificate made for this run only.
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=courseware test signing" \
+  -addext "extendedKeyUsage=codeSigning" -keyout "$tmp/sign.key" -out "$tmp/sign.pem" 2>/dev/null
+export COURSEWARE_SIGN_CERT=$tmp/sign.pem COURSEWARE_SIGN_KEY=$tmp/sign.key
+tools/windows/build.sh || { echo "0 passed, 1 failed"; rm -rf "$tmp"; exit 1; }
 linux=build-test/dist
 win=build-windows/dist
+win32=build-windows/win32/dist
 wine=/usr/lib/wine/wine64
+wine32=/usr/lib/wine/wine
+title='الموارد المائية فى مصر'
 
-tmp=$(mktemp -d)
 # Wine links its Desktop and Start menu to folders under HOME: keep them inside this run.
 mkdir -p "$tmp/home"
+real_home=$HOME
 export HOME=$tmp/home
 export WINEPREFIX=$tmp/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 pids=()
@@ -37,6 +48,40 @@ check() {  # name, then the command that decides
     failed=$((failed + 1))
   fi
 }
+
+# --- what the programs and packages carry ------------------------------------------------------
+pe_minimum() {  # Windows 7 SP1 (6.1) in both version fields of the header
+  local h
+  h=$(x86_64-w64-mingw32-objdump -p "$1")
+  grep -qE '^MajorOSystemVersion\s+6$' <<<"$h" && grep -qE '^MinorOSystemVersion\s+1$' <<<"$h" &&
+    grep -qE '^MajorSubsystemVersion\s+6$' <<<"$h" && grep -qE '^MinorSubsystemVersion\s+1$' <<<"$h"
+}
+no_exports() { ! x86_64-w64-mingw32-objdump -p "$1" | grep -q 'Export Address Table'; }
+resources() {  # the icon, the manifest and the project's version
+  local rc
+  rc=$(x86_64-w64-mingw32-windres -i "$1" -O rc 2>/dev/null)
+  grep -q ' ICON ' <<<"$rc" && grep -q ' 24 ' <<<"$rc" && grep -q 'VALUE "FileVersion", "1\.0\.0"' <<<"$rc"
+}
+no_build_paths() { ! strings -a "$1" | grep -qE "$PWD|$real_home|/tmp/"; }
+signed() { osslsigncode verify -CAfile "$tmp/sign.pem" -in "$1" >/dev/null 2>&1; }
+for exe in build-windows/authors/courseware/*.exe build-windows/win32/authors/courseware/*.exe; do
+  name=${exe#build-windows/}
+  check "$name: headers say Windows 7 SP1" pe_minimum "$exe"
+  check "$name: exports nothing" no_exports "$exe"
+  check "$name: icon, manifest, version 1.0.0" resources "$exe"
+  check "$name: no path of the build machine" no_build_paths "$exe"
+  check "$name: signature verifies" signed "$exe"
+done
+for package in build-windows/courseware-setup-{64,32}.exe build-windows/courseware-{64,32}.msi; do
+  check "${package#build-windows/}: signature verifies" signed "$package"
+done
+pupils_only() { ! unzip -l "$1" | grep -qE 'courseware-(driver|check)\.exe'; }
+check "portable zips: the pupils' folder, without the authors' tools" \
+  pupils_only build-windows/courseware-windows-64.zip
+check "authors' zip: the driver and the checker" \
+  unzip -l build-windows/courseware-authors-32.zip courseware/courseware-check.exe
+ls -l build-windows/courseware-setup-*.exe build-windows/courseware-*.msi build-windows/courseware-*.zip |
+  awk '{printf "%s %.1f MB\n", $NF, $5 / 1048576}'
 
 timeout 300 "$wine" wineboot -i >/dev/null 2>&1
 timeout 120 "${wine%/*}/wineserver64" -w
@@ -79,6 +124,54 @@ check "driver: the exit sends quit to the host on the system's own name" \
 # Windows' standard output ends its lines with CR LF.
 check "driver: every answer as the Linux build gives it" \
   cmp -s <(tr -d '\r' <"$tmp/windows.out") "$tmp/linux.out"
+printf '%s\n' "$session" | timeout 120 "$wine32" "$win32/courseware-driver.exe" >"$tmp/windows32.out" 2>&1
+check "32-bit driver: every answer as the Linux build gives it" \
+  cmp -s <(tr -d '\r' <"$tmp/windows32.out") "$tmp/linux.out"
+
+# --- the textbook's library over a school's line -------------------------------------------------
+# A copy of the folder whose own pack is broken, so that only the download or the kept copy opens
+# the book, and a server on 127.0.0.1 sending at 300 KB/s (about 15 s for the pack).
+cp -al "$win" "$tmp/app" && rm "$tmp/app/book-fonts.pack" && echo broken >"$tmp/app/book-fonts.pack"
+python3 - "$win/book-fonts.pack" "$tmp/port" "$tmp/served" <<'EOF' &
+import http.server, sys, time
+pack = open(sys.argv[1], "rb").read()
+class Slow(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        with open(sys.argv[3], "a") as log:
+            log.write(self.path + "\n")
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(pack)))
+        self.end_headers()
+        for i in range(0, len(pack), 30 * 1024):
+            self.wfile.write(pack[i:i + 30 * 1024])
+            time.sleep(0.1)
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(("127.0.0.1", 0), Slow)
+open(sys.argv[2], "w").write(str(server.server_address[1]))
+server.serve_forever()
+EOF
+server_pid=$!
+pids+=($server_pid)
+for _ in $(seq 50); do [ -s "$tmp/port" ] && break; sleep 0.1; done
+book() {  # the textbook movie in the driver: the start-up's frame once the library is in or 60 s
+  printf 'wait 60000\nfind \n' |
+    timeout 120 "$wine" "$tmp/app/courseware-driver.exe" --movie book_u2_all.movie \
+      --setting "libraryAddress=http://127.0.0.1:$(cat "$tmp/port")/book-fonts.pack" \
+      --cache-dir 'C:\courseware cache' 2>/dev/null | tail -n1 | tr -d '\r'
+}
+on_frame_2() { python3 -c 'import json, sys; sys.exit(0 if json.loads(sys.argv[1]).get("frame") == 2 else 1)' "$1"; }
+kept="$WINEPREFIX/drive_c/courseware cache/$(sha256sum "$win/book-fonts.pack" | cut -c1-64)"
+started=$(date +%s)
+first=$(book)
+echo "the pack at 300 KB/s: $(($(date +%s) - started)) s"
+check "download: the pack arrives over a 300 KB/s line and opens the book" on_frame_2 "$first"
+check "download: the accepted copy kept in the cache folder" cmp -s "$kept" "$win/book-fonts.pack"
+kill "$server_pid" 2>/dev/null
+wait "$server_pid" 2>/dev/null
+second=$(book)
+check "download: the next run opens the book from the kept copy, the server gone" on_frame_2 "$second"
+check "download: the server was asked once" test "$(wc -l <"$tmp/served")" -eq 1
 
 # --- the real application on a screen ----------------------------------------------------------
 display=
@@ -124,12 +217,25 @@ settled() {  # file; a drawn screenshot once two in a row agree
   done
   return 1
 }
+draws_home() {  # screenshot file; the home screen as the Linux build draws it
+  for _ in $(seq 120); do
+    shot "$1" && alike "$1" "$tmp/linux.png" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+# The exit button: stage (114, 40) on a 1600x900 screen, scale 1.125 with bars of 80 each side.
+press_exit() { xdotool mousemove 208 45 click 1; }
+ends() {  # pid
+  for _ in $(seq 60); do kill -0 "$1" 2>/dev/null || break; sleep 0.5; done
+  ! kill -0 "$1" 2>/dev/null && wait "$1"
+}
 
 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$linux/courseware" >/dev/null 2>&1 &
 linux_pid=$!
 pids+=($linux_pid)
-linux_home() { window_of '^courseware$' >/dev/null && settled "$tmp/linux.png"; }
-check "the Linux build draws its home screen (the reference)" linux_home
+linux_home() { window_of "^$title\$" >/dev/null && settled "$tmp/linux.png"; }
+check "the Linux build draws its home screen, titled with the unit's name (the reference)" linux_home
 kill "$linux_pid" 2>/dev/null
 wait "$linux_pid" 2>/dev/null
 sleep 1
@@ -137,48 +243,129 @@ sleep 1
 "$wine" "$win/courseware.exe" >"$tmp/courseware.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
-window=$(window_of '^courseware$')
+window=$(window_of "^$title\$")
 full_screen() { xdotool getwindowgeometry "$window" 2>/dev/null | grep -q 'Geometry: 1600x900'; }
-check "courseware.exe opens its window" test -n "$window"
+check "courseware.exe opens its window, titled with the unit's name" test -n "$window"
 check "courseware.exe fills the screen" full_screen
-draws_home() {
-  for _ in $(seq 120); do
-    shot build-windows/wine-home.png && alike build-windows/wine-home.png "$tmp/linux.png" && return 0
-    sleep 0.5
-  done
-  return 1
-}
-check "courseware.exe draws the home screen as the Linux build does" draws_home
+check "courseware.exe draws the home screen as the Linux build does" draws_home build-windows/wine-home.png
 cp "$tmp/linux.png" build-windows/linux-home.png 2>/dev/null
 
-# The exit button: stage (114, 40) on a 1600x900 screen, scale 1.125 with bars of 80 each side.
-xdotool mousemove 208 45 click 1
-ends() {
-  for _ in $(seq 60); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.5; done
-  ! kill -0 "$app_pid" 2>/dev/null && wait "$app_pid"
-}
-check "courseware.exe ends when its exit is pressed" ends
+# A second start, the first put out of sight: it brings the first back and ends.
+xdotool windowminimize "$window" 2>/dev/null
+sleep 1
+timeout 60 "$wine" "$win/courseware.exe" >/dev/null 2>&1
+second_status=$?
+one_window() { [ "$(xdotool search --name "^$title\$" 2>/dev/null | wc -l)" -eq 1 ]; }
+check "a second start ends by itself, leaving one window" test "$second_status" -eq 0 -a -n "$(one_window && echo y)"
+check "a second start brings the first to the front" window_of "^$title\$"
+press_exit
+check "courseware.exe ends when its exit is pressed" ends "$app_pid"
+sleep 1
 
-# --- the installer -------------------------------------------------------------------------------
+"$wine32" "$win32/courseware.exe" >/dev/null 2>&1 &
+app_pid=$!
+pids+=($app_pid)
+check "32-bit courseware.exe draws the home screen as the Linux build does" \
+  draws_home build-windows/wine32-home.png
+press_exit
+check "32-bit courseware.exe ends when its exit is pressed" ends "$app_pid"
+
+# --- the installers and the MSI ------------------------------------------------------------------
 users=$WINEPREFIX/drive_c/users/$(id -un)
-installed=$users/AppData/Local/Programs/courseware
-timeout 300 "$wine" build-windows/courseware-setup.exe /S
-timeout 120 "${wine%/*}/wineserver64" -w
-shortcuts() { find "$users" "$HOME" -name 'الموارد المائية فى مصر.lnk' | wc -l; }
-check "installer: the application in the user's programs folder" \
-  test -f "$installed/courseware.exe" -a -f "$installed/unit.movie" -a -f "$installed/uninstall.exe"
-check "installer: a Start-menu entry and a desktop shortcut" test "$(shortcuts)" -eq 2
-if [ -f "$installed/uninstall.exe" ]; then
-  echo "installed folder: $(du -sh "$installed" | cut -f1)"
-  touch "$installed/pupil-notes.txt"  # not the installer's: must survive the uninstall
-  timeout 300 "$wine" "$installed/uninstall.exe" /S
-  timeout 120 "${wine%/*}/wineserver64" -w
-fi
-removed() {
-  [ "$(shortcuts)" -eq 0 ] && [ -f "$installed/pupil-notes.txt" ] &&
-    [ "$(find "$installed" -mindepth 1 | wc -l)" -eq 1 ] && ! grep -qF 'Uninstall\\courseware' "$WINEPREFIX/user.reg"
+public=$WINEPREFIX/drive_c/users/Public
+common_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+uninstall_key='Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\courseware'
+settle() { timeout 120 "${wine%/*}/wineserver64" -w; }
+shortcuts() { find "$@" -name "$title.lnk" 2>/dev/null | wc -l; }
+entry() {  # registry file, key: the values of the key, or nothing
+  python3 - "$1" "$2" <<'EOF'
+import sys
+key = "[" + sys.argv[2] + "]"
+lines = open(sys.argv[1], encoding="utf-8", errors="replace").read().split("\n")
+for i, line in enumerate(lines):
+    if line.split("] ")[0] + "]" == key or line == key:
+        for value in lines[i + 1:]:
+            if not value.strip():
+                break
+            print(value)
+EOF
 }
-check "uninstaller: removes what it installed and only that" removed
+full_entry() {  # registry file, key: publisher, icon, size and the project's version
+  local values
+  values=$(entry "$1" "$2")
+  grep -qx '"Publisher"="Velnora"' <<<"$values" && grep -qx '"DisplayVersion"="1.0.0"' <<<"$values" &&
+    grep -q '^"DisplayIcon"=".*courseware.exe,0"' <<<"$values" &&
+    grep -q '^"EstimatedSize"=dword:0000[1-9a-f]' <<<"$values"
+}
+no_entry() { [ -z "$(entry "$1" "$2")" ]; }
+runs_installed() {  # folder, screenshot: the installed copy draws the home screen and exits
+  "$wine" "$1/courseware.exe" >/dev/null 2>&1 &
+  local pid=$!
+  pids+=($pid)
+  draws_home "$2" && press_exit && ends "$pid"
+}
+# One installer mode: where it puts files, shortcuts and its entry, before and after.
+install_mode() {  # label, installer, switch, folder, registry file, key, shortcut folders...
+  local label=$1 setup=$2 switch=$3 folder=$4 reg=$5 key=$6
+  shift 6
+  check "$label: no entry before" no_entry "$reg" "$key"
+  timeout 300 "$wine" "$setup" /S "$switch"
+  settle
+  check "$label: the unit in $(basename "$(dirname "$folder")")/courseware, without the authors' tools" \
+    test -f "$folder/courseware.exe" -a -f "$folder/unit.movie" -a -f "$folder/uninstall.exe" \
+    -a ! -e "$folder/courseware-driver.exe"
+  check "$label: a Start-menu entry and a desktop shortcut" test "$(shortcuts "$@")" -eq 2
+  check "$label: the programs list's entry with publisher, icon, size and version" full_entry "$reg" "$key"
+  check "$label: the installed copy signed" signed "$folder/uninstall.exe"
+  [ -n "${screenshot:-}" ] && check "$label: the installed copy runs" runs_installed "$folder" "$screenshot"
+  [ -f "$folder/uninstall.exe" ] || return
+  echo "$label: installed folder $(du -sh "$folder" | cut -f1)"
+  touch "$folder/pupil-notes.txt"  # not the installer's: must survive the uninstall
+  timeout 300 "$wine" "$folder/uninstall.exe" /S
+  settle
+  removed() {
+    [ "$(shortcuts "$@")" -eq 0 ] && [ -f "$folder/pupil-notes.txt" ] &&
+      [ "$(find "$folder" -mindepth 1 | wc -l)" -eq 1 ] && no_entry "$reg" "$key"
+  }
+  check "$label: the uninstaller removes what it installed and only that" removed "$@"
+  rm -rf "$folder"
+}
+screenshot=build-windows/installed-current-user.png install_mode "installer, current user" \
+  build-windows/courseware-setup-64.exe /CURRENTUSER "$users/AppData/Local/Programs/courseware" \
+  "$WINEPREFIX/user.reg" "$uninstall_key" "$users" "$HOME"
+screenshot=build-windows/installed-all-users.png install_mode "installer, all users" \
+  build-windows/courseware-setup-64.exe /ALLUSERS "$WINEPREFIX/drive_c/Program Files/courseware" \
+  "$WINEPREFIX/system.reg" "$uninstall_key" "$public" "$common_menu"
+screenshot= install_mode "32-bit installer, all users" \
+  build-windows/courseware-setup-32.exe /ALLUSERS "$WINEPREFIX/drive_c/Program Files (x86)/courseware" \
+  "$WINEPREFIX/system.reg" 'Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\courseware' \
+  "$public" "$common_menu"
+
+# The MSI: installed and removed silently, as a management tool would. Its shortcuts carry a Latin
+# name (see courseware.wxs); Wine's msiexec puts them in the user's folders even for all users.
+msi_shortcuts() {
+  find "$users" "$HOME" "$public" "$common_menu" -name 'Water Resources in Egypt.lnk' 2>/dev/null | wc -l
+}
+msi_entry() {  # registry file: an uninstall entry of Velnora's, from the package
+  grep -qx '"Publisher"="Velnora"' "$1" && grep -q '^"DisplayVersion"="1.0.0"' "$1"
+}
+for bits in 64 32; do
+  folder="$WINEPREFIX/drive_c/Program Files/courseware"
+  [ "$bits" = 32 ] && folder="$WINEPREFIX/drive_c/Program Files (x86)/courseware"
+  timeout 300 "$wine" msiexec /i "build-windows/courseware-$bits.msi" /qn
+  settle
+  check "MSI $bits: the unit in Program Files, without the authors' tools" \
+    test -f "$folder/courseware.exe" -a -f "$folder/fonts/fontmap.xml" -a ! -e "$folder/courseware-check.exe"
+  check "MSI $bits: a Start-menu entry and a desktop shortcut" test "$(msi_shortcuts)" -eq 2
+  check "MSI $bits: in the programs list" msi_entry "$WINEPREFIX/system.reg"
+  timeout 300 "$wine" msiexec /x "build-windows/courseware-$bits.msi" /qn
+  settle
+  msi_removed() {
+    [ ! -e "$folder" ] && [ "$(msi_shortcuts)" -eq 0 ] &&
+      ! msi_entry "$WINEPREFIX/system.reg"
+  }
+  check "MSI $bits: removed cleanly" msi_removed
+done
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
