@@ -82,6 +82,11 @@ nice cmake --build build-windows/host --target courseware-pack -j "${JOBS:-$(npr
 programs() {  # host, dir
   local prefix
   prefix=$(libraries "$1")
+  # A new prefix: pkg-config's answers cached for the old one must go.
+  if [ "$(cat "$2/libraries" 2>/dev/null)" != "$prefix" ]; then
+    rm -f "$2/CMakeCache.txt"
+    mkdir -p "$2" && echo "$prefix" >"$2/libraries"
+  fi
   cmake -S . -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$here/toolchain.cmake" \
     -DCOURSEWARE_WINDOWS_HOST="$1" -DCOURSEWARE_WINDOWS_PREFIX="$prefix" \
     -DCOURSEWARE_HOST_PACK="$repo/build-windows/host/dist/courseware-pack" >/dev/null
