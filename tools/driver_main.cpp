@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
   services.libraries = &libraries;
   services.settings = &settings;
   stage::Player player(files, registry, services);
+  player.movies().waitForReads(true);  // a manual clock: every run shows the same frames
   playerRef = &player;
   if (auto s = player.open(movie); !s) {
     std::cerr << "courseware-driver: " << s.error().describe() << "\n";
