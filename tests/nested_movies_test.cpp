@@ -217,8 +217,8 @@ TEST_F(NestedMovies, APageOutsideAPagesLimitsShowsThePlaceholderAndSaysWhy) {
   };
   const Case cases[] = {
       {"class.movie", "behaviour class \"BookMain\" in a movie that is drawn, never played"},
-      {"large.movie", "is larger than 1024 KB"},
-      {"many.movie", "the root makes 22223 objects, more than the 20000"},
+      {"large.movie", "is larger than 256 KB"},
+      {"many.movie", "the root makes 22223 objects, more than the 5000"},
       {"absent.movie", "no such file"},
   };
   stage::Stage& st = open(files);

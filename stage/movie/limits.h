@@ -23,7 +23,7 @@ struct MovieLimits {
   long long objects = kInstances;  // objects its root makes, counting every frame
   bool behaviours = true;          // whether its clips may name behaviour classes
 };
-inline constexpr MovieLimits kPageLimits{1u << 20, 20000, false};
+inline constexpr MovieLimits kPageLimits{256u << 10, 5000, false};
 
 // Movies loaded inside movies, bounded as one whole (loaders within loaders: Loader::kNesting):
 // the objects their roots make and the picture pixels they decode, over every movie loaded at once.

@@ -123,11 +123,7 @@ class Reader {
             at, "includes nest deeper than " + std::to_string(limits::kIncludeDepth) + " files");
     }
     includes_.insert(name);
-    auto bytes = files_.read(name);
-    if (bytes && bytes->size() > limits_.fileBytes)
-      bytes = Error{name, 0,
-                    "is larger than " + std::to_string(limits_.fileBytes >> 10) +
-                        " KB, the most this movie's files may be"};
+    auto bytes = files_.read(name, limits_.fileBytes);
     if (!bytes) {
       if (from) return from->error(at, "include " + bytes.error().describe());
       return bytes.error();
