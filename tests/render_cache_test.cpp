@@ -176,20 +176,23 @@ TEST_P(RenderCache, AScreenEnteredAgainTakesBackItsImages) {
   stage->root()->discardChild(said);
   stage->flushTrash();
 
-  // No more than two outputs' worth is kept: ten figures of a quarter of one each leave eight.
+  // No more than the budget is kept, and nearly all of it: figures of about 0.7 MiB each, the
+  // largest that are still rasterized whole on this output.
   compositor->compose(*stage, view, 5);
   std::vector<Node*> many;
-  for (int i = 0; i < 10; ++i) {
+  const size_t figures = LeafCache::kKeptBytes / (500 * 375 * 4) + 3;
+  for (size_t i = 0; i < figures; ++i) {
     auto big = std::make_shared<stage::ShapeData>(*square({30, 30, 200, 255}));
-    big->bounds = {0, 0, 200, 150};
+    big->bounds = {0, 0, 500, 375};
     many.push_back(stage->root()->addChild(std::make_unique<stage::Shape>(*stage, big)));
   }
   compositor->compose(*stage, view, 6);
   for (Node* n : many) stage->root()->discardChild(n);
   stage->flushTrash();
   compositor->compose(*stage, view, 7);
-  EXPECT_LE(compositor->cache().pixelsKept(), LeafCache::kKeptOutputs * 400u * 300u);
-  EXPECT_GE(compositor->cache().pixelsKept(), (LeafCache::kKeptOutputs * 4 - 1) * 200u * 150u);
+  size_t keptBytes = compositor->cache().pixelsKept() * 4;
+  EXPECT_LE(keptBytes, LeafCache::kKeptBytes);
+  EXPECT_GE(keptBytes, LeafCache::kKeptBytes - 2 * 500 * 375 * 4);
 }
 
 void expectNear(uint32_t got, uint32_t want) {

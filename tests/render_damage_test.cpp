@@ -255,17 +255,11 @@ TEST(WindowWithoutGpu, HoveringAButtonPresentsOnlyItsRectangle) {
     canvas.present(compositor.compose(player.stage(), view, 0), false);
     SDL_Surface* shown = SDL_GetWindowSurface(window);
     {
-      // The first frame, copied in bands on several threads, reaches the window whole.
+      // The frame is composed in the window's own surface: no second output-sized buffer.
       cairo_surface_t* frame = static_cast<stage::CairoBackend&>(canvas.backend()).frame();
-      auto* composed = cairo_image_surface_get_data(frame);
-      int stride = cairo_image_surface_get_stride(frame), differing = 0;
-      for (int y = 0; y < 800; ++y) {
-        auto* a = reinterpret_cast<const uint32_t*>(composed + y * stride);
-        auto* b = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shown->pixels) +
-                                                    y * shown->pitch);
-        for (int x = 0; x < 1280; ++x) differing += (a[x] & 0xffffff) != (b[x] & 0xffffff);
-      }
-      EXPECT_EQ(differing, 0);
+      EXPECT_EQ(cairo_image_surface_get_data(frame), shown->pixels);
+      auto* centre = static_cast<const uint32_t*>(shown->pixels) + 400 * shown->pitch / 4 + 640;
+      EXPECT_NE(*centre & 0xffffff, 0u) << "the home screen reached the window";
     }
 
     // A mark outside the button: a present that copied more than the button would cover it.

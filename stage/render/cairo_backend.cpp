@@ -20,9 +20,22 @@ bool CairoBackend::framePending(int outputWidth, int outputHeight) const {
          cairo_image_surface_get_height(frame_.get()) != outputHeight;
 }
 
+void CairoBackend::target(unsigned char* pixels, int width, int height, int stride) {
+  cr_.reset();
+  frame_.reset();
+  kept_ = false;
+  targeted_ = pixels != nullptr;
+  if (!pixels) return;
+  frame_.reset(
+      cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride));
+  cr_.reset(cairo_create(frame_.get()));
+}
+
 void CairoBackend::prepareFrame(int outputWidth, int outputHeight) {
   if (!framePending(outputWidth, outputHeight)) return;
   cr_.reset();
+  kept_ = false;
+  targeted_ = false;
   frame_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, outputWidth, outputHeight));
   cr_.reset(cairo_create(frame_.get()));  // on a failed surface, a context that draws nothing
   // Every page touched once, here rather than while the frame is drawn.
@@ -90,6 +103,7 @@ void CairoBackend::draw(const LeafImage& image, const Matrix& toOutput, Sampling
 void CairoBackend::end() {
   cairo_set_source_rgb(cr_.get(), 0, 0, 0);  // lets go of the last leaf's image
   cairo_surface_flush(frame_.get());
+  kept_ = true;
 }
 
 }  // namespace stage

@@ -67,31 +67,11 @@ bool Compositor::needsFrame(const Stage& stage, const Viewport& view, double now
 }
 
 const Damage& Compositor::compose(const Stage& stage, const Viewport& view, double nowMs) {
-  ++frame_;
   bool everything = !composedChanges_ || !(view == view_) || !backend_.keepsFrame();
-  view_ = view;
   previous_.swap(drawn_);
   drawn_.clear();
   previousEffectAreas_.swap(effectAreas_);
-  effectAreas_.clear();
-  shown_.clear();
-  steps_.clear();
-  clipBounds_.clear();
-  openEffects_.clear();
-  layered_ = Matrix{};
-  cache_.setOutputSize(view.outputWidth, view.outputHeight);
-  if (Node* root = stage.root()) collect(*root, view.matrix(), 1, true);
-  wants_.clear();
-  for (const Shown& s : shown_) {
-    if (!s.solid) wants_.push_back({s.leaf, s.matrix.scaleFactor(), s.visible});
-  }
-  std::future<void> frameMade;
-  if (backend_.framePending(view.outputWidth, view.outputHeight)) {
-    frameMade = std::async(std::launch::async,
-                           [&] { backend_.prepareFrame(view.outputWidth, view.outputHeight); });
-  }
-  cache_.prefetch(wants_);
-  if (frameMade.valid()) frameMade.get();
+  gather(stage, view, true);
   drawnOf_.assign(shown_.size(), -1);
   for (size_t i = 0; i < shown_.size(); ++i) {
     if (collectLeaf(shown_[i], nowMs)) drawnOf_[i] = static_cast<int>(drawn_.size()) - 1;
@@ -136,6 +116,37 @@ const Damage& Compositor::compose(const Stage& stage, const Viewport& view, doub
   composedChanges_ = stage.changes();
   restDue_ = cache_.restDue();
   return damage_;
+}
+
+void Compositor::rasterizeAhead(const Stage& stage, const Viewport& view) {
+  gather(stage, view, false);
+}
+
+void Compositor::gather(const Stage& stage, const Viewport& view, bool prepareFrame) {
+  ++frame_;
+  view_ = view;
+  effectAreas_.clear();
+  shown_.clear();
+  steps_.clear();
+  clipBounds_.clear();
+  openEffects_.clear();
+  layered_ = Matrix{};
+  cache_.setOutputSize(view.outputWidth, view.outputHeight);
+  if (Node* root = stage.root()) collect(*root, view.matrix(), 1, true);
+  // The focus ring over the screen, and what the authoring modes tell the author over both.
+  if (const Node* ring = stage.input().focus().ring()) collect(*ring, view.matrix(), 1, true);
+  if (Node* overlay = stage.overlay()) collect(*overlay, view.matrix(), 1, true);
+  wants_.clear();
+  for (const Shown& s : shown_) {
+    if (!s.solid) wants_.push_back({s.leaf, s.matrix.scaleFactor(), s.visible});
+  }
+  std::future<void> frameMade;
+  if (prepareFrame && backend_.framePending(view.outputWidth, view.outputHeight)) {
+    frameMade = std::async(std::launch::async,
+                           [&] { backend_.prepareFrame(view.outputWidth, view.outputHeight); });
+  }
+  cache_.prefetch(wants_);
+  if (frameMade.valid()) frameMade.get();
 }
 
 void Compositor::findDamage(const Stage& stage, bool everything) {

@@ -26,6 +26,9 @@ class Compositor {
   // Brings the output up to date (bars black, stage white, the leaves over it); the caller
   // presents. Gives the parts of the output drawn, possibly none.
   const Damage& compose(const Stage& stage, const Viewport& view, double nowMs);
+  // Rasterizes, before the first compose(), the leaves it will draw at this view, without drawing:
+  // the window's first frame makes them while the window opens.
+  void rasterizeAhead(const Stage& stage, const Viewport& view);
 
   const LeafCache& cache() const { return cache_; }
 
@@ -71,6 +74,9 @@ class Compositor {
     Rect area{};                // Fill
   };
 
+  // Walks the tree into shown_ and steps_ and rasterizes the leaves that need it; with
+  // `prepareFrame`, the backend's frame is made meanwhile if it must be.
+  void gather(const Stage& stage, const Viewport& view, bool prepareFrame);
   void collect(const Node& node, const Matrix& parent, double parentAlpha, bool shown);
   bool collectLeaf(const Shown& s, double nowMs);  // false: the leaf draws nothing
   void findDamage(const Stage& stage, bool everything);

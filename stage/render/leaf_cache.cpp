@@ -35,13 +35,11 @@ LeafCache::LeafCache(DrawBackend& backend, TextEngine& text)
     : backend_(backend),
       text_(text),
       maxSide_(std::min(kMaxImageSide, backend.maxImageSide())),
-      buffers_(PixelBuffers::make(0)) {}
+      buffers_(PixelBuffers::make(kSpareBytes)) {}
 
 void LeafCache::setOutputSize(int width, int height) {
   outputWidth_ = width;
   outputHeight_ = height;
-  // One output's worth of free pixel memory: enough for the next screen's largest figures.
-  buffers_->setKeepBytes(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 4);
 }
 
 LeafCache::ContentKey LeafCache::contentOf(const Node& leaf) {
@@ -66,7 +64,7 @@ void LeafCache::setContent(Entry& e, const Node& leaf, const ContentKey& content
     case NodeKind::Text: {
       const auto& t = static_cast<const TextBlock&>(leaf);
       e.text = std::make_shared<const TextShown>(TextShown{
-          t.text(), t.style(), t.boxWidth(), t.givenHeight(), t.wraps(), text_.packsAdded()});
+          t.text(), t.style(), t.boxWidth(), t.givenHeight(), t.wraps(), text_.facesChanged()});
       break;
     }
     case NodeKind::Shape:
@@ -103,8 +101,7 @@ bool LeafCache::takeKept(Entry& e, double scale) {
 void LeafCache::keepImage(Entry& e) {
   if ((!e.owner && !e.text) || !e.image || e.region || e.pending) return;
   size_t pixels = size_t(e.image->width) * size_t(e.image->height);
-  size_t budget =
-      kKeptOutputs * size_t(std::max(outputWidth_, 0)) * size_t(std::max(outputHeight_, 0));
+  constexpr size_t budget = kKeptBytes / 4;
   if (pixels > budget) return;
   kept_.push_back({e.content, e.owner, e.text, e.bounds, e.scale, e.raster, std::move(*e.image)});
   keptPixels_ += pixels;

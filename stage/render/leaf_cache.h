@@ -23,9 +23,11 @@ class TextEngine;
 class LeafCache {
  public:
   static constexpr double kRestMs = 150;
-  // Images kept past their nodes, in outputs' worth of pixels: with one, a section's pages
-  // pushed out the home screen's panels before the pupil went back to it.
-  static constexpr size_t kKeptOutputs = 2;
+  // Bytes of images kept past their nodes, and of free pixel memory held for the next ones: fixed,
+  // so that memory does not grow with the screen. Two outputs' worth at 1280x800 (one pushed the
+  // home screen's panels out while a section's pages showed), and one.
+  static constexpr size_t kKeptBytes = size_t(8) << 20;
+  static constexpr size_t kSpareBytes = size_t(4) << 20;
 
   LeafCache(DrawBackend& backend, TextEngine& text);
 
@@ -101,7 +103,7 @@ class LeafCache {
 
   // Whole images of leaves whose nodes left the tree, by what they show. A screen entered again
   // is made of new nodes of the same symbols; they take these back instead of rasterizing. At
-  // most kKeptOutputs outputs' worth of pixels, the longest kept going first.
+  // most kKeptBytes of pixels, the longest kept going first.
   struct Kept {
     ContentKey content;
     std::shared_ptr<const void> owner;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <fstream>
 
 namespace stage {
@@ -23,18 +24,22 @@ std::optional<FrameLog> FrameLog::fromEnvironment() {
 FrameLog::~FrameLog() {
   if (file_.empty()) return;  // moved from
   std::ofstream out(file_);
-  for (auto [wall, cpu] : frames_) out << wall << ' ' << cpu << '\n';
+  out.precision(12);
+  for (const Frame& f : frames_) out << f.wall << ' ' << f.cpu << ' ' << f.start << '\n';
 }
 
 void FrameLog::start() {
   wallStart_ = wallMs();
+  steadyStart_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
   cpuStart_ = std::clock();
 }
 
 void FrameLog::finish() {
   // Every thread's time: a software GL spreads its work over threads of its own.
   double cpu = double(std::clock() - cpuStart_) * 1000.0 / CLOCKS_PER_SEC;
-  frames_.emplace_back(wallMs() - wallStart_, cpu);
+  frames_.push_back({wallMs() - wallStart_, cpu, steadyStart_});
 }
 
 }  // namespace stage

@@ -8,7 +8,9 @@
 
 namespace stage {
 
-// The variable naming the file; each line is "wall_ms cpu_ms" of one drawn frame.
+// The variable naming the file; each line is "wall_ms cpu_ms start_ms" of one drawn frame, the
+// start on the steady clock (CLOCK_MONOTONIC), so that a benchmark outside can tell which of its
+// own steps a frame belongs to.
 inline constexpr const char* kFrameLogVariable = "STAGE_FRAME_LOG";
 
 class FrameLog {
@@ -24,9 +26,12 @@ class FrameLog {
  private:
   explicit FrameLog(std::string file) : file_(std::move(file)) {}
   std::string file_;
-  double wallStart_ = 0;
+  double wallStart_ = 0, steadyStart_ = 0;
   std::clock_t cpuStart_ = 0;
-  std::vector<std::pair<double, double>> frames_;
+  struct Frame {
+    double wall, cpu, start;
+  };
+  std::vector<Frame> frames_;
 };
 
 }  // namespace stage

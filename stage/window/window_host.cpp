@@ -78,6 +78,7 @@ struct WindowHost::Impl {
   std::optional<FrameLog> frameLog = FrameLog::fromEnvironment();
 
   Impl(Player& p, TextEngine& t, SdlPlatform& pl) : player(p), text(t), platform(pl) {}
+  std::function<void()> eachTurn;
 
   Viewport viewport() const {
     SDL_Point size = canvas->outputSize();
@@ -93,7 +94,12 @@ struct WindowHost::Impl {
         quit = true;
         break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat) player.key(SDL_GetKeyName(e.key.keysym.sym));
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT)) {
+          player.key("Shift+Tab");  // the one key whose meaning the shift changes
+        } else {
+          player.key(SDL_GetKeyName(e.key.keysym.sym));
+        }
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -135,13 +141,14 @@ struct WindowHost::Impl {
     }
     auto surface = std::make_unique<SurfaceCanvas>();
     compositor = std::make_unique<Compositor>(surface->backend(), text);
-    // The first frame is composed, at the size the window is expected to have, while the window
-    // opens: nothing else touches the stage or the text engine until both are done.
+    // The first frame's leaves are rasterized, at the size the window is expected to have, while
+    // the window opens; it is then composed straight into the window's surface. Nothing else
+    // touches the stage or the text engine until both are done.
     SDL_Point size = expectedOutput(options, config);
     Viewport view = letterbox(config.width, config.height, size.x, size.y);
     auto first = std::async(std::launch::async, [&] {
       if (options.stageReady.valid()) options.stageReady.wait();
-      compositor->compose(player.stage(), view, 0);
+      compositor->rasterizeAhead(player.stage(), view);
     });
     window = makeWindow(options, config);
     Status shown = window ? surface->attach(window.get()) : windowError();
@@ -184,6 +191,7 @@ struct WindowHost::Impl {
         handle(e);
         while (!quit && SDL_PollEvent(&e)) handle(e);
       }
+      if (eachTurn) eachTurn();
       Uint64 now = SDL_GetPerformanceCounter();
       double step = double(now - last) * 1000.0 / double(freq);
       last = now;
@@ -217,6 +225,7 @@ Result<std::unique_ptr<WindowHost>> WindowHost::open(Player& player, TextEngine&
   if (options.fullScreen) platform.requestFullScreen();
   platform.setWindow(impl->window.get());
   impl->afterFirstFrame = options.afterFirstFrame;
+  impl->eachTurn = options.eachTurn;
   return std::unique_ptr<WindowHost>(new WindowHost(std::move(impl)));
 }
 
