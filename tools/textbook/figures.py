@@ -297,7 +297,7 @@ def number_mark(n):
 
 
 def nile_basin():
-    h = 420
+    h = 400
     at = BASIN_MAP
     parts = basin_base(h)
     parts += basin_key(h, "دول حوض النيل", [(number_mark(i + 1), name)
@@ -321,7 +321,7 @@ def nile_basin():
 
 
 def two_sources():
-    h = 420
+    h = 400
     at = BASIN_MAP
     parts = basin_base(h, [ellipse(*at(32.6, -0.6), 3.6 * at.kx, 3.3 * at.k, "#d9c99a", "#8a6d3b", 1.5),
                            ellipse(*at(38.2, 10.0), 3.4 * at.kx, 3.8 * at.k, "#d9c99a", "#8a6d3b", 1.5)])
@@ -440,12 +440,24 @@ def use_pie():
 
 # --- Sections and diagrams --------------------------------------------------------------
 
+def water_dots(x0, y0, dx, dy, cols, rows, plate):
+    """Drops of water in the rock, none under or against a label's plate (x, y, w, h)."""
+    px, py, pw, ph = plate
+    out = []
+    for i in range(cols * rows):
+        x, y = x0 + (i % cols) * dx, y0 + (i // cols) * dy
+        if px - 6 <= x <= px + pw + 6 and py - 6 <= y <= py + ph + 6:
+            continue
+        out.append(circle(x, y, 3, LAKE))
+    return out
+
+
 def groundwater():
     h = 290
     figs = [framed(h, "#eaf3fa"),
             rect(0, 90, W, 40, "#c9a878"),
             rect(0, 130, W, 90, "#e3c98f"),
-            *[circle(20 + (i % 17) * 30, 145 + (i // 17) * 22, 3, LAKE) for i in range(51)],
+            *water_dots(20, 145, 30, 22, 17, 3, (40, 158, 190, 26)),
             rect(0, 220, W, 70, "#5f5f5f"),
             rect(388, 40, 14, 175, "#6b6b6b"), rect(392, 44, 6, 170, "#ffffff"),
             rect(376, 30, 38, 12, "#6b6b6b"),
@@ -467,7 +479,7 @@ def aquifer():
             rect(0, 40, W, 50, "#e8d6a6"),
             rect(0, 90, W, 45, "#c8a582"),
             rect(0, 135, W, 100, "#e0b870"),
-            *[circle(24 + (i % 16) * 31, 152 + (i // 16) * 22, 3, LAKE) for i in range(64)],
+            *water_dots(24, 152, 31, 22, 16, 4, (290, 174, 190, 48)),
             rect(290, 174, 190, 48, "#e0b870", "none", 1, 8),
             rect(0, 235, W, 65, "#7a6a6a"),
             rect(240, 20, 12, 150, "#555555"), rect(243, 24, 6, 142, "#ffffff"),
@@ -489,7 +501,7 @@ def well_field():
         plants += [line(x, 112, x, 92, "#3f7d32", 3), ellipse(x - 6, 96, 6, 3, "#5a9a45"),
                    ellipse(x + 6, 100, 6, 3, "#5a9a45")]
     figs = [framed(h, "#eaf3fa"), rect(0, 112, W, 50, "#e8d6a6"), rect(0, 162, W, 60, "#e0b870"),
-            *[circle(20 + (i % 17) * 30, 178 + (i // 17) * 22, 3, LAKE) for i in range(34)],
+            *water_dots(20, 178, 30, 22, 17, 2, (40, 186, 180, 26)),
             rect(40, 186, 180, 26, "#e0b870", "none", 1, 6),
             rect(0, 222, W, 58, "#5f5f5f"),
             rect(380, 60, 16, 150, "#555555"), rect(366, 70, 44, 40, "#9aa5b1", "#555555", 1.5, 4),
