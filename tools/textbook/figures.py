@@ -338,41 +338,68 @@ def two_sources():
     return h, parts
 
 
+# The White Nile from Lake Victoria to Khartoum, and the meeting of the rivers in Sudan.
+WHITE_NILE_MAP = geo.Projection(west=11.4, north=16.9, units_per_degree=12.5, x0=0, y0=0, mid_lat=7)
+CONFLUENCE_MAP = geo.Projection(west=25.7, north=19.5, units_per_degree=30, x0=0, y0=0, mid_lat=15)
+
+
+def rivers(at, blue_sw=3):
+    return [polyline(at.all(geo.WHITE_NILE), RIVER, 3), polyline(at.all(geo.SOBAT), RIVER, 2),
+            polyline(at.all(geo.BAHR_EL_GHAZAL), RIVER, 2),
+            polyline(at.all(geo.NILE_SUDAN), RIVER, 3.5),
+            polyline(at.all(geo.BLUE_NILE), "#1d4f8c", blue_sw),
+            polyline(at.all(geo.ATBARA), RIVER, 2.5),
+            *[geo_ellipse(at, c, rx, ry, LAKE) for c, rx, ry in geo.LAKES.values()]]
+
+
+def city(at, name):
+    return circle(*at(*geo.CITIES[name]), 4.5, RED_INK)
+
+
 def white_nile():
-    h = 260
-    parts = [sh(framed(h, LAND2),
-                ellipse(255, 215, 70, 30, RIVER),
-                rect(200, 95, 110, 50, "#b8d4a0", "#6f8f55", 1, 10),
-                *[line(210 + i * 14, 112 + (i % 2) * 10, 220 + i * 14, 112 + (i % 2) * 10,
-                       "#4d7a3a", 2) for i in range(7)],
-                path("M255,186 C262,160 246,140 255,120 C264,96 248,70 256,26", RIVER, 4),
-                circle(256, 26, 5, RED_INK),
-                border(h)),
-            lab(70, 16, 178, "الخرطوم", "right", RED_INK),
-            lab(320, 108, 180, "منطقة المستنقعات", "left", "#2f4f1f", 16, True),
-            lab(320, 129, 180, "(فقد كبير بالتبخر)", "left", "#2f4f1f"),
-            lab(30, 150, 196, "النيل الأبيض", "right", BLUE_INK),
-            lab(180, 205, 150, "بحيرة فيكتوريا", "center", "#ffffff", 16, True)]
-    parts += north(460, 170)
+    h = 250
+    at = WHITE_NILE_MAP
+    figs = [framed(h, LAND2), poly(at.all(geo.red_sea()), SEA),
+            poly(at.all(geo.SUDD), "#b8d4a0", "#6f8f55", 1),
+            *rivers(at), city(at, "الخرطوم"), city(at, "جوبا"), city(at, "كمبالا"),
+            city(at, "ملكال"), border(h)]
+    k, j, m, u = (at(*geo.CITIES[n]) for n in ("الخرطوم", "جوبا", "ملكال", "كمبالا"))
+    v = at(33.0, -1.0)
+    sudd = at(30.6, 6.8)
+    labels = [lab(k[0] + 8, k[1] - 10, 80, "الخرطوم", "left", RED_INK, 15, True),
+              lab(j[0] + 8, j[1] - 10, 60, "جوبا", "left", RED_INK, 14),
+              lab(m[0] + 8, m[1] - 24, 60, "ملكال", "left", RED_INK, 14),
+              lab(u[0] - 70, u[1] - 12, 62, "كمبالا", "right", RED_INK, 14),
+              lab(v[0] + 24, v[1] - 10, 100, "بحيرة فيكتوريا", "left", BLUE_INK, 14, True),
+              lab(sudd[0] - 150, sudd[1] - 20, 130, "منطقة المستنقعات", "right", "#2f4f1f", 15, True),
+              lab(sudd[0] - 150, sudd[1], 130, "(فقد كبير بالتبخر)", "right", "#2f4f1f", 14),
+              lab(at(32.4, 12.5)[0] - 108, at(32.4, 12.5)[1] - 10, 100, "النيل الأبيض", "right", BLUE_INK, 15, True),
+              lab(at(33.6, 8.6)[0] + 4, at(33.6, 8.6)[1] + 2, 70, "السوباط", "left", BLUE_INK, 14),
+              lab(at(28.2, 9.0)[0] - 45, at(28.2, 9.0)[1] - 25, 90, "بحر الغزال", "center", BLUE_INK, 14),
+              lab(at(37.3, 12.0)[0] + 11, at(37.3, 12.0)[1] - 9, 90, "النيل الأزرق", "left", "#1d4f8c", 14)]
+    parts = [sh(*figs), *labels]
+    parts += north(466, 150)
     return h, parts
 
 
 def confluence():
-    h = 280
-    parts = [sh(framed(h, LAND2),
-                path("M110,270 C130,230 150,200 200,175", RIVER, 5),
-                path("M430,250 C380,220 300,200 200,175", "#1d4f8c", 6),
-                path("M200,175 C210,140 190,110 215,70 C225,50 220,35 225,10", RIVER, 6),
-                path("M440,110 C380,100 300,96 209,100", RIVER, 4),
-                ellipse(445, 255, 26, 16, LAKE),
-                circle(200, 175, 6, RED_INK),
-                border(h)),
-            lab(6, 244, 100, "النيل الأبيض", "right", BLUE_INK, 17),
-            lab(290, 168, 130, "النيل الأزرق", "center", BLUE_INK, 17),
-            lab(300, 72, 140, "نهر عطبرة", "center", BLUE_INK, 17),
-            lab(40, 162, 150, "الخرطوم", "right", RED_INK, 17, True),
-            lab(410, 206, 96, "بحيرة تانا", "center", BLUE_INK, 15),
-            lab(240, 10, 200, "إلى مصر", "left", BLUE_INK, 17, True)]
+    h = 300
+    at = CONFLUENCE_MAP
+    figs = [framed(h, LAND2), *seas(at), *rivers(at, 4), city(at, "الخرطوم"), city(at, "عطبرة"),
+            city(at, "بحر دار"), border(h)]
+    k, a, b = (at(*geo.CITIES[n]) for n in ("الخرطوم", "عطبرة", "بحر دار"))
+    labels = [lab(k[0] - 92, k[1] - 10, 84, "الخرطوم", "right", RED_INK, 16, True),
+              lab(a[0] + 8, a[1] - 6, 60, "عطبرة", "left", RED_INK, 14),
+              lab(b[0] - 84, b[1] - 4, 76, "بحر دار", "right", RED_INK, 14),
+              lab(at(32.6, 13.0)[0] - 110, at(32.6, 13.0)[1] - 10, 100, "النيل الأبيض", "right", BLUE_INK, 16, True),
+              lab(at(33.6, 13.55)[0] + 9, at(33.6, 13.55)[1] - 8, 110, "النيل الأزرق", "left", "#1d4f8c", 16, True),
+              lab(at(35.7, 15.6)[0] + 6, at(35.7, 15.6)[1] - 10, 100, "نهر عطبرة", "left", BLUE_INK, 16, True),
+              lab(at(37.3, 12.0)[0] + 12, at(37.3, 12.0)[1] - 12, 80, "بحيرة تانا", "left", BLUE_INK, 14),
+              lab(at(38.6, 10.6)[0] - 20, at(38.6, 10.6)[1] - 2, 110, "هضبة الحبشة", "center", BROWN_INK, 15, True),
+              lab(at(39.6, 18.6)[0] - 30, at(39.6, 18.6)[1], 90, "البحر الأحمر", "center", BLUE_INK, 14),
+              lab(at(31.0, 18.9)[0] + 4, at(31.0, 18.9)[1] - 6, 110, "نهر النيل إلى مصر", "left", BLUE_INK, 15, True)]
+    parts = [sh(*figs), *labels]
+    parts += north(466, 150)
     return h, parts
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the textbook's page movies (assets/u2all/1.movie .. 31.movie) from pages.txt.
 
-Run from anywhere, after a build: python3 tools/textbook/make_pages.py [--dist DIR]. The committed
+Run from anywhere, after a build: python3 tools/textbook/make_pages.py [--report] [--dist DIR]. The committed
 .movie files are the content; this script only saves laying them out by hand. Paragraphs are
 wrapped, right-to-left and justified, as a printed book sets them; to stack them it asks the
 application's own text engine how tall each one is, through the driver of a built application
@@ -233,6 +233,8 @@ def layout(page, numbers, measure):
     spare = BOTTOM - y - used
     if spare < 0:
         sys.exit(f"page {page['number'] or 'intro'}: content runs {-spare:g} units below the page")
+    if REPORT:
+        print(f"page {page['number'] or 'intro'}: {spare:.0f} units to spare")
     figures_left = sum(b.figure for b in blocks)
     for b in blocks:
         if b.figure:
@@ -262,15 +264,18 @@ def ask_heights(page, measure):
             measure.ask(WIDTH - 32, BODY, False, typeset(value))
 
 
+REPORT = "--report" in sys.argv  # each page's spare room, for an author filling it
+
+
 def main():
-    args = sys.argv[1:]
+    args = [a for a in sys.argv[1:] if a != "--report"]
     if args[:1] == ["--dist"] and len(args) == 2:
         dist = pathlib.Path(args[1])
     elif not args:
         dist = next((d for d in (ROOT / "build-test" / "dist", ROOT / "build" / "dist")
                      if (d / "courseware-driver").exists()), ROOT / "build" / "dist")
     else:
-        sys.exit("usage: make_pages.py [--dist DIR]")
+        sys.exit("usage: make_pages.py [--report] [--dist DIR]")
     pages = parse(HERE / "pages.txt")
     if len(pages) != 31:
         sys.exit(f"pages.txt holds {len(pages)} pages, not 31")
