@@ -459,9 +459,9 @@ def use_pie():
             rect(462, 90, 24, 24, "#7fb069"), rect(462, 160, 24, 24, "#f0b85a")]
     # The key reads from the right: each swatch, then its name.
     labels = [lab(292, 80, 160, "الزراعة", "right", DARK, 17, True),
-              lab(292, 102, 160, "نحو 80%", "right", DARK, 15),
+              lab(292, 102, 160, "نحو 80% من المياه", "right", DARK, 15),
               lab(292, 150, 160, "المنازل والصناعة", "right", DARK, 17, True),
-              lab(292, 172, 160, "نحو 20%", "right", DARK, 15)]
+              lab(292, 172, 160, "نحو 20% من المياه", "right", DARK, 15)]
     return h, [sh(*figs, border(h)), *labels]
 
 
