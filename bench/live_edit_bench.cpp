@@ -56,8 +56,8 @@ void BM_SaveToChangedFrame(benchmark::State& state, const Edit& edit) {
   EditableFolder folder(edit.file);
   HeadlessUnit unit(folder.dir(), "unit.movie");
   if (!unit.error().empty()) return state.SkipWithError(unit.error().c_str());
-  auto live =
-      stage::LiveEdits::watch(folder.dir(), unit.player(), unit.readLog(), unit.behaviours());
+  auto live = stage::LiveEdits::watch(folder.dir(), unit.player(), unit.readLog(),
+                                      unit.behaviours(), unit.text());
   if (!live) return state.SkipWithError(live.error().describe().c_str());
   if (!edit.goThere(unit)) return state.SkipWithError("the screen was not reached");
   unit.draw();

@@ -161,6 +161,47 @@ TEST(LiveEdit, ATextbookPageEditedWhileShownKeepsThePageAndTheZoom) {
   EXPECT_EQ(u.d.frame(""), 41);
 }
 
+TEST(LiveEdit, TheFontMapSavedDrawsTheTextsWithItsFacesAndABrokenOneIsNamed) {
+  const std::string kTitle = "summary/lessonTitle";
+  LiveUnit u({"fonts/fontmap.xml"});
+  u.d.click("button_1");
+  u.d.advance(2);
+  // The title's pixels, as a snapshot shows them.
+  auto title = [&] {
+    std::string shot = u.folder.dir() + "/title.png";
+    EXPECT_TRUE(u.d.send("snapshot " + shot).value("ok", false));
+    auto image = testing_support::readPng(shot);
+    json b = u.d.find(kTitle)["bounds"];
+    std::vector<uint32_t> out;
+    for (int y = b[1].get<int>(); image && y < b[1].get<int>() + b[3].get<int>(); ++y) {
+      for (int x = b[0].get<int>(); x < b[0].get<int>() + b[2].get<int>(); ++x)
+        out.push_back(image->at(x, y));
+    }
+    return out;
+  };
+  std::vector<uint32_t> before = title();
+  ASSERT_FALSE(before.empty());
+  std::string map = readFile(u.file("fonts/fontmap.xml"));
+
+  saveInPlace(u.file("fonts/fontmap.xml"), replaced(map, "</fontmap>", ""));
+  json r = u.reload();
+  EXPECT_EQ(r["taken"], false) << r.dump();
+  EXPECT_EQ(r["fault"]["file"], "fonts/fontmap.xml");
+  EXPECT_EQ(title(), before);
+
+  saveInPlace(
+      u.file("fonts/fontmap.xml"),
+      replaced(map, R"(<face name="Simplified Arabic" regular="NotoNaskhArabic-Regular.ttf")",
+               R"(<face name="Simplified Arabic" regular="Amiri-Regular.ttf")"));
+  r = u.reload();
+  EXPECT_EQ(r["taken"], true) << r.dump();
+  std::vector<uint32_t> after = title();
+  ASSERT_EQ(after.size(), before.size());
+  size_t changed = 0;
+  for (size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i];
+  EXPECT_GT(changed, after.size() / 100) << "the title is drawn in the face the map now names";
+}
+
 // A square PNG of one colour.
 void writeSquare(const fs::path& p, double r, double g, double b) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);

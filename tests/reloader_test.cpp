@@ -104,7 +104,7 @@ TEST_F(ReloaderTest, ABrokenFileKeepsTheLastGoodVersionUnderABannerUntilItIsMend
       {"malformed XML", "part.xml", "<library>\n  <text name=\"Title\"\n</library>", "part.xml", 3,
        "malformed"},
       {"cut off mid-save", "part.xml", "<library>", "part.xml", 0, ""},
-      {"the stage resized", "m.movie", movie(1024), "", 0, "size"},
+      {"the stage resized", "m.movie", movie(1024), "m.movie", 0, "size"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -21,6 +21,7 @@
 #include "stage/player.h"
 #include "stage/text/text_engine.h"
 #include "tests/program_command.h"
+#include "tools/process.h"
 
 namespace {
 
@@ -175,30 +176,47 @@ TEST_F(TextbookPages, EachLessonEndsWithAPageOfReviewQuestions) {
   }
 }
 
-TEST_F(TextbookPages, NoSentenceShowsOnTwoPagesAndEachStopLeadsItsLine) {
+// The running text is set as a book sets Arabic: right-to-left paragraphs, the body justified,
+// each sentence typed in reading order with its stop at its end. And the pages tell their own
+// text: no sentence shows on two of them.
+TEST_F(TextbookPages, RunningTextReadsRightToLeftAndNoSentenceShowsOnTwoPages) {
   std::map<std::string, int> seen;  // sentence -> page entry
   for (int entry = 1; entry <= kPages; ++entry) {
     for (auto* t : open(entry)) {
-      // Body text and headings; figure labels such as a sea's name rightly repeat.
-      bool body = t->style().size >= 20 && t->name() != "page_number";
-      if (!body) continue;
-      for (const auto& line : linesOf(t->text())) {
-        // A stop typed at the end of a left-to-right line would show at its right, its start.
-        EXPECT_TRUE(line.empty() || (line.back() != '.' && line.back() != ':'))
-            << pageFile(entry) << ": \"" << line << "\"";
-        auto [it, fresh] = seen.emplace(line, entry);
-        EXPECT_TRUE(fresh) << "\"" << line << "\" on " << pageFile(it->second) << " and "
-                           << pageFile(entry);
+      if (!bodyText(*t)) continue;
+      SCOPED_TRACE(pageFile(entry) + ": \"" + t->text() + "\"");
+      EXPECT_EQ(t->style().direction, stage::TextDirection::Rtl);
+      if (t->name() == "body") {
+        EXPECT_EQ(t->style().align, stage::TextAlign::Justify);
+      }
+      const std::string& text = t->text();
+      ASSERT_FALSE(text.empty());
+      EXPECT_TRUE(std::string(".:").find(text.front()) == std::string::npos) << "a stop first";
+      bool closed = text.back() == '.' || text.back() == ':' || text.ends_with("؟");
+      EXPECT_TRUE(closed) << "no stop at its end";
+      // Sentences end at a stop or a question mark followed by a space.
+      size_t from = 0;
+      for (size_t at = 0; at <= text.size(); ++at) {
+        bool end =
+            at == text.size() || (text.compare(at, 2, ". ") == 0) || text.compare(at, 3, "؟ ") == 0;
+        if (!end) continue;
+        std::string sentence = trimmed(text.substr(from, at - from));
+        from = at + 1;
+        if (sentence.empty()) continue;
+        auto [it, fresh] = seen.emplace(sentence, entry);
+        EXPECT_TRUE(fresh) << "\"" << sentence << "\" also on " << pageFile(it->second);
       }
     }
   }
-  EXPECT_GT(seen.size(), 200u);
+  EXPECT_GT(seen.size(), 180u);
 }
 
-// A line of Arabic laid out left to right shows a leading numeral at its left, its far end.
-TEST_F(TextbookPages, NoLineOfArabicBeginsWithANumeral) {
+// A line of Arabic laid out left to right shows a leading numeral at its left, its far end: a
+// figure's label must not begin with one.
+TEST_F(TextbookPages, NoLeftToRightLineOfArabicBeginsWithANumeral) {
   for (int entry = 1; entry <= kPages; ++entry) {
     for (auto* t : open(entry)) {
+      if (t->style().direction != stage::TextDirection::Ltr) continue;
       for (const auto& line : linesOf(t->text())) {
         // The Arabic block, U+0600 to U+06FF, is lead bytes 0xD8 to 0xDB in UTF-8.
         bool arabic = std::any_of(line.begin(), line.end(), [](char c) {
@@ -271,13 +289,9 @@ TEST_F(TextbookPages, EveryMultipleChoiceAnswerIsTaughtOnSomePage) {
 TEST(TextbookPagesCheck, EveryPageKeepsToThePageRules) {
   std::vector<std::string> args = {"--app-dir", DIST_DIR, "--layout"};
   for (int entry = 1; entry <= kPages; ++entry) args.push_back(pageFile(entry));
-  std::string cmd = testing_support::programShellCommand(CHECK_PATH, args) + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  EXPECT_EQ(pclose(p), 0) << out;
+  tools::Finished done = tools::runToEnd({testing_support::programCommand(CHECK_PATH, args)});
+  const std::string& out = done.output;
+  EXPECT_EQ(done.status, 0) << out;
   EXPECT_NE(out.find("31 movie(s)"), std::string::npos) << out;
   EXPECT_NE(out.find(" 0 running out of their box, 0 below 4.5:1 contrast, 0 overlapping or outside"
                      " the stage"),

@@ -6,11 +6,13 @@ namespace stage {
 
 Result<std::unique_ptr<LiveEdits>> LiveEdits::watch(const std::string& dir, Player& player,
                                                     const ReadLog& files,
-                                                    const BehaviourRegistry& behaviours) {
+                                                    const BehaviourRegistry& behaviours,
+                                                    TextEngine& text) {
   auto watcher = watchFolder(dir.empty() ? "." : dir);
   if (!watcher) return watcher.error();
-  return std::make_unique<LiveEdits>(std::move(watcher.value()),
-                                     Reloader(player, files, behaviours));
+  Reloader reloader(player, files, behaviours);
+  reloader.watchFonts(text, dir);
+  return std::make_unique<LiveEdits>(std::move(watcher.value()), std::move(reloader));
 }
 
 std::optional<Reloader::Outcome> LiveEdits::takeSaved(double waitMs) {

@@ -12,10 +12,12 @@ namespace stage {
 
 class LiveEdits {
  public:
-  // The player must read through `files`, which read from the folder `dir`.
+  // The player must read through `files`, which read from the folder `dir`; `text` draws the
+  // player's texts and takes the faces afresh when the font map is saved.
   static Result<std::unique_ptr<LiveEdits>> watch(const std::string& dir, Player& player,
                                                   const ReadLog& files,
-                                                  const BehaviourRegistry& behaviours);
+                                                  const BehaviourRegistry& behaviours,
+                                                  TextEngine& text);
   LiveEdits(std::unique_ptr<FolderWatcher> watcher, Reloader reloader)
       : watcher_(std::move(watcher)), reloader_(std::move(reloader)) {}
 

@@ -43,20 +43,43 @@ Status Reloader::checkLoadedMovies(const std::vector<std::string>& saved) const 
   return ok();
 }
 
-Reloader::Outcome Reloader::takeIn(const std::vector<std::string>& saved) {
-  if (std::none_of(saved.begin(), saved.end(),
-                   [this](const std::string& name) { return files_.wasRead(name); }))
-    return Outcome::Unused;
-  Stage& stage = player_.stage();
-  auto movie = readMovie(files_, player_.movie().file, behaviours_);
-  Status checked = movie ? checkLoadedMovies(saved) : Status(movie.error());
-  if (checked) {
-    std::vector<ClipPlace> places = placesShown(stage);
-    checked = player_.remake(movie.value());
-    if (checked) returnToPlaces(stage, places, kReturnFrames);
+bool Reloader::fontsSaved(const std::vector<std::string>& saved) const {
+  return fonts_ && std::any_of(saved.begin(), saved.end(), [](const std::string& name) {
+           return name.rfind("fonts/", 0) == 0;
+         });
+}
+
+Result<Reloader::Read> Reloader::readAgain(const std::vector<std::string>& saved) const {
+  Read read;
+  if (fontsSaved(saved)) {
+    auto fonts = TextEngine::open(fontsDir_);
+    if (!fonts) return fonts.error();
+    read.fonts = std::move(fonts.value());
   }
-  if (!checked) {
-    fault_ = checked.error();
+  auto movie = readMovie(files_, player_.movie().file, behaviours_);
+  if (!movie) return movie.error();
+  read.movie = movie.value();
+  if (Status s = player_.fits(*read.movie); !s) return s.error();
+  if (Status s = checkLoadedMovies(saved); !s) return s.error();
+  return read;
+}
+
+Reloader::Outcome Reloader::takeIn(const std::vector<std::string>& saved) {
+  bool used = std::any_of(saved.begin(), saved.end(),
+                          [this](const std::string& name) { return files_.wasRead(name); });
+  if (!used && !fontsSaved(saved)) return Outcome::Unused;
+  Stage& stage = player_.stage();
+  auto read = readAgain(saved);
+  Status taken = read ? ok() : Status(read.error());
+  if (taken) {
+    std::vector<ClipPlace> places = placesShown(stage);
+    // Before the tree is made: its behaviours measure their texts as they start.
+    if (read->fonts) fonts_->adopt(std::move(read->fonts));
+    taken = player_.remake(read->movie);
+    if (taken) returnToPlaces(stage, places, kReturnFrames);
+  }
+  if (!taken) {
+    fault_ = taken.error();
     stage.setOverlay(makeFaultBanner(stage, *fault_));
     return Outcome::Refused;
   }

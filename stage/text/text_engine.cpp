@@ -46,7 +46,7 @@ struct TextEngine::Impl {
     if (!chain) chain = fonts->chain(TextStyle{}.face, style.bold);
     if (!chain) return cache.insert(block, Layout{});  // the default face's file is broken
     LayoutRequest request{block.text(), style.size,          block.boxWidth(), block.wraps(),
-                          style.align,  block.givenHeight(), style.valign};
+                          style.align,  block.givenHeight(), style.valign,     style.direction};
     return cache.insert(block, layOut(*chain, request));
   }
 };
@@ -86,12 +86,14 @@ Status TextEngine::addPack(const std::string& key, std::string_view bytes) {
   if (!pack) return pack.error();
   if (Status s = impl_->fonts->addPack(*pack, key); !s) return s;
   impl_->packs.insert(key);
+  ++facesChanged_;
   impl_->cache.clear();  // laid out with the faces the pack replaced
   return ok();
 }
 
-size_t TextEngine::packsAdded() const {
-  return impl_->packs.size();
+void TextEngine::adopt(std::unique_ptr<TextEngine> fresh) {
+  impl_ = std::move(fresh->impl_);
+  ++facesChanged_;
 }
 
 double TextEngine::height(const TextBlock& block) {

@@ -45,7 +45,7 @@ LESSONS = {
 BODY = 18
 GAP = 9  # between paragraphs
 # A paragraph of the book: wrapped, right to left, justified.
-PARAGRAPH = ' wrap="true"'  # TEMP until right-to-left paragraphs
+PARAGRAPH = ' wrap="true" dir="rtl" align="justify"'
 NBSP = "\u00a0"
 UNITS = ("كيلومتر", "كيلومترا", "كم", "مليار", "متر", "%")
 
