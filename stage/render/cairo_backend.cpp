@@ -132,6 +132,26 @@ void CairoBackend::fill(const Rect& outputRect, Color color, double alpha) {
   cairo_fill(cr);
 }
 
+void CairoBackend::drawFigure(const ShapeData& figure, const Matrix& toOutput, const Rect& clip,
+                              double alpha) {
+  if (!toOutput.invertible()) return;
+  cairo_t* cr = cr_.get();
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, clip.x, clip.y, clip.w, clip.h);
+  cairo_clip(cr);
+  // Faded, the figures are put down together, as their image would be.
+  if (alpha < 1) cairo_push_group(cr);
+  cairo_matrix_t m{toOutput.a, toOutput.b, toOutput.c, toOutput.d, toOutput.tx, toOutput.ty};
+  cairo_set_matrix(cr, &m);
+  drawShape(cr, figure);
+  if (alpha < 1) {
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+  }
+  cairo_restore(cr);
+}
+
 void CairoBackend::beginLayer() {
   cairo_push_group(cr_.get());  // as large as the clip: the area the effect may reach
 }

@@ -22,6 +22,9 @@ class CairoBackend : public DrawBackend {
   void pushClip(const std::vector<Rect>& outputRects) override;
   void popClip() override;
   void fill(const Rect& outputRect, Color color, double alpha) override;
+  bool drawsFigures() const override { return true; }
+  void drawFigure(const ShapeData& figure, const Matrix& toOutput, const Rect& clip,
+                  double alpha) override;
   bool drawsLayers() const override { return true; }
   void beginLayer() override;
   void endLayer(const Matrix& toOutput, double alpha,

@@ -65,6 +65,18 @@ class DrawBackend {
   // pushed before) is drawn; an empty list hides everything.
   virtual void pushClip(const std::vector<Rect>& outputRects) = 0;
   virtual void popClip() = 0;
+  // Whether drawFigure works: large plain figures are then drawn at the output's size each time
+  // they are damaged, with no image of their own (a panel at 4K was 18 MB of pixels).
+  virtual bool drawsFigures() const { return false; }
+  // Draws a shape's figures through `toOutput` (local units to output pixels) within `clip`
+  // (output pixels), at the opacity; only where drawsFigures().
+  virtual void drawFigure(const ShapeData& figure, const Matrix& toOutput, const Rect& clip,
+                          double alpha) {
+    (void)figure;
+    (void)toOutput;
+    (void)clip;
+    (void)alpha;
+  }
   // Covers an output rectangle with a colour at an opacity (a camera's burst).
   virtual void fill(const Rect& outputRect, Color color, double alpha) = 0;
   // Whether beginLayer works: the compositor decides how to draw an effect before it draws.

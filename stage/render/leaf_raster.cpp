@@ -22,6 +22,8 @@ void setColor(cairo_t* cr, Color c) {
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
 }
 
+}  // namespace
+
 void drawShape(cairo_t* cr, const ShapeData& data) {
   cairo_save(cr);  // a clipping figure's clip ends with its shape
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -52,6 +54,8 @@ void drawShape(cairo_t* cr, const ShapeData& data) {
   }
   cairo_restore(cr);
 }
+
+namespace {
 
 struct PngReader {
   const std::vector<unsigned char>& bytes;

@@ -31,6 +31,8 @@ struct LeafRaster {
 
 // Replaces the current path with a figure's outline.
 void addPath(cairo_t* cr, const std::vector<PathOp>& ops);
+// Fills and strokes a shape's figures in the context's user space (its local units).
+void drawShape(cairo_t* cr, const ShapeData& data);
 
 // The local area a leaf draws into; text gets room for marks that reach outside its box.
 Rect drawnBounds(const Node& leaf);
