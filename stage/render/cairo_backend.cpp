@@ -12,7 +12,8 @@ int CairoBackend::maxImageSide() const {
 std::optional<LeafImage> CairoBackend::adopt(LeafRaster raster) {
   cairo_surface_t* s = raster.surface.get();
   int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  return LeafImage{std::move(raster.surface), nullptr, w, h, raster.origin, raster.scale};
+  return LeafImage{
+      std::move(raster.surface), raster.tint, nullptr, w, h, raster.origin, raster.scale};
 }
 
 bool CairoBackend::framePending(int outputWidth, int outputHeight) const {
@@ -85,17 +86,26 @@ void CairoBackend::draw(const LeafImage& image, const Matrix& toOutput, Sampling
   cairo_clip(cr);
   cairo_matrix_t m{toOutput.a, toOutput.b, toOutput.c, toOutput.d, toOutput.tx, toOutput.ty};
   cairo_set_matrix(cr, &m);
-  cairo_set_source_surface(cr, image.pixels.get(), 0, 0);
   // At rest a leaf lands pixel for pixel and stays crisp; resampled, it is filtered.
   // A transient frame takes the cheap filter: a strong downscale with the good one is slow.
-  cairo_pattern_set_filter(cairo_get_source(cr),
-                           sampling == Sampling::Aligned  ? CAIRO_FILTER_NEAREST
-                           : sampling == Sampling::Smooth ? CAIRO_FILTER_GOOD
-                                                          : CAIRO_FILTER_BILINEAR);
-  if (alpha >= 1) {
-    cairo_paint(cr);
+  cairo_filter_t filter = sampling == Sampling::Aligned  ? CAIRO_FILTER_NEAREST
+                          : sampling == Sampling::Smooth ? CAIRO_FILTER_GOOD
+                                                         : CAIRO_FILTER_BILINEAR;
+  if (image.tint) {
+    const Color& c = *image.tint;
+    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, std::min(alpha, 1.0));
+    cairo_pattern_t* coverage = cairo_pattern_create_for_surface(image.pixels.get());
+    cairo_pattern_set_filter(coverage, filter);
+    cairo_mask(cr, coverage);
+    cairo_pattern_destroy(coverage);
   } else {
-    cairo_paint_with_alpha(cr, alpha);
+    cairo_set_source_surface(cr, image.pixels.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
+    if (alpha >= 1) {
+      cairo_paint(cr);
+    } else {
+      cairo_paint_with_alpha(cr, alpha);
+    }
   }
   cairo_restore(cr);
 }

@@ -11,6 +11,7 @@ namespace stage {
 class CairoBackend : public DrawBackend {
  public:
   int maxImageSide() const override;
+  bool takesCoverage() const override { return true; }
   std::optional<LeafImage> adopt(LeafRaster raster) override;
   bool keepsFrame() const override { return kept_; }
   bool framePending(int outputWidth, int outputHeight) const override;

@@ -22,7 +22,8 @@ enum class Sampling { Aligned, Smooth, Fast };
 
 // A rasterized leaf as a backend keeps it.
 struct LeafImage {
-  CairoSurface pixels;  // premultiplied, as Cairo made them; the SDL backend lets them go
+  CairoSurface pixels;        // premultiplied, as Cairo made them; the SDL backend lets them go
+  std::optional<Color> tint;  // `pixels` is the coverage of this colour (A8)
   std::unique_ptr<SDL_Texture, SdlTextureFree> texture;  // the SDL backend's copy
   int width = 0, height = 0;                             // pixels
   Point origin;                                          // local units of pixel (0,0)
@@ -35,6 +36,8 @@ class DrawBackend {
 
   // The longest side of a leaf image this backend can draw.
   virtual int maxImageSide() const = 0;
+  // Whether adopt() takes text as coverage alone (a tinted A8 raster), a quarter of the memory.
+  virtual bool takesCoverage() const { return false; }
   // Makes a fresh raster drawable; nothing if the backend cannot take it.
   virtual std::optional<LeafImage> adopt(LeafRaster raster) = 0;
   // Whether the output still holds the last frame when the next begins, so that only its

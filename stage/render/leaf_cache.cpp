@@ -29,6 +29,12 @@ constexpr size_t kMaxHelpers = 3;
 // A leaf this much wider or taller than the output is rasterized only where it shows.
 constexpr double kLargerBy = 1.25;
 
+size_t bytesOf(const LeafImage& image) {
+  if (cairo_surface_t* s = image.pixels.get())
+    return size_t(cairo_image_surface_get_stride(s)) * size_t(image.height);
+  return size_t(image.width) * size_t(image.height) * 4;  // a texture's
+}
+
 }  // namespace
 
 LeafCache::LeafCache(DrawBackend& backend, TextEngine& text)
@@ -85,7 +91,7 @@ bool LeafCache::takeKept(Entry& e, double scale) {
   };
   for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
     if (shows(*k) && k->bounds == e.bounds && sameScale(k->scale, scale)) {
-      keptPixels_ -= size_t(k->image.width) * size_t(k->image.height);
+      keptBytes_ -= bytesOf(k->image);
       e.image = std::move(k->image);
       e.scale = k->scale;
       e.raster = k->raster;
@@ -100,20 +106,20 @@ bool LeafCache::takeKept(Entry& e, double scale) {
 
 void LeafCache::keepImage(Entry& e) {
   if ((!e.owner && !e.text) || !e.image || e.region || e.pending) return;
-  size_t pixels = size_t(e.image->width) * size_t(e.image->height);
-  constexpr size_t budget = kKeptBytes / 4;
-  if (pixels > budget) return;
+  size_t bytes = bytesOf(*e.image);
+  if (bytes > kKeptBytes) return;
   kept_.push_back({e.content, e.owner, e.text, e.bounds, e.scale, e.raster, std::move(*e.image)});
-  keptPixels_ += pixels;
+  keptBytes_ += bytes;
   size_t drop = 0;
-  for (; keptPixels_ > budget; ++drop)
-    keptPixels_ -= size_t(kept_[drop].image.width) * size_t(kept_[drop].image.height);
+  for (; keptBytes_ > kKeptBytes; ++drop) keptBytes_ -= bytesOf(kept_[drop].image);
   kept_.erase(kept_.begin(), kept_.begin() + static_cast<long>(drop));
 }
 
 void LeafCache::rasterize(Entry& e, const Node& leaf, double scale, std::optional<Rect> region) {
   if (!region && takeKept(e, scale)) return;
-  take(e, scale, region, rasterizeLeaf(leaf, scale, maxSide_, text_, buffers_.get(), region));
+  take(e, scale, region,
+       rasterizeLeaf(leaf, scale, maxSide_, text_, buffers_.get(), region,
+                     backend_.takesCoverage()));
 }
 
 void LeafCache::take(Entry& e, double scale, std::optional<Rect> region,
@@ -169,8 +175,8 @@ void LeafCache::prefetch(const std::vector<Want>& wants) {
   auto drain = [&] {
     for (size_t k; (k = next++) < shared.size();) {
       Job& j = jobs[shared[k]];
-      j.raster =
-          rasterizeLeaf(*j.want.leaf, j.want.scale, maxSide_, text_, buffers_.get(), j.region);
+      j.raster = rasterizeLeaf(*j.want.leaf, j.want.scale, maxSide_, text_, buffers_.get(),
+                               j.region, backend_.takesCoverage());
     }
   };
   size_t helpers =
@@ -181,7 +187,8 @@ void LeafCache::prefetch(const std::vector<Want>& wants) {
   for (auto& r : running) r.get();
   for (size_t i : here) {
     Job& j = jobs[i];
-    j.raster = rasterizeLeaf(*j.want.leaf, j.want.scale, maxSide_, text_, buffers_.get(), j.region);
+    j.raster = rasterizeLeaf(*j.want.leaf, j.want.scale, maxSide_, text_, buffers_.get(), j.region,
+                             backend_.takesCoverage());
   }
   // Backends take images on this thread only: the SDL one makes textures.
   for (Job& j : jobs) take(*j.entry, j.want.scale, j.region, std::move(j.raster));

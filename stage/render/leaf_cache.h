@@ -62,7 +62,7 @@ class LeafCache {
   void setOutputSize(int width, int height);
   uint64_t rasterizations() const { return rasterizations_; }
   size_t pixelsHeld() const;
-  size_t pixelsKept() const { return keptPixels_; }
+  size_t bytesKept() const { return keptBytes_; }
 
  private:
   struct ContentKey {
@@ -114,7 +114,7 @@ class LeafCache {
     LeafImage image;
   };
   std::vector<Kept> kept_;  // oldest first
-  size_t keptPixels_ = 0;
+  size_t keptBytes_ = 0;
 
   DrawBackend& backend_;
   TextEngine& text_;

@@ -117,7 +117,7 @@ Rect drawnBounds(const Node& leaf) {
 
 std::optional<LeafRaster> rasterizeLeaf(const Node& leaf, double scale, int maxSide,
                                         TextEngine& text, PixelBuffers* buffers,
-                                        std::optional<Rect> region) {
+                                        std::optional<Rect> region, bool textAsCoverage) {
   Rect b = drawnBounds(leaf);
   if (region) b = b.intersected(*region);
   if (b.empty() || scale <= 0) return std::nullopt;
@@ -127,9 +127,14 @@ std::optional<LeafRaster> rasterizeLeaf(const Node& leaf, double scale, int maxS
   int w = static_cast<int>(std::ceil((b.x + b.w) * scale) - left);
   int h = static_cast<int>(std::ceil((b.y + b.h) * scale) - top);
   if (w <= 0 || h <= 0) return std::nullopt;
-  CairoSurface surface = buffers
-                             ? buffers->surface(w, h)
-                             : CairoSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  std::optional<Color> tint;
+  if (textAsCoverage && leaf.kind() == NodeKind::Text) {
+    Color c = static_cast<const TextBlock&>(leaf).style().color;
+    tint = Color{c.r, c.g, c.b, 255};  // its own alpha goes into the coverage
+  }
+  cairo_format_t format = tint ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
+  CairoSurface surface = buffers ? buffers->surface(w, h, format)
+                                 : CairoSurface(cairo_image_surface_create(format, w, h));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
   {
     CairoContext cr(cairo_create(surface.get()));
@@ -150,7 +155,7 @@ std::optional<LeafRaster> rasterizeLeaf(const Node& leaf, double scale, int maxS
     }
   }
   cairo_surface_flush(surface.get());
-  return LeafRaster{std::move(surface), {left / scale, top / scale}, scale};
+  return LeafRaster{std::move(surface), tint, {left / scale, top / scale}, scale};
 }
 
 }  // namespace stage

@@ -71,7 +71,7 @@ std::optional<LeafImage> SdlBackend::adopt(LeafRaster raster) {
   SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
   // The texture is the only copy kept: the Cairo pixels go with `raster`.
-  return LeafImage{nullptr, std::move(tex), w, h, raster.origin, raster.scale};
+  return LeafImage{nullptr, std::nullopt, std::move(tex), w, h, raster.origin, raster.scale};
 }
 
 void SdlBackend::begin(int, int, const SDL_Rect& stage, const Damage&) {
