@@ -16,8 +16,8 @@ class CairoBackend : public DrawBackend {
   bool keepsFrame() const override { return kept_; }
   bool framePending(int outputWidth, int outputHeight) const override;
   void prepareFrame(int outputWidth, int outputHeight) override;
-  void begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
-             const Damage& damage) override;
+  void begin(int outputWidth, int outputHeight, const SDL_Rect& stage, const Damage& damage,
+             Color paper) override;
   void draw(const LeafImage& image, const Matrix& toOutput, Sampling sampling,
             double alpha) override;
   void pushClip(const std::vector<Rect>& outputRects) override;

@@ -95,10 +95,30 @@ const Damage& Compositor::compose(const Stage& stage, const Viewport& view, doub
   findDamage(stage, everything);
   if (!damage_.empty()) {
     // Whatever stands off the stage (controls parked at x = -800) stays out of the bars.
-    backend_.begin(view.outputWidth, view.outputHeight, pixelRect(view, stage.config()), damage_);
+    SDL_Rect onOutput = pixelRect(view, stage.config());
+    // A background that covers the whole stage in one opaque colour is the paper itself: the
+    // stage is not painted white first, every pixel is written once.
+    Color paper{255, 255, 255, 255};
+    const Step* paperStep = nullptr;
+    for (const Step& s : steps_) {
+      if (s.kind != Step::Kind::Leaf) break;
+      int k = drawnOf_[s.shown];
+      if (k < 0) continue;
+      const Drawn& d = drawn_[k];
+      Rect stageRect{double(onOutput.x), double(onOutput.y), double(onOutput.w),
+                     double(onOutput.h)};
+      if (d.fill && d.fill->a == 255 && d.alpha >= 1 &&
+          d.bounds.intersected(stageRect) == stageRect) {
+        paper = *d.fill;
+        paperStep = &s;
+      }
+      break;
+    }
+    backend_.begin(view.outputWidth, view.outputHeight, onOutput, damage_, paper);
     for (const Step& s : steps_) {
       switch (s.kind) {
         case Step::Kind::Leaf:
+          if (&s == paperStep) break;
           if (int k = drawnOf_[s.shown]; k >= 0 && damage_.intersects(drawn_[k].bounds)) {
             const Drawn& d = drawn_[k];
             if (d.fill) {

@@ -55,10 +55,10 @@ class DrawBackend {
     (void)outputWidth;
     (void)outputHeight;
   }
-  // Paints the bars black and `stage` white within `damage`, and clips every leaf that follows to
-  // both. A backend that keeps no frame is always given the whole output.
-  virtual void begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
-                     const Damage& damage) = 0;
+  // Paints the bars black and `stage` in `paper` (opaque) within `damage`, and clips every leaf
+  // that follows to both. A backend that keeps no frame is always given the whole output.
+  virtual void begin(int outputWidth, int outputHeight, const SDL_Rect& stage, const Damage& damage,
+                     Color paper) = 0;
   // `toOutput` maps the image's pixels to output pixels. Aligned: a shift by whole pixels, one
   // pixel to one pixel; Smooth: resampled at rest (turned, or larger than an image may be); Fast:
   // resampled for a moment (a zoom settling, a transition effect). `alpha` is in (0, 1].
