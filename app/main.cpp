@@ -16,6 +16,7 @@
 #include "stage/platform/sdl_platform.h"
 #include "stage/platform/seeded_random.h"
 #include "stage/player.h"
+#include "stage/reload/live_edits.h"
 #include "stage/render/compositor.h"
 #include "stage/text/text_engine.h"
 #include "stage/window/display.h"
@@ -31,7 +32,8 @@ int fail(const std::string& message) {
   return 1;
 }
 
-int runUnit() {
+// With `watch`, for authors: each file of the folder saved is taken into the running unit.
+int runUnit(bool watch) {
   std::string dir = stage::AppFolder::executableDir();
   auto text = stage::TextEngine::open(dir);
   if (!text) return fail(text.error().describe());
@@ -42,7 +44,9 @@ int runUnit() {
   stage::SeededRandom random;
   stage::BehaviourRegistry registry;
   unit::registerBehaviours(registry);
-  stage::AppFolder files(dir);
+  stage::AppFolder folder(dir);
+  stage::ReadLog log(folder);  // read through only when watching
+  const stage::Files& files = watch ? static_cast<const stage::Files&>(log) : folder;
   stage::CurlFetcher fetcher;     // outlives the player, whose movies may have downloads in flight
   stage::LibraryCache libraries;  // copies accepted in this run
   stage::Services services;
@@ -76,7 +80,14 @@ int runUnit() {
     std::cerr << kTitle << ": " << mixer.error().describe() << "; continuing without sound\n";
     audio.attach(nullptr);
   };
-  stage::WindowOptions options{kTitle, true, std::nullopt, openSound, laidOut};
+  stage::WindowOptions options{kTitle, true, std::nullopt, openSound, laidOut, nullptr};
+  std::unique_ptr<stage::LiveEdits> live;
+  if (watch) {
+    auto watching = stage::LiveEdits::watch(dir, player, log, registry, *text.value());
+    if (!watching) return fail(watching.error().describe());
+    live = std::move(watching.value());
+    options.eachTurn = [&live] { live->takeSaved(0); };
+  }
   auto host = stage::WindowHost::open(player, *text.value(), platform, options);
   if (!host) return fail(host.error().describe());
   host.value()->run();
@@ -85,11 +96,16 @@ int runUnit() {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  bool watch = argc == 2 && std::string(argv[1]) == "--watch";
+  if (argc > 1 && !watch) {
+    std::cerr << "usage: " << kTitle << " [--watch]\n";
+    return 2;
+  }
   stage::prepareDisplay();
   // Real pixels on Windows too, so that the stage is rasterized at the display's density.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
-  int status = runUnit();  // everything made there is gone before SDL stops
+  int status = runUnit(watch);  // everything made there is gone before SDL stops
   SDL_Quit();
   return status;
 }

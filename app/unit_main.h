@@ -10,6 +10,7 @@ namespace unit {
 class UnitMain : public stage::Behaviour {
  public:
   explicit UnitMain(stage::Clip& self);
+  void returnTo(stage::Clip& self, const stage::Place& place) override;
 
   static constexpr const char* kTextbookMovie = "book_u2_all.movie";
 

@@ -13,6 +13,7 @@
 #include "stage/movie/instantiate.h"
 #include "stage/platform/recording_platform.h"
 #include "stage/player.h"
+#include "stage/reload/read_log.h"
 #include "stage/render/cairo_backend.h"
 #include "stage/render/compositor.h"
 #include "stage/text/text_engine.h"
@@ -24,6 +25,7 @@ class HeadlessUnit {
   HeadlessUnit(const std::string& dir, const std::string& movie,
                stage::SettingOverrides settings = {})
       : files_(dir),
+        log_(files_),
         audio_([this] { return player_ ? player_->stage().now() : 0.0; }, dir),
         platform_("Linux"),
         settings_(std::move(settings)) {
@@ -39,13 +41,18 @@ class HeadlessUnit {
     services.platform = &platform_;
     services.text = text_.get();
     services.settings = &settings_;  // and no fetcher: a library comes from the folder
-    player_ = std::make_unique<stage::Player>(files_, registry_, services);
+    player_ = std::make_unique<stage::Player>(log_, registry_, services);
     if (auto s = player_->open(movie); !s) error_ = s.error().describe();
   }
   ~HeadlessUnit() { compositor_.reset(); }
 
   const std::string& error() const { return error_; }
   stage::Stage& stage() { return player_->stage(); }
+  stage::Player& player() { return *player_; }
+  // Every file the movies read is noted, as in the authoring modes.
+  const stage::ReadLog& readLog() const { return log_; }
+  const stage::BehaviourRegistry& behaviours() const { return registry_; }
+  stage::TextEngine& text() { return *text_; }
   int frame() { return static_cast<stage::Clip*>(stage().root())->currentFrame(); }
   stage::Node* find(const std::string& path) { return stage::findPath(*stage().root(), path); }
 
@@ -74,6 +81,7 @@ class HeadlessUnit {
   }
 
   stage::AppFolder files_;
+  stage::ReadLog log_;
   stage::RecordingAudio audio_;
   stage::RecordingPlatform platform_;
   stage::SettingOverrides settings_;

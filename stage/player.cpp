@@ -29,6 +29,25 @@ Status Player::open(const std::string& movieName) {
   return ok();
 }
 
+Status Player::fits(const Movie& movie) const {
+  const StageConfig& c = stage_->config();
+  if (movie.width != c.width || movie.height != c.height || movie.fps != c.fps)
+    return Error{movie.file, 0,
+                 "the stage's size or frame rate changed: start again to take it in"};
+  return ok();
+}
+
+Status Player::remake(std::shared_ptr<const Movie> movie) {
+  if (Status s = fits(*movie); !s) return s;
+  auto maker = std::make_shared<MovieMaker>(movie, behaviours_);
+  auto root = maker->makeRoot(*stage_);
+  if (!root) return Error{"", 0, "the root symbol could not be made"};
+  maker_ = std::move(maker);
+  stage_->setRoot(std::move(root));
+  ahead_ = maker_->movie().symbols.begin();
+  return ok();
+}
+
 bool Player::layOutAhead(double budgetMs) {
   TextMeasurer* text = stage_ ? stage_->textMeasurer() : nullptr;
   if (!text) return false;

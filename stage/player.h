@@ -20,6 +20,12 @@ class Player {
 
   // Reads the movie and starts it on its first frame.
   Status open(const std::string& movieName);
+  // Makes the root afresh from `movie`, the same movie read again after an edit, on the same
+  // stage: its clock, its services and what the window drew stay. The movie must keep the
+  // stage's size and frame rate.
+  Status remake(std::shared_ptr<const Movie> movie);
+  // Whether `movie` keeps the stage's size and frame rate, as `remake` needs.
+  Status fits(const Movie& movie) const;
   Stage& stage() { return *stage_; }
   const Movie& movie() const { return maker_->movie(); }
   void key(const std::string& name);

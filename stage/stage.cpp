@@ -78,6 +78,7 @@ Stage::Stage(StageConfig config, Services services)
 
 Stage::~Stage() {
   root_.reset();
+  overlay_.reset();
   trash_.clear();
 }
 
@@ -110,6 +111,14 @@ void Stage::setRoot(std::unique_ptr<Node> root) {
   markChanged();
   if (auto* clip = dynamic_cast<Clip*>(root_.get())) clip->start();
   flushTrash();
+  input_.focus().refresh();
+}
+
+void Stage::setOverlay(std::unique_ptr<Node> overlay) {
+  Node::discard(std::move(overlay_));
+  overlay_ = std::move(overlay);
+  markChanged();
+  flushTrash();
 }
 
 void Stage::tickFrame() {
@@ -121,6 +130,7 @@ void Stage::tickFrame() {
   if (services_.fetcher) services_.fetcher->deliver();
   clock_.runPosted();
   flushTrash();
+  input_.focus().refresh();
 }
 
 void Stage::trash(std::unique_ptr<Node> node) {

@@ -66,6 +66,10 @@ class Stage : public NodeHost {
 
   Node* root() const override { return root_.get(); }
   void setRoot(std::unique_ptr<Node> root);
+  // Drawn over the root and never hit: what the authoring modes tell the author (a file that
+  // failed to read). Nothing: none.
+  Node* overlay() const override { return overlay_.get(); }
+  void setOverlay(std::unique_ptr<Node> overlay);
 
   Clock& clock() override { return clock_; }
   const Clock& clock() const override { return clock_; }
@@ -118,6 +122,7 @@ class Stage : public NodeHost {
   Clock clock_;
   InputRouter input_;
   std::unique_ptr<Node> root_;
+  std::unique_ptr<Node> overlay_;
   std::vector<std::unique_ptr<Node>> trash_;
   uint64_t changes_ = 0;
   uint64_t nodeIds_ = 0;

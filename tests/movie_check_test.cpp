@@ -2,7 +2,10 @@
 // is reported and fails; with --layout, overlapping texts and drawings off the stage fail too.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "tests/driver_session.h"
@@ -105,15 +108,15 @@ TEST(MovieCheck, ReportsATextTallerThanTheHeightItIsGiven) {
   EXPECT_EQ(r.output.find("at roomy"), std::string::npos) << r.output;
 }
 
-// A page: a figure clip placed at an offset holds labels and a drawing; what counts is where they
-// stand on the stage, and texts that only touch do not overlap.
+// A page: a clip placed at an offset holds labels and a drawing; what counts is where they stand
+// on the stage, and texts that only touch do not overlap.
 constexpr const char* kPage = R"(<movie width="600" height="850" fps="24" root="Page">
 <clip name="Page">
 <shape><rect x="0" y="0" w="600" h="850" fill="#fbf7ee"/></shape>
 <text name="top" x="40" y="40" width="200" height="30" size="20">one</text>
 <text name="touching" x="40" y="70" width="200" height="30" size="20">two</text>
 <text name="over" x="200" y="90" width="100" height="30" size="20">three</text>
-<clip name="figure" x="500" y="700">
+<clip name="group" x="500" y="700">
 <shape name="fits"><rect x="0" y="0" w="100" h="150" fill="#cfe3f2"/></shape>
 <shape name="wide" frames="1"><rect x="50" y="0" w="60" h="20" fill="#cfe3f2"/></shape>
 <text name="label" x="0" y="0" width="90" size="16">label</text>
@@ -131,13 +134,46 @@ TEST(MovieCheck, LayoutReportsOverlappingTextsAndDrawingsOffTheStage) {
   EXPECT_NE(r.output.find("texts \"two\" at touching and \"three\" at over overlap"),
             std::string::npos)
       << r.output;
-  EXPECT_NE(r.output.find("shape at figure/wide (550.0, 700.0, 60.0 x 20.0) reaches outside"),
+  EXPECT_NE(r.output.find("shape at group/wide (550.0, 700.0, 60.0 x 20.0) reaches outside"),
             std::string::npos)
       << r.output;
   EXPECT_EQ(r.output.find("at top and"), std::string::npos) << r.output;
-  EXPECT_EQ(r.output.find("figure/fits"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("group/fits"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("at label"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find(", 2 overlapping or outside the stage"), std::string::npos) << r.output;
+}
+
+// A figure's frame, rounded, clips the rest of its own shape; what other shapes draw, strokes
+// included, and its labels, with a margin, must stay inside that outline.
+constexpr const char* kFigures = R"(<movie width="600" height="850" fps="24" root="Page">
+<clip name="Page">
+<clip name="figure" x="100" y="100">
+<shape name="frame"><rect x="0" y="0" w="200" h="100" r="10" fill="#f7f3e8" clip="true"/><rect x="-20" y="-20" w="60" h="60" fill="#cfe3f2"/></shape>
+<shape name="inside"><rect x="4" y="4" w="192" h="92" fill="#cfe3f2"/></shape>
+<shape name="corner"><rect x="0" y="40" w="20" h="60" fill="#a9cf8a"/></shape>
+<shape name="stroke"><line x1="20" y1="99" x2="180" y2="99" stroke="#2f6fb0" stroke-width="4"/></shape>
+<text name="clear" x="40" y="20" width="100" size="16">clear</text>
+<text name="touching" x="150" y="2" width="40" size="16">touching</text>
+</clip>
+<clip name="figure" x="100" y="400">
+<shape name="unframed"><rect x="0" y="0" w="200" h="100" fill="#f7f3e8"/></shape>
+</clip>
+</clip>
+</movie>)";
+
+TEST(MovieCheck, LayoutReportsWhatAFigureDrawsOutsideItsFrame) {
+  testing_support::AppDirCopy app{{{"figures.movie", kFigures}}};
+  CheckRun r = check(app.dir(), {"--layout", "figures.movie"});
+  EXPECT_NE(r.status, 0);
+  for (const char* fault :
+       {"shape at figure/corner", "shape at figure/stroke", "text \"touching\" at figure/touching",
+        "figure at figure has no frame that clips it"}) {
+    EXPECT_NE(r.output.find(fault), std::string::npos) << fault << "\n" << r.output;
+  }
+  for (const char* fine : {"figure/frame", "figure/inside", "at figure/clear"}) {
+    EXPECT_EQ(r.output.find(fine), std::string::npos) << fine << "\n" << r.output;
+  }
+  EXPECT_NE(r.output.find(", 4 overlapping or outside the stage"), std::string::npos) << r.output;
 }
 
 TEST(MovieCheck, ReportsABrokenFileWithItsLine) {
@@ -149,6 +185,39 @@ TEST(MovieCheck, ReportsABrokenFileWithItsLine) {
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("unit.movie:2: symbol \"Gone\" does not exist"), std::string::npos)
       << r.output;
+}
+
+// For authors at work: the report again on every save, a broken file and then the mend.
+TEST(MovieCheck, WatchingReportsAgainOnEverySave) {
+  const std::string good =
+      "<movie width=\"800\" height=\"600\" fps=\"24\" root=\"Root\">\n<clip "
+      "name=\"Root\"/>\n</movie>";
+  testing_support::AppDirCopy app{{{"unit.movie", good}}};
+  std::string cmd =
+      testing_support::programShellCommand(CHECK_PATH, {"--app-dir", app.dir(), "--watch"});
+  // The shell tells the checker's process id first, so that the test can end it.
+  FILE* p = popen(("sh -c 'exec 2>&1; \"$0\" \"$@\" & echo $!; wait' " + cmd).c_str(), "r");
+  ASSERT_TRUE(p);
+  char buf[512];
+  auto nextLine = [&] { return fgets(buf, sizeof buf, p) ? std::string(buf) : std::string(); };
+  int pid = std::stoi(nextLine());
+  EXPECT_NE(nextLine().find("1 movie(s)"), std::string::npos);
+  auto save = [&](const std::string& text) {
+    std::ofstream(app.dir() + "/unit.movie", std::ios::binary | std::ios::trunc) << text;
+  };
+  save(
+      "<movie width=\"800\" height=\"600\" fps=\"24\" root=\"Root\">\n"
+      "<clip name=\"Root\"><place symbol=\"Gone\"/></clip>\n</movie>");
+  std::string line;
+  while ((line = nextLine()) == "\n") {
+  }
+  EXPECT_NE(line.find("unit.movie:2: symbol \"Gone\" does not exist"), std::string::npos) << line;
+  save(good);
+  while ((line = nextLine()) == "\n") {
+  }
+  EXPECT_NE(line.find("1 movie(s)"), std::string::npos) << line;
+  kill(pid, SIGTERM);
+  pclose(p);
 }
 
 }  // namespace

@@ -121,6 +121,34 @@ TEST_F(QuestionContent, EveryTrueFalsePageHoldsItsStatementInsideItsBox) {
   }
 }
 
+// Statements stand alike: each centred on the screen whatever its block's alignment, and on one
+// line unless it is too long for one.
+TEST_F(QuestionContent, EveryTrueFalseStatementStandsCentredAndBreaksOnlyWhenItMust) {
+  constexpr double kScreenMiddle = 640, kLineRoom = 1100, kSpace = 6;
+  for (int page = 1; page <= kTrueFalsePages; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    Node* statement = stage::findDescendant(*showPage(page), "statement");
+    ASSERT_NE(statement, nullptr);
+    Rect all;
+    double words = 0;
+    int lines = 0;
+    for (const char* name : {"line", "lines", "first", "last"}) {
+      TextBlock* b = text(*statement, name);
+      if (!b) continue;
+      for (const auto& line : engine->lines(*b)) {
+        if (line.width <= 0) continue;  // the empty line after a split statement's first
+        all = all.united(b->stageMatrix().map({line.left, line.top, line.width, line.height}));
+        words += line.width + (lines++ ? kSpace : 0);
+      }
+    }
+    ASSERT_GE(lines, 1);
+    EXPECT_NEAR(all.x + all.w / 2, kScreenMiddle, 4);
+    if (lines > 1) {
+      EXPECT_GT(words, kLineRoom) << "fits on one line";
+    }
+  }
+}
+
 TEST_F(QuestionContent, TrueFalseHeadingHoldsEachMarkInsideItsGap) {
   showPage(1);
   TextBlock* heading = text(*pager, "tfHeading1");
@@ -174,6 +202,10 @@ TEST_F(QuestionContent,
       EXPECT_LE(r.x + r.w, gap.x + gap.w + kSlack);
       EXPECT_NEAR(r.y + r.h / 2, gap.y + gap.h / 2, gap.h / 2);
     }
+    // The blank is as wide as what it holds: its closing stop stands by its dots, and a short
+    // answer leaves no wide gap in the sentence.
+    double held = std::max(ink(*text(*item, "dot")).w, ink(*text(*item, "yyy")).w);
+    EXPECT_LT(gap.w, held + 12) << "a blank wider than its dots and its answer";
     // A number in the blank stands against the per cent sign shown just left of it.
     if (blank->begin > 0 && stem->text()[blank->begin - 1] == '%') {
       EXPECT_LT(ink(*text(*item, "yyy")).x - gap.x, 6) << "the answer is apart from its sign";

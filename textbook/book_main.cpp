@@ -27,6 +27,21 @@ BookMain::BookMain(stage::Clip& self) : self_(self) {
   self.setFrameAction(1, [this] { startUp(); });
 }
 
+std::vector<double> BookMain::place() const {
+  if (!imageHolder_) return {};
+  return {double(currentImageID_), imageHolder_->scaleY(), imageHolder_->x(), imageHolder_->y()};
+}
+
+void BookMain::returnTo(stage::Clip& self, const stage::Place& place) {
+  Behaviour::returnTo(self, place);
+  if (place.more.size() != 4 || imageDP_.empty() || !imageHolder_) return;
+  // Shown without its transition: the pupil has not turned a page.
+  currentImageID_ = std::clamp(int(place.more[0]), 0, int(imageDP_.size()) - 1);
+  show(currentImageID_);
+  imageHolder_->setScale(place.more[1]);
+  imageHolder_->setPosition(place.more[2], place.more[3]);
+}
+
 void BookMain::startUp() {
   buildViewer();
   // 1. The settings, as the movie file gives them.
@@ -73,6 +88,7 @@ void BookMain::buildViewer() {
   }
   if (imageHolder_) {
     zoom_ = std::make_unique<PageZoom>(*imageHolder_);
+    imageHolder_->setRole(stage::Role::Page);
     // The page goes where the layout draws its paper, else over whatever the holder draws.
     stage::Node* paper = stage::findDescendant(*imageHolder_, "pageBox");
     stage::Rect box =
@@ -142,6 +158,7 @@ void BookMain::showListFault(const std::string& fault) {
 void BookMain::show(int index) {
   const ImageItem& item = imageDP_[static_cast<size_t>(index)];
   if (imageLoader_) imageLoader_->show(item.source, item.label);
+  if (imageHolder_) imageHolder_->setLabel(item.label);  // the page is known by its caption
   if (title_) stage::setTextWithin(*title_, item.label, titleWidth_);
   // The strip follows the page, whatever turned it, so the pupil never loses their place.
   if (imageTiles_) {

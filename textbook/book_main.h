@@ -19,6 +19,9 @@ namespace unit::textbook {
 class BookMain : public stage::Behaviour {
  public:
   explicit BookMain(stage::Clip& self);
+  // The page shown, the holder's scale and where it stands: what the pupil zoomed and dragged.
+  std::vector<double> place() const override;
+  void returnTo(stage::Clip& self, const stage::Place& place) override;
 
   static constexpr const char* kPlaceholderMovie = "book/missing_page.movie";
   static constexpr double kPageWidth = 600, kPageHeight = 850;  // a page file's stage

@@ -13,6 +13,8 @@ namespace unit::textbook {
 class BookStartup : public stage::Behaviour {
  public:
   explicit BookStartup(stage::Clip& self);
+  // Made afresh, it goes on to the screen by itself once it has the library.
+  void returnTo(stage::Clip&, const stage::Place&) override {}
 
   static constexpr const char* kLocalCopy = "book-fonts.pack";
 

@@ -16,6 +16,7 @@
 #include "stage/platform/library_cache.h"
 #include "stage/platform/recording_platform.h"
 #include "stage/platform/seeded_random.h"
+#include "stage/reload/live_edits.h"
 #include "stage/render/snapshot.h"
 #include "stage/text/text_engine.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 int usage() {
   std::cerr << "usage: courseware-driver [--app-dir DIR] [--os NAME] [--seed N] [--movie NAME]"
-               " [--setting NAME=VALUE]...\n";
+               " [--setting NAME=VALUE]... [--watch]\n";
   return 2;
 }
 
@@ -34,8 +35,13 @@ int main(int argc, char** argv) {
   std::string appDir, os = SDL_GetPlatform(), movie = unit::kUnitMovie;
   std::optional<uint64_t> seed;
   stage::SettingOverrides settings;
+  bool watch = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--watch") {
+      watch = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage();
     std::string v = argv[++i];
     if (a == "--app-dir") {
@@ -61,7 +67,9 @@ int main(int argc, char** argv) {
     std::cerr << "courseware-driver: " << text.error().describe() << "\n";
     return 2;
   }
-  stage::AppFolder files(appDir);
+  stage::AppFolder folder(appDir);
+  stage::ReadLog log(folder);  // read through only with --watch
+  const stage::Files& files = watch ? static_cast<const stage::Files&>(log) : folder;
   stage::Player* playerRef = nullptr;
   stage::RecordingAudio audio([&] { return playerRef ? playerRef->stage().now() : 0.0; }, appDir);
   stage::RecordingPlatform platform(os);
@@ -94,6 +102,20 @@ int main(int argc, char** argv) {
   probes.snapshot = [&](const std::string& file) {
     return stage::writeSnapshot(player.stage(), *text.value(), file);
   };
+  std::unique_ptr<stage::LiveEdits> live;
+  if (watch) {
+    auto watching = stage::LiveEdits::watch(appDir, player, log, registry, *text.value());
+    if (!watching) {
+      std::cerr << "courseware-driver: " << watching.error().describe() << "\n";
+      return 2;
+    }
+    live = std::move(watching.value());
+    probes.reload = [&live](double waitMs) {
+      auto outcome = live->takeSaved(waitMs);
+      return stage::ReloadReport{outcome.has_value(), outcome == stage::Reloader::Outcome::Taken,
+                                 live->fault()};
+    };
+  }
   stage::Driver driver(player, probes);
   std::string line;
   while (std::getline(std::cin, line)) {

@@ -1,7 +1,9 @@
 #include "tools/layout_rules.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include "stage/display/shape.h"
 #include "stage/display/text_block.h"
 #include "stage/driver/paths.h"
 
@@ -9,7 +11,8 @@ namespace tools {
 
 namespace {
 
-constexpr double kSlack = 0.5;  // touching edges and rounding are no overlap
+constexpr double kSlack = 0.5;      // touching edges and rounding are no overlap
+constexpr double kLabelMargin = 4;  // a label touching its frame reads as cut by it
 
 struct Leaf {
   const stage::Node* node;
@@ -43,6 +46,93 @@ std::string kindOf(const stage::Node& n) {
   }
 }
 
+// The outline as a polygon on the stage, its curves cut into short lines.
+std::vector<stage::Point> outlineOf(const stage::ShapePath& path, const stage::Matrix& m) {
+  std::vector<stage::Point> out;
+  stage::Point at;
+  for (const auto& op : path.ops) {
+    if (op.kind == stage::PathOp::Curve) {
+      for (int i = 1; i <= 8; ++i) {
+        double t = i / 8.0, u = 1 - t;
+        out.push_back(m.apply(
+            {u * u * u * at.x + 3 * u * u * t * op.x1 + 3 * u * t * t * op.x2 + t * t * t * op.x,
+             u * u * u * at.y + 3 * u * u * t * op.y1 + 3 * u * t * t * op.y2 + t * t * t * op.y}));
+      }
+    } else if (op.kind != stage::PathOp::Close) {
+      out.push_back(m.apply({op.x, op.y}));
+    }
+    if (op.kind != stage::PathOp::Close) at = {op.x, op.y};
+  }
+  return out;
+}
+
+// Inside or on the edge of a convex outline, whichever way it runs.
+bool insideConvex(const std::vector<stage::Point>& poly, stage::Point p) {
+  int sign = 0;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    stage::Point a = poly[i], b = poly[(i + 1) % poly.size()];
+    double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    double len = std::hypot(b.x - a.x, b.y - a.y);
+    if (len == 0 || std::abs(cross) / len <= kSlack) continue;
+    int s = cross > 0 ? 1 : -1;
+    if (sign && s != sign) return false;
+    sign = s;
+  }
+  return true;
+}
+
+bool rectInside(const std::vector<stage::Point>& frame, const stage::Rect& r) {
+  for (stage::Point p : {stage::Point{r.x, r.y}, stage::Point{r.x + r.w, r.y},
+                         stage::Point{r.x, r.y + r.h}, stage::Point{r.x + r.w, r.y + r.h}}) {
+    if (!insideConvex(frame, p)) return false;
+  }
+  return true;
+}
+
+void collectFigures(const stage::Node& n, std::vector<const stage::Node*>& out) {
+  if (!n.visible()) return;
+  if (n.name() == "figure") out.push_back(&n);
+  for (auto& c : n.children()) collectFigures(*c, out);
+}
+
+void checkFigure(const stage::Node& figure, std::vector<std::string>& problems) {
+  const stage::Shape* first = nullptr;
+  for (auto& c : figure.children()) {
+    if ((first = dynamic_cast<const stage::Shape*>(c.get()))) break;
+  }
+  if (!first || first->data().paths.empty() || !first->data().paths[0].clipsRest) {
+    problems.push_back("figure at " + stage::pathOf(figure) + " has no frame that clips it");
+    return;
+  }
+  std::vector<stage::Point> frame = outlineOf(first->data().paths[0], first->stageMatrix());
+  std::vector<Leaf> leaves;
+  collect(figure, leaves);
+  for (const Leaf& leaf : leaves) {
+    if (auto* t = dynamic_cast<const stage::TextBlock*>(leaf.node)) {
+      const stage::Rect& b = leaf.box;
+      stage::Rect inset{b.x - kLabelMargin, b.y - kLabelMargin, b.w + 2 * kLabelMargin,
+                        b.h + 2 * kLabelMargin};
+      if (!rectInside(frame, inset)) {
+        problems.push_back("text \"" + t->text() + "\" at " + stage::pathOf(*t) + " " +
+                           describe(b) + " touches or leaves its figure's frame");
+      }
+      continue;
+    }
+    auto* shape = dynamic_cast<const stage::Shape*>(leaf.node);
+    if (!shape || shape == first) continue;  // all the frame's shape draws is cut by it
+    stage::Matrix m = shape->stageMatrix();
+    for (const auto& path : shape->data().paths) {
+      stage::Rect b = m.map(path.bounds());
+      if (!rectInside(frame, b)) {
+        problems.push_back("shape at " + stage::pathOf(*shape) + " draws " + describe(b) +
+                           " outside its figure's frame");
+        break;
+      }
+      if (path.clipsRest) break;  // what follows is cut by this outline, itself inside
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> layoutProblems(const stage::Node& root, double stageWidth,
@@ -72,6 +162,9 @@ std::vector<std::string> layoutProblems(const stage::Node& root, double stageWid
                          b->text() + "\" at " + stage::pathOf(*b) + " overlap " + describe(both));
     }
   }
+  std::vector<const stage::Node*> figures;
+  collectFigures(root, figures);
+  for (const auto* f : figures) checkFigure(*f, problems);
   return problems;
 }
 

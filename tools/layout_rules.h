@@ -1,6 +1,9 @@
 #pragma once
-// Rules for a laid-out page as shown: no two text blocks cover one another, and nothing drawn
-// reaches past the stage's edges. Checked on what is visible on the stage right now.
+// Rules for a laid-out page as shown: no two text blocks cover one another, nothing drawn reaches
+// past the stage's edges, and a figure (a clip named "figure") keeps inside its frame: the first
+// figure of its first shape, which clips the rest of that shape. Every fill and stroke not cut by
+// that clip, and every label with a margin, must lie inside the frame's outline, rounded corners
+// included. Checked on what is visible on the stage right now.
 #include <string>
 #include <vector>
 

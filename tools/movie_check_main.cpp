@@ -22,15 +22,17 @@
 #include "stage/movie/movie_reader.h"
 #include "stage/stage.h"
 #include "stage/text/text_engine.h"
+#include "stage/watch/folder_watcher.h"
 #include "tools/check/contrast.h"
 #include "tools/layout_rules.h"
 
 namespace {
 
 constexpr double kSlack = 0.5;  // rounding of glyph advances
+constexpr double kWatchWaitMs = 60000;
 
 int usage() {
-  std::cerr << "usage: courseware-check [--app-dir DIR] [--layout] [MOVIE ...]\n";
+  std::cerr << "usage: courseware-check [--app-dir DIR] [--layout] [--watch] [MOVIE ...]\n";
   return 2;
 }
 
@@ -105,27 +107,8 @@ struct Checker {
   }
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::string appDir = stage::AppFolder::executableDir();
-  std::vector<std::string> movies;
-  bool layout = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--layout") {
-      layout = true;
-    } else if (a == "--app-dir") {
-      if (++i >= argc) return usage();
-      appDir = argv[i];
-    } else if (!a.empty() && a[0] == '-') {
-      return usage();
-    } else {
-      movies.push_back(a);
-    }
-  }
-  if (movies.empty()) movies.push_back(unit::kUnitMovie);
-
+// The whole report, read afresh from the folder: 0 when nothing is wrong.
+int report(const std::string& appDir, const std::vector<std::string>& movies, bool layout) {
   auto text = stage::TextEngine::open(appDir);
   if (!text) {
     std::cerr << text.error().describe() << "\n";
@@ -154,4 +137,42 @@ int main(int argc, char** argv) {
   if (layout) std::cout << ", " << checker.misplaced << " overlapping or outside the stage";
   std::cout << "\n";
   return checker.problems.empty() && checker.faint.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string appDir = stage::AppFolder::executableDir();
+  std::vector<std::string> movies;
+  bool layout = false, watch = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--layout") {
+      layout = true;
+    } else if (a == "--watch") {
+      watch = true;
+    } else if (a == "--app-dir") {
+      if (++i >= argc) return usage();
+      appDir = argv[i];
+    } else if (!a.empty() && a[0] == '-') {
+      return usage();
+    } else {
+      movies.push_back(a);
+    }
+  }
+  if (movies.empty()) movies.push_back(unit::kUnitMovie);
+  if (!watch) return report(appDir, movies, layout);
+  auto watcher = stage::watchFolder(appDir);
+  if (!watcher) {
+    std::cerr << watcher.error().describe() << "\n";
+    return 1;
+  }
+  // The report again on every save, until the author stops it.
+  while (true) {
+    report(appDir, movies, layout);
+    std::cout << std::flush;
+    while (watcher.value()->saved(kWatchWaitMs).empty()) {
+    }
+    std::cout << "\n";
+  }
 }

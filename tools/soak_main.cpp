@@ -158,7 +158,11 @@ class Soak {
 
   // A press starts at most one of the answer sounds.
   void checkPress(const json& answer) {
-    if (answer["hit"].is_null()) return;
+    if (!answer["hit"].is_null()) checkOnePress();
+  }
+
+  // Since the last look, at most one answer sound started.
+  void checkOnePress() {
     uint64_t before = soundsSeen_;
     json s = ask("sounds", true);
     uint64_t total = s["dropped"].get<uint64_t>() + s["log"].size();
@@ -224,7 +228,9 @@ class Soak {
   }
 
   void oneEvent() {
-    static const char* keys[] = {"Escape", "Left", "Right", "Up", "Down", "Return", "space", "Tab"};
+    // The keyboard walks and presses the controls as a pupil without a pointer does.
+    static const char* keys[] = {"Escape", "Left",   "Right",     "Up",    "Down",
+                                 "Tab",    "Return", "Shift+Tab", "space", "Tab"};
     int kind = pick(100);
     auto [x, y] = point();
     if (kind < 40) {
@@ -242,7 +248,9 @@ class Soak {
     } else if (kind < 72) {
       checkPress(ask((pick(2) ? "down " : "up ") + at(x, y), true));
     } else if (kind < 82) {
-      ask(std::string("key ") + keys[pick(8)], true);
+      std::string key = keys[pick(10)];
+      ask("key " + key, true);
+      if (key == "Return" || key == "space") checkOnePress();  // a press, as a click is
     } else if (kind < 92) {
       ask("advance " + std::to_string(pick(11)), true);
     } else {

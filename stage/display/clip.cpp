@@ -170,4 +170,18 @@ void Clip::applyKeys(Node& child, const Placement& p, int frame) {
   child.setAlpha(mix(a.alpha, b ? b->alpha : std::nullopt, child.alpha()));
 }
 
+void Behaviour::returnTo(Clip& self, const Place& place) {
+  if (self.currentFrame() != place.frame) {
+    if (place.playing) {
+      self.playFrom(place.frame);
+    } else {
+      self.stopAt(place.frame);
+    }
+  } else if (place.playing) {
+    self.play();
+  } else {
+    self.stop();
+  }
+}
+
 }  // namespace stage

@@ -62,7 +62,7 @@ bool Node::shownOnStage() const {
   for (; n->parent_; n = n->parent_) {
     if (!n->visible_) return false;
   }
-  return n->visible_ && n == host_->root();
+  return n->visible_ && (n == host_->root() || n == host_->overlay());
 }
 
 Node* Node::addChild(std::unique_ptr<Node> child) {

@@ -25,6 +25,8 @@ class NodeHost {
   // Unique for the host's lifetime, unlike an address, which a new node may reuse.
   virtual uint64_t nextNodeId() = 0;
   virtual Node* root() const = 0;
+  // Drawn over the root and never hit: what the authoring modes tell the author. None here.
+  virtual Node* overlay() const { return nullptr; }
 
   // Bumped by every change the renderer must show.
   virtual void markChanged() = 0;

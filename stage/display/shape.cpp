@@ -33,6 +33,22 @@ Rect ShapePath::bounds() const {
   return r;
 }
 
+Rect drawnBounds(const std::vector<ShapePath>& paths) {
+  Rect all;
+  std::optional<Rect> clip;
+  for (const ShapePath& p : paths) {
+    Rect r = p.bounds();
+    if (clip) r = r.intersected(*clip);
+    if (!r.empty()) all = all.united(r);
+    if (p.clipsRest) {
+      ShapePath outline{.ops = p.ops, .fill = {}, .gradient = {}, .stroke = {}};
+      Rect inside = outline.bounds();
+      clip = clip ? clip->intersected(inside) : inside;
+    }
+  }
+  return all;
+}
+
 std::optional<SolidRect> solidRectOf(const ShapeData& data) {
   if (data.paths.size() != 1) return std::nullopt;
   const ShapePath& p = data.paths[0];

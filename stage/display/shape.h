@@ -31,8 +31,11 @@ struct ShapePath {
 
 struct ShapeData {
   std::vector<ShapePath> paths;
-  Rect bounds;  // includes half the stroke width
+  Rect bounds;  // what can show: half the stroke width included, what a clip cuts away not
 };
+
+// The bounds of what the paths draw, each cut to the outlines of the clips before it.
+Rect drawnBounds(const std::vector<ShapePath>& paths);
 
 // A shape that is one upright rectangle in one opaque colour, with no stroke: drawn as a plain
 // fill, it needs no image of its own (a full-screen background is a whole output's worth of

@@ -13,6 +13,7 @@
 #include "stage/display/text_block.h"
 #include "stage/driver/json.h"
 #include "stage/driver/paths.h"
+#include "stage/input/controls.h"
 #include "stage/platform/fetcher.h"
 #include "stage/platform/platform.h"
 
@@ -35,6 +36,7 @@ std::string bounds(const Rect& r) {
 
 // Bounds that keep every command short: an hour of frames at most, and coordinates far beyond
 // any stage.
+constexpr double kDefaultReloadWaitMs = 10000;
 constexpr double kMaxFrames = 86400, kMaxWaitMs = 3600000, kMaxCoordinate = 1e6, kMaxFingerId = 1e6;
 
 // The whole word must be a number within [low, high].
@@ -59,7 +61,7 @@ Point Driver::visibleCentre(Node& n) const {
   return visiblePart.empty() ? b.centre() : visiblePart.centre();
 }
 
-std::string Driver::fields(Node& n) {
+std::string Driver::fields(Node& n, const Node* focused) {
   Stage& st = player_.stage();
   const auto& cfg = st.config();
   Rect b = n.stageBounds();
@@ -67,7 +69,14 @@ std::string Driver::fields(Node& n) {
   Node* hit = onStage ? st.hitTest(visibleCentre(n)) : nullptr;
   bool reachable = hit && (hit == &n || hit->isAncestorOf(&n) || n.isAncestorOf(hit));
   Json j = Json::object();
-  j.str("path", pathOf(n)).str("name", n.name()).str("symbol", n.symbol());
+  // The name and role are what a screen reader would be handed; the instance name ends the path.
+  j.str("path", pathOf(n)).str("name", controlName(n)).str("symbol", n.symbol());
+  if (const char* role = roleName(n.role()); *role) {
+    j.str("role", role);
+  } else {
+    j.null("role");
+  }
+  j.boolean("focused", &n == focused);
   if (n.className().empty()) {
     j.null("class");
   } else {
@@ -107,11 +116,12 @@ std::string Driver::fields(Node& n) {
 // Written into one string as the walk goes, with an explicit stack: a deep tree neither overflows
 // the stack nor copies its subtrees' text level after level.
 std::string Driver::describe(Node& n, bool withChildren) {
-  if (!withChildren) return fields(n);
+  const Node* focused = player_.stage().input().focus().focused();
+  if (!withChildren) return fields(n, focused);
   std::string out;
   std::vector<std::pair<Node*, size_t>> stack{{&n, 0}};
   auto open = [&](Node& node) {
-    std::string f = fields(node);
+    std::string f = fields(node, focused);
     f.pop_back();  // the closing brace: the children follow
     out += f + ",\"children\":[";
   };
@@ -214,7 +224,11 @@ std::string Driver::handle(const std::string& line) {
   if (cmd == "key") {
     if (rest.empty()) return failure("key needs a NAME");
     player_.key(rest);
-    return Json::object().boolean("ok", true).done();
+    Node* focus = st.input().focus().focused();
+    return Json::object()
+        .boolean("ok", true)
+        .raw("focus", focus ? Json::quote(pathOf(*focus)) : std::string("null"))
+        .done();
   }
   if (cmd == "advance" || cmd == "wait") {
     double n;
@@ -267,6 +281,7 @@ std::string Driver::handle(const std::string& line) {
       return a.done();
     };
     Platform& pf = st.platform();
+    Node* focus = st.input().focus().focused();
     return Json::object()
         .boolean("ok", true)
         .boolean("fullScreen", pf.fullScreen())
@@ -274,6 +289,8 @@ std::string Driver::handle(const std::string& line) {
         .raw("hostCommands", list(probes_.hostCommands))
         .raw("debugLines", list(probes_.debugLines))
         .str("pointer", st.pointerShape() == PointerShape::Hand ? "hand" : "auto")
+        .raw("focus", focus ? Json::quote(pathOf(*focus)) : std::string("null"))
+        .boolean("focusRing", st.input().focus().ringShown() && focus)
         .done();
   }
   if (cmd == "snapshot") {
@@ -282,6 +299,23 @@ std::string Driver::handle(const std::string& line) {
     Status s = probes_.snapshot(rest);
     if (!s) return failure(s.error().describe());
     return Json::object().boolean("ok", true).str("file", rest).done();
+  }
+  if (cmd == "reload") {
+    if (!probes_.reload) return failure("reload needs the driver started with --watch");
+    double ms = kDefaultReloadWaitMs;
+    if (!rest.empty() && !readNumber(args, ms, 0, kMaxWaitMs))
+      return failure("reload takes a number of milliseconds from 0 to 3600000");
+    ReloadReport r = probes_.reload(ms);
+    if (!r.saved) return failure("no save of a file the movies use came within the wait");
+    Json answer = Json::object().boolean("ok", true).boolean("taken", r.taken);
+    if (!r.fault) return answer.null("fault").done();
+    return answer
+        .raw("fault", Json::object()
+                          .str("file", r.fault->file)
+                          .num("line", r.fault->line)
+                          .str("message", r.fault->message)
+                          .done())
+        .done();
   }
   if (cmd == "quit") {
     quitting_ = true;

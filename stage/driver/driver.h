@@ -2,6 +2,7 @@
 // The scripted headless runner: one command a line in, one JSON object a line out. It adds no
 // logic of its own: it presses, waits and reads what the application shows.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,21 @@
 
 namespace stage {
 
+// How a save was taken in: a save came, it was taken, or it failed with this fault.
+struct ReloadReport {
+  bool saved = false;
+  bool taken = false;
+  std::optional<Error> fault;
+};
+
 // What the driver reads from the recording backends it runs with.
 struct DriverProbes {
   std::function<SoundLog()> soundLog;
   std::function<std::vector<std::string>()> hostCommands;
   std::function<std::vector<std::string>()> debugLines;
   std::function<Status(const std::string& file)> snapshot;  // empty: not available
+  // Waits up to the time given for the next save to be taken in; empty: no watch.
+  std::function<ReloadReport(double waitMs)> reload;
 };
 
 class Driver {
@@ -27,7 +37,7 @@ class Driver {
 
  private:
   std::string describe(Node& n, bool withChildren);
-  std::string fields(Node& n);
+  std::string fields(Node& n, const Node* focused);
   std::string pointerAt(const std::string& verb, Node* target, Point p);
   Point visibleCentre(Node& n) const;
 

@@ -223,7 +223,7 @@ class Reader {
       const char* length = inPlace ? "length" : "frames";
       read = take({length, "class", "extends"}, [&] { return readClip(src, n, length); });
     } else if (tag == "button") {
-      read = take({}, [&] { return readButton(src, n); });
+      read = take({"label"}, [&] { return readButton(src, n); });
     } else if (tag == "text") {
       read = take({"width", "height", "font", "size", "bold", "color", "align", "valign", "wrap"},
                   [&] { return readText(src, n); });
@@ -321,6 +321,7 @@ class Reader {
       }
     }
     if (!hasUp) return src.error(n, "a button needs an <up> drawing");
+    def.label = n.attribute("label").value();
     if (!def.hasOver) def.over = def.up;
     if (!def.hasDown) def.down = def.up;
     return def;

@@ -121,9 +121,9 @@ Result<ShapeDef> readShape(const XmlSource& src, const pugi::xml_node& n) {
     if (c.type() != pugi::node_element) continue;
     auto path = readFigure(src, c);
     if (!path) return path.error();
-    data->bounds = data->bounds.united(path->bounds());
     data->paths.push_back(std::move(path.value()));
   }
+  data->bounds = drawnBounds(data->paths);
   return ShapeDef{data};
 }
 

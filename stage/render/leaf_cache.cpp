@@ -70,7 +70,7 @@ void LeafCache::setContent(Entry& e, const Node& leaf, const ContentKey& content
     case NodeKind::Text: {
       const auto& t = static_cast<const TextBlock&>(leaf);
       e.text = std::make_shared<const TextShown>(TextShown{
-          t.text(), t.style(), t.boxWidth(), t.givenHeight(), t.wraps(), text_.packsAdded()});
+          t.text(), t.style(), t.boxWidth(), t.givenHeight(), t.wraps(), text_.facesChanged()});
       break;
     }
     case NodeKind::Shape:

@@ -86,12 +86,14 @@ Status TextEngine::addPack(const std::string& key, std::string_view bytes) {
   if (!pack) return pack.error();
   if (Status s = impl_->fonts->addPack(*pack, key); !s) return s;
   impl_->packs.insert(key);
+  ++facesChanged_;
   impl_->cache.clear();  // laid out with the faces the pack replaced
   return ok();
 }
 
-size_t TextEngine::packsAdded() const {
-  return impl_->packs.size();
+void TextEngine::adopt(std::unique_ptr<TextEngine> fresh) {
+  impl_ = std::move(fresh->impl_);
+  ++facesChanged_;
 }
 
 double TextEngine::height(const TextBlock& block) {

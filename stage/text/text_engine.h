@@ -34,12 +34,17 @@ class TextEngine : public TextMeasurer, public FaceRegistry {
   // a file missing is an error that names it.
   static Result<std::unique_ptr<TextEngine>> open(const std::string& appDir);
   ~TextEngine() override;
+  // Takes the map and faces of an engine opened afresh (the font map edited) in place of its
+  // own, so that whatever holds this engine draws with them. Packs are not carried over: the
+  // movies that bring one add it again as they are made. Nothing may be drawing meanwhile.
+  void adopt(std::unique_ptr<TextEngine> fresh);
 
   // Whether the map has the face; a block naming a face it lacks is drawn in the default face.
   bool hasFace(const std::string& face) const;
   Status addPack(const std::string& key, std::string_view bytes) override;
-  // How many packs were added: a block drawn before one may be drawn with other faces after it.
-  size_t packsAdded() const;
+  // Bumped by every pack added and every map adopted: a block drawn before may be drawn with
+  // other faces after.
+  size_t facesChanged() const { return facesChanged_; }
 
   double height(const TextBlock& block) override;
   std::optional<Rect> rangeBounds(const TextBlock& block, size_t begin, size_t end) override;
@@ -57,6 +62,7 @@ class TextEngine : public TextMeasurer, public FaceRegistry {
  private:
   explicit TextEngine(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+  size_t facesChanged_ = 0;
 };
 
 }  // namespace stage

@@ -78,6 +78,7 @@ struct WindowHost::Impl {
   std::optional<FrameLog> frameLog = FrameLog::fromEnvironment();
 
   Impl(Player& p, TextEngine& t, SdlPlatform& pl) : player(p), text(t), platform(pl) {}
+  std::function<void()> eachTurn;
 
   Viewport viewport() const {
     SDL_Point size = canvas->outputSize();
@@ -93,7 +94,12 @@ struct WindowHost::Impl {
         quit = true;
         break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat) player.key(SDL_GetKeyName(e.key.keysym.sym));
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT)) {
+          player.key("Shift+Tab");  // the one key whose meaning the shift changes
+        } else {
+          player.key(SDL_GetKeyName(e.key.keysym.sym));
+        }
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -185,6 +191,7 @@ struct WindowHost::Impl {
         handle(e);
         while (!quit && SDL_PollEvent(&e)) handle(e);
       }
+      if (eachTurn) eachTurn();
       Uint64 now = SDL_GetPerformanceCounter();
       double step = double(now - last) * 1000.0 / double(freq);
       last = now;
@@ -218,6 +225,7 @@ Result<std::unique_ptr<WindowHost>> WindowHost::open(Player& player, TextEngine&
   if (options.fullScreen) platform.requestFullScreen();
   platform.setWindow(impl->window.get());
   impl->afterFirstFrame = options.afterFirstFrame;
+  impl->eachTurn = options.eachTurn;
   return std::unique_ptr<WindowHost>(new WindowHost(std::move(impl)));
 }
 

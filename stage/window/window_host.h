@@ -27,6 +27,9 @@ struct WindowOptions {
   // Ready once another thread has finished with the stage (laying out its first texts): the
   // window opens meanwhile, and its first frame waits for it.
   std::shared_future<void> stageReady;
+  // Called on every turn of the loop, after the events and before the frame (the authoring
+  // mode takes saved files in here).
+  std::function<void()> eachTurn;
 };
 
 class WindowHost {

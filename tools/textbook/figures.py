@@ -5,6 +5,8 @@ dark on light fills (contrast 4.5:1 or better); label boxes never overlap one an
 """
 from xml.sax.saxutils import escape
 
+import geo
+
 W = 510
 LAND = "#f1e6c8"
 LAND2 = "#e7e0d0"  # neighbouring countries
@@ -30,10 +32,11 @@ def sh(*parts):
     return "<shape>" + "".join(parts) + "</shape>"
 
 
-def rect(x, y, w, h, fill, stroke="none", sw=1, r=0):
+def rect(x, y, w, h, fill, stroke="none", sw=1, r=0, clip=False):
     rr = f' r="{r:g}"' if r else ""
+    cc = ' clip="true"' if clip else ""
     return (f'<rect x="{x:g}" y="{y:g}" w="{w:g}" h="{h:g}"{rr} fill="{fill}" stroke="{stroke}" '
-            f'stroke-width="{sw:g}"/>')
+            f'stroke-width="{sw:g}"{cc}/>')
 
 
 def circle(cx, cy, r, fill, stroke="none", sw=1):
@@ -68,77 +71,270 @@ def arrow(x1, y1, x2, y2, color=BLUE_INK, sw=3):
             + poly([(x2, y2), (hx + nx, hy + ny), (hx - nx, hy - ny)], color))
 
 
+FRAME_RADIUS = 8
+
+
 def framed(h, fill="#f7f3e8"):
-    return rect(0, 0, W, h, fill)
+    """The figure's frame: the first figure of its first shape, which cuts all the rest to it."""
+    return rect(0, 0, W, h, fill, r=FRAME_RADIUS, clip=True)
 
 
 def border(h):
-    return rect(0, 0, W, h, "none", FRAME, 1.5, 8)
+    # Drawn under the frame's clip, so only its inner half, 1.5 wide, shows.
+    return rect(0, 0, W, h, "none", FRAME, 3, FRAME_RADIUS)
 
 
 def north(x, y):
     return [sh(arrow(x, y + 44, x, y, DARK, 2.5)), lab(x - 35, y + 46, 70, "الشمال", size=15)]
 
 
-# --- The Nile basin, drawn schematically (north up) ---------------------------------------
+# --- Maps, drawn from the outlines of geo.py (north up) -------------------------------------
 
-def basin_base(h, extra=()):
-    parts = [sh(framed(h, LAND2),
-                rect(0, 0, W, 40, SEA),
-                poly([(335, 40), (368, 40), (440, 190), (424, 196)], SEA),
-                *extra,
-                line(30, 123, 382, 123, "#a08a60", 1.5),  # Egypt's southern border, 22 N
-                poly([(236, 40), (264, 40), (250, 64)], GREEN),
-                path("M250,62 C245,80 258,92 250,110 C240,128 262,140 252,150 "
-                     "C246,160 250,168 246,176", RIVER, 4),
-                path("M246,176 C240,200 238,232 230,260", RIVER, 3.5),
-                path("M246,176 C275,185 312,192 344,205", RIVER, 3.5),
-                path("M252,150 C280,152 310,158 340,170", RIVER, 3),
-                ellipse(251, 121, 4, 10, LAKE),
-                ellipse(225, 276, 36, 18, LAKE),
-                ellipse(352, 210, 12, 9, LAKE),
-                circle(250, 64, 4.5, RED_INK), circle(250, 106, 4.5, RED_INK),
-                circle(246, 176, 4.5, RED_INK),
-                border(h)),
-             lab(150, 10, 200, "البحر المتوسط", color=BLUE_INK)]
+def pts(points):
+    return " ".join(f"{x:g},{y:g}" for x, y in points)
+
+
+def polyline(points, stroke=RIVER, sw=3):
+    return path("M" + " L".join(f"{x:g},{y:g}" for x, y in points), stroke, sw)
+
+
+def geo_ellipse(proj, centre, rx_deg, ry_deg, fill):
+    cx, cy = proj(*centre)
+    return ellipse(cx, cy, max(rx_deg * proj.kx, 1.5), max(ry_deg * proj.k, 1.5), fill)
+
+
+def seas(proj, ocean=False):
+    out = [poly(proj.all(geo.mediterranean()), SEA), poly(proj.all(geo.red_sea()), SEA)]
+    if ocean:
+        out.append(poly(proj.all(geo.INDIAN_OCEAN + [(60.0, -30.0), (60.0, 10.4)]), SEA))
+    return out
+
+
+# Egypt at 30 units a degree of latitude: the whole country, Sinai and both gulfs, with a strip of
+# Libya, Sudan and Arabia round it.
+EGYPT_MAP = geo.Projection(west=22.2, north=32.6, units_per_degree=30, mid_lat=27)
+
+
+def egypt_base(h=330, proj=EGYPT_MAP, extra=(), lakes=True):
+    """The one map of Egypt: coast, Sinai, the gulfs, the canal, the Nile, its delta and lakes."""
+    at = proj
+    cairo = at(31.24, 30.05)
+    figs = [framed(h, LAND2), *seas(proj),
+            poly(proj.all(geo.EGYPT), LAND, "#8a6d3b", 1.5), *extra,
+            poly([cairo] + proj.all(geo.ROSETTA[1:] + [(30.75, 31.52), (31.1, 31.6), (31.5, 31.55)]
+                                    + list(reversed(geo.DAMIETTA[1:]))), GREEN),
+            polyline(proj.all(geo.NILE_EGYPT[3:]), RIVER, 3),
+            polyline(proj.all(geo.ROSETTA), RIVER, 2), polyline(proj.all(geo.DAMIETTA), RIVER, 2),
+            polyline(proj.all(geo.LAKE_NASSER), LAKE, 6),
+            polyline(proj.all(geo.CANAL), "#1d4f8c", 1.5)]
+    if lakes:
+        figs += [geo_ellipse(proj, c, rx, ry, LAKE) for c, rx, ry in geo.NORTHERN_LAKES.values()]
+        figs.append(geo_ellipse(proj, *geo.BITTER_LAKES, LAKE))
+    return [sh(*figs, border(h))]
+
+
+def egypt_names(sea=(40, 6)):
+    """The names every map of Egypt carries: the seas and the neighbours."""
+    at = EGYPT_MAP
+    rs = at(36.9, 23.7)
+    return [lab(sea[0], sea[1], 170, "البحر المتوسط", color=BLUE_INK, size=15),
+            lab(6, 170, 60, "ليبيا", "center", BROWN_INK, 15),
+            lab(300, 306, 100, "السودان", "center", BROWN_INK, 15),
+            lab(430, 190, 74, "السعودية", "center", BROWN_INK, 15),
+            lab(rs[0] - 28, rs[1] - 20, 56, "البحر", "center", BLUE_INK, 15),
+            lab(rs[0] - 20, rs[1], 56, "الأحمر", "center", BLUE_INK, 15)]
+
+
+def egypt_nile():
+    h = 330
+    at = EGYPT_MAP
+    ax, ay = at(32.88, 23.97)
+    cx, cy = at(31.24, 30.05)
+    asw = at(32.9, 24.09)
+    parts = egypt_base(h)
+    parts.append(sh(rect(ax - 7, ay - 2, 14, 5, "#5b5b5b"), circle(cx, cy, 4.5, RED_INK),
+                    circle(*asw, 4, RED_INK)))
+    nasser = at(31.9, 22.5)
+    canal = at(32.31, 30.9)
+    suez = at(32.95, 28.8)
+    aqaba = at(34.72, 28.9)
+    delta = at(30.9, 30.8)
+    parts += egypt_names()
+    parts += [
+        lab(cx - 96, cy - 10, 88, "القاهرة", "right", RED_INK, 15, True),
+        lab(asw[0] + 10, asw[1] - 22, 60, "أسوان", "left", RED_INK, 15, True),
+        lab(ax - 104, ay - 8, 94, "السد العالى", "right", DARK, 14),
+        lab(nasser[0] - 150, nasser[1] - 2, 96, "بحيرة ناصر", "right", BLUE_INK, 15, True),
+        lab(at(28.6, 26.6)[0] - 60, at(28.6, 26.6)[1], 120, "الصحراء الغربية", "center", BROWN_INK, 14),
+        lab(at(33.25, 26.3)[0] - 28, at(33.25, 26.3)[1] - 20, 56, "الصحراء", "center", BROWN_INK, 14),
+        lab(at(33.25, 26.3)[0] - 28, at(33.25, 26.3)[1], 56, "الشرقية", "center", BROWN_INK, 14),
+        lab(at(30.7, 28.3)[0] - 84, at(30.7, 28.3)[1] - 10, 76, "نهر النيل", "right", BLUE_INK, 15, True),
+        lab(at(33.85, 29.95)[0] - 28, at(33.85, 29.95)[1] - 10, 56, "سيناء", "center", BROWN_INK, 15, True),
+        lab(300, 6, 90, "قناة السويس", "left", "#1d4f8c", 14),
+        lab(at(34.3, 27.2)[0], at(34.3, 27.2)[1] + 6, 90, "خليج السويس", "left", BLUE_INK, 14),
+        lab(aqaba[0] + 34, aqaba[1] - 10, 90, "خليج العقبة", "left", BLUE_INK, 14),
+        lab(delta[0] - 130, delta[1] - 22, 56, "الدلتا", "right", "#2f4f1f", 14, True),
+    ]
+    gs = at(34.3, 27.2)
+    parts.append(sh(line(nasser[0] - 54, nasser[1] + 8, nasser[0] - 3, nasser[1] + 2, BLUE_INK, 1.2),
+                    line(306, 22, canal[0] + 1, canal[1], "#1d4f8c", 1.2),
+                    line(gs[0] + 20, gs[1] + 6, suez[0] + 2, suez[1], BLUE_INK, 1.2),
+                    line(aqaba[0] + 34, aqaba[1], aqaba[0] + 2, aqaba[1], BLUE_INK, 1.2),
+                    line(delta[0] - 74, delta[1] - 12, delta[0], delta[1], "#2f4f1f", 1.2)))
+    parts += north(466, 30)
+    return h, parts
+
+
+OASES = {"سيوة": (25.52, 29.2), "البحرية": (28.9, 28.35), "الفرافرة": (27.97, 27.06),
+         "الداخلة": (29.0, 25.5), "الخارجة": (30.55, 25.45)}
+
+
+def oases():
+    h = 330
+    at = EGYPT_MAP
+    parts = egypt_base(h)
+    parts.append(sh(*[circle(*at(*p), 6, "#2e7d32", "#ffffff", 1.5) for p in OASES.values()]))
+    place = {"سيوة": (-30, -28, "center"), "البحرية": (-92, -10, "right"),
+             "الفرافرة": (10, -10, "left"), "الداخلة": (-92, -10, "right"),
+             "الخارجة": (10, -10, "left")}
+    for name, p in OASES.items():
+        x, y = at(*p)
+        dx, dy, align = place[name]
+        w = 60 if align == "center" else 82
+        parts.append(lab(x + dx, y + dy, w, name, align, "#1b4d1e", 15, True))
+    parts += egypt_names()
+    parts += [lab(at(27.5, 23.6)[0] - 70, at(27.5, 23.6)[1], 140, "الصحراء الغربية", "center",
+                  BROWN_INK, 15)]
+    # The key, over Libya in the south-west corner.
+    parts.append(sh(rect(8, 244, 76, 30, "#ffffff", FRAME, 1, 6),
+                    circle(70, 259, 6, "#2e7d32", "#ffffff", 1.5)))
+    parts.append(lab(12, 248, 50, "واحة", "right", DARK, 14))
+    return h, parts
+
+
+def rain_map():
+    h = 330
+    at = EGYPT_MAP
+    band = poly(at.all(geo.MED_COAST_WEST + geo.MED_COAST_SINAI[1:] +
+                       [(34.5, 30.6), (34.6, 30.3), (25.0, 30.3), (24.97, 31.2)]), "#b7d3ec")
+    parts = egypt_base(h, extra=[band])
+    alex, matruh, arish = at(29.9, 31.2), at(27.24, 31.37), at(33.8, 31.14)
+    parts.append(sh(circle(*alex, 3.5, RED_INK), circle(*matruh, 3.5, RED_INK),
+                    circle(*arish, 3.5, RED_INK), arrow(200, 140, 200, 230, DARK, 2.5)))
+    parts += egypt_names()[1:]
+    parts += [lab(330, 6, 170, "البحر المتوسط", color=BLUE_INK, size=15),
+              lab(alex[0] + 2, alex[1] - 26, 80, "الإسكندرية", "left", DARK, 14),
+              lab(matruh[0] - 45, matruh[1] - 26, 90, "مرسى مطروح", "center", DARK, 14),
+              lab(arish[0] - 30, arish[1] + 6, 60, "العريش", "center", DARK, 14),
+              lab(at(27.6, 30.55)[0] - 60, at(27.6, 30.55)[1] - 10, 120, "أمطار شتوية", "center",
+                  "#153a5c", 15, True),
+              lab(210, 170, 120, "تقل الأمطار جنوبا", "left", DARK, 15),
+              lab(130, 250, 160, "أمطار نادرة", "center", BROWN_INK, 15, True),
+              lab(at(33.9, 29.3)[0] - 30, at(33.9, 29.3)[1] - 10, 60, "سيناء", "center", BROWN_INK, 14, True)]
+    return h, parts
+
+
+DELTA_MAP = geo.Projection(west=29.2, north=31.9, units_per_degree=150, mid_lat=30.9)
+
+
+def delta():
+    h = 300
+    at = DELTA_MAP
+    cairo = at(31.24, 30.05)
+    parts = egypt_base(h, proj=at)
+    parts.append(sh(circle(*cairo, 6, RED_INK), circle(*at(31.81, 31.42), 4, RED_INK),
+                    circle(*at(30.42, 31.4), 4, RED_INK), circle(*at(29.9, 31.2), 4, RED_INK)))
+    parts += [lab(150, 8, 200, "البحر المتوسط", color=BLUE_INK),
+              lab(cairo[0] + 10, cairo[1] - 10, 90, "القاهرة", "left", RED_INK, 16, True),
+              lab(at(30.55, 30.7)[0] - 120, at(30.55, 30.7)[1] - 10, 110, "فرع رشيد", "right", BLUE_INK, 16, True),
+              lab(at(31.4, 30.7)[0] + 12, at(31.4, 30.7)[1] - 10, 110, "فرع دمياط", "left", BLUE_INK, 16, True),
+              lab(at(31.0, 30.85)[0] - 30, at(31.0, 30.85)[1] - 12, 60, "الدلتا", "center", "#1b4d1e", 18, True),
+              lab(at(29.92, 31.1)[0] - 40, at(29.92, 31.1)[1] + 10, 80, "مريوط", "center", DARK, 14),
+              lab(at(30.22, 31.27)[0] - 25, at(30.22, 31.27)[1] + 8, 50, "إدكو", "center", DARK, 14),
+              lab(at(30.85, 31.47)[0] - 40, at(30.85, 31.47)[1] + 10, 80, "البرلس", "center", DARK, 14),
+              lab(at(32.0, 31.25)[0] - 40, at(32.0, 31.25)[1] + 14, 80, "المنزلة", "center", DARK, 14),
+              lab(at(29.9, 31.2)[0] - 40, at(29.9, 31.2)[1] - 28, 80, "الإسكندرية", "center", DARK, 14),
+              lab(at(31.81, 31.42)[0] + 6, at(31.81, 31.42)[1] - 26, 60, "دمياط", "left", DARK, 14),
+              lab(at(30.42, 31.4)[0] - 30, at(30.42, 31.4)[1] - 28, 60, "رشيد", "center", DARK, 14),
+              lab(at(32.32, 30.6)[0] + 4, at(32.32, 30.6)[1] - 10, 90, "قناة السويس", "left", "#1d4f8c", 14)]
+    return h, parts
+
+
+# The Nile basin at about 10 units a degree, the map at the figure's right and its key at the left.
+BASIN_MAP = geo.Projection(west=22.0, north=33.8, units_per_degree=10, x0=256, y0=0, mid_lat=13)
+
+
+def basin_base(h=400, extra=()):
+    at = BASIN_MAP
+    figs = [rect(256, 3, W - 259, h - 6, LAND2, clip=True), *seas(at, ocean=True),
+            poly(at.all(geo.BASIN), "#dfeccb", "#8aa06a", 1),
+            poly(at.all(geo.EGYPT), "none", "#8a6d3b", 1),
+            *extra,
+            polyline(at.all(geo.NILE_EGYPT + geo.ROSETTA[1:]), RIVER, 2),
+            polyline(at.all(geo.DAMIETTA), RIVER, 1.5),
+            polyline(at.all(geo.NILE_SUDAN), RIVER, 2), polyline(at.all(geo.WHITE_NILE), RIVER, 2),
+            polyline(at.all(geo.BLUE_NILE), "#1d4f8c", 2.5), polyline(at.all(geo.ATBARA), RIVER, 1.5),
+            polyline(at.all(geo.SOBAT), RIVER, 1.2),
+            polyline(at.all(geo.LAKE_NASSER), LAKE, 3),
+            *[geo_ellipse(at, c, rx, ry, LAKE) for c, rx, ry in geo.LAKES.values()]]
+    return [sh(framed(h, PAPER_TINT), line(255, 0, 255, h, FRAME, 1), border(h)), sh(*figs)]
+
+
+def basin_key(h, title, rows):
+    """The key at the figure's left, read from the right: a swatch or number, then its name."""
+    parts = [lab(10, 10, 234, title, "right", BROWN_INK, 16, True)]
+    for i, (mark, text) in enumerate(rows):
+        y = 40 + i * 26
+        parts += mark(226, y + 11)
+        parts.append(lab(10, y, 200, text, "right", DARK, 15))
     return parts
 
 
+def number_mark(n):
+    def draw(x, y):
+        return [sh(circle(x, y, 9, "#8b1a1a")), lab(x - 9, y - 9, 18, str(n), "center", "#ffffff", 12, True)]
+    return draw
+
+
 def nile_basin():
-    h = 320
+    h = 420
+    at = BASIN_MAP
     parts = basin_base(h)
-    parts += [
-        lab(140, 54, 100, "القاهرة", "right", RED_INK),
-        lab(140, 96, 100, "أسوان", "right", RED_INK),
-        lab(136, 166, 100, "الخرطوم", "right", RED_INK),
-        lab(262, 266, 130, "بحيرة فيكتوريا", "left", BLUE_INK),
-        lab(370, 200, 130, "بحيرة تانا", "left", BLUE_INK),
-        lab(96, 214, 128, "النيل الأبيض", "right", BLUE_INK),
-        lab(262, 212, 100, "النيل الأزرق", "left", BLUE_INK),
-        lab(282, 124, 100, "نهر عطبرة", "left", BLUE_INK),
-        lab(396, 92, 110, "البحر الأحمر", "left", BLUE_INK),
-        lab(40, 80, 90, "مصر", "right", BROWN_INK, 17, True),
-        lab(40, 140, 90, "السودان", "right", BROWN_INK, 17, True),
-    ]
-    parts += north(470, 240)
+    parts += basin_key(h, "دول حوض النيل", [(number_mark(i + 1), name)
+                                           for i, (name, _) in enumerate(geo.BASIN_STATES)])
+    parts.append(sh(rect(218, 340, 16, 12, "#dfeccb", "#8aa06a", 1), line(218, 372, 234, 372, RIVER, 3)))
+    parts += [lab(10, 336, 200, "حوض نهر النيل", "right", DARK, 14),
+              lab(10, 362, 200, "نهر النيل وروافده", "right", DARK, 14)]
+    for i, (_, centre) in enumerate(geo.BASIN_STATES):
+        x, y = at(*centre)
+        parts += number_mark(i + 1)(x, y)
+    nasser = at(32.3, 22.9)
+    victoria = at(33.0, -1.0)
+    parts.append(sh(line(nasser[0] + 2, nasser[1], nasser[0] + 16, nasser[1] - 4, BLUE_INK, 1)))
+    parts += [lab(262, 8, 150, "البحر المتوسط", "left", BLUE_INK, 13),
+              lab(nasser[0] + 16, nasser[1] - 14, 70, "بحيرة ناصر", "left", BLUE_INK, 13, True),
+              lab(victoria[0] + 10, victoria[1] + 10, 80, "بحيرة فيكتوريا", "left", BLUE_INK, 12),
+              lab(436, 120, 70, "البحر", "center", BLUE_INK, 13),
+              lab(436, 136, 70, "الأحمر", "center", BLUE_INK, 13)]
+    parts += north(466, 226)
     return h, parts
 
 
 def two_sources():
-    h = 320
-    parts = basin_base(h, [ellipse(232, 266, 86, 42, "#d9c99a", "#8a6d3b", 1.5),
-                           ellipse(356, 206, 62, 40, "#d9c99a", "#8a6d3b", 1.5)])
-    parts += [
-        lab(20, 250, 115, "هضبة البحيرات", "right", BROWN_INK, 16, True),
-        lab(20, 271, 115, "الاستوائية", "right", BROWN_INK, 16, True),
-        lab(420, 240, 88, "هضبة", "center", BROWN_INK, 16, True),
-        lab(420, 261, 88, "الحبشة", "center", BROWN_INK, 16, True),
-        lab(136, 166, 100, "الخرطوم", "right", RED_INK),
-        lab(140, 96, 100, "أسوان", "right", RED_INK),
-        lab(140, 54, 100, "القاهرة", "right", RED_INK),
-        lab(40, 80, 90, "مصر", "right", BROWN_INK, 17, True),
-    ]
-    parts += [sh(arrow(200, 225, 220, 195, BROWN_INK, 2.5), arrow(320, 180, 290, 172, BROWN_INK, 2.5))]
+    h = 420
+    at = BASIN_MAP
+    parts = basin_base(h, [ellipse(*at(32.6, -0.6), 3.6 * at.kx, 3.3 * at.k, "#d9c99a", "#8a6d3b", 1.5),
+                           ellipse(*at(38.2, 10.0), 3.4 * at.kx, 3.8 * at.k, "#d9c99a", "#8a6d3b", 1.5)])
+    eq, ab = at(32.6, -0.6), at(38.2, 10.0)
+    parts.append(sh(line(eq[0] - 30, eq[1] + 20, 236, 320, BROWN_INK, 1.2),
+                    line(ab[0] - 24, ab[1], 236, 210, BROWN_INK, 1.2)))
+    parts += [lab(10, 300, 222, "هضبة البحيرات الاستوائية", "right", BROWN_INK, 16, True),
+              lab(10, 322, 222, "أمطار معظم شهور السنة", "right", DARK, 14),
+              lab(10, 190, 222, "هضبة الحبشة", "right", BROWN_INK, 16, True),
+              lab(10, 212, 222, "أمطار غزيرة فى الصيف", "right", DARK, 14),
+              lab(10, 20, 234, "منطقتا منابع النيل", "right", BROWN_INK, 16, True),
+              lab(262, 8, 150, "البحر المتوسط", "left", BLUE_INK, 13)]
+    parts += north(466, 300)
     return h, parts
 
 
@@ -171,7 +367,7 @@ def confluence():
                 ellipse(445, 255, 26, 16, LAKE),
                 circle(200, 175, 6, RED_INK),
                 border(h)),
-            lab(0, 244, 106, "النيل الأبيض", "right", BLUE_INK, 17),
+            lab(6, 244, 100, "النيل الأبيض", "right", BLUE_INK, 17),
             lab(290, 168, 130, "النيل الأزرق", "center", BLUE_INK, 17),
             lab(300, 72, 140, "نهر عطبرة", "center", BLUE_INK, 17),
             lab(40, 162, 150, "الخرطوم", "right", RED_INK, 17, True),
@@ -180,161 +376,26 @@ def confluence():
     return h, parts
 
 
-# --- Egypt (lon 25..36.9 E, lat 22..31.7 N), north up ---------------------------------------
-
-def at(lon, lat):
-    return (105 + (lon - 25) * 25, 35 + (31.7 - lat) * 25)
-
-
-EGYPT = [(25, 31.6), (27.2, 31.4), (29.0, 30.95), (29.9, 31.2), (30.4, 31.5), (31.0, 31.6),
-         (31.8, 31.55), (32.3, 31.3), (34.2, 31.3), (34.9, 29.5), (34.3, 27.8), (33.5, 28.5),
-         (32.6, 29.9), (32.7, 29.5), (33.6, 27.6), (33.9, 27.0), (35.0, 25.0), (35.6, 23.9),
-         (36.9, 22.0), (25, 22.0)]
-MED = [(0, 0), (W, 0), (W, 20), at(35.0, 32.4), at(34.2, 31.3), at(32.3, 31.3), at(31.8, 31.55),
-       at(31.0, 31.6), at(30.4, 31.5), at(29.9, 31.2), at(29.0, 30.95), at(27.2, 31.4),
-       at(25, 31.6), (0, at(25, 31.6)[1])]
-RED_SEA = [at(32.6, 29.9), at(32.7, 29.5), at(33.6, 27.6), at(33.9, 27.0), at(35.0, 25.0),
-           at(35.6, 23.9), at(36.9, 22.0), at(37.3, 21.3), at(39.4, 21.3), at(38.2, 24.0),
-           at(36.6, 26.0), at(35.3, 28.0), at(35.0, 29.5), at(34.9, 29.5), at(34.3, 27.8),
-           at(33.5, 28.5)]
-NILE = [(31.3, 22.0), (32.9, 24.1), (32.95, 24.45), (32.87, 24.98), (32.64, 25.7), (32.72, 26.16),
-        (32.2, 26.05), (31.7, 26.55), (31.18, 27.18), (30.75, 28.1), (31.1, 29.07), (31.24, 30.05)]
-
-
-def pts_path(points):
-    return "M" + " L".join(f"{x:g},{y:g}" for x, y in (at(*p) for p in points))
-
-
-def egypt_base(h, land=LAND, extra=()):
-    cairo = at(31.24, 30.05)
-    return [sh(framed(h, LAND2),
-               poly(MED, SEA), poly(RED_SEA, SEA),
-               poly([at(*p) for p in EGYPT], land, "#8a6d3b", 1.5),
-               *extra,
-               poly([cairo, at(30.4, 31.5), at(31.0, 31.62), at(31.8, 31.55)], GREEN),
-               path(pts_path(NILE[1:]), RIVER, 3),
-               path(f"M{cairo[0]:g},{cairo[1]:g} L" + " L".join(
-                   f"{x:g},{y:g}" for x, y in (at(30.9, 30.6), at(30.4, 31.45))), RIVER, 2.5),
-               path(f"M{cairo[0]:g},{cairo[1]:g} L" + " L".join(
-                   f"{x:g},{y:g}" for x, y in (at(31.4, 30.7), at(31.8, 31.5))), RIVER, 2.5),
-               poly([at(31.2, 22.0), at(31.5, 22.0), at(32.95, 23.95), at(32.8, 24.0)], LAKE),
-               border(h)),
-            lab(150, 4, 210, "البحر المتوسط", color=BLUE_INK)]
-
-
-def egypt_nile():
-    h = 310
-    ax, ay = at(32.9, 24.0)
-    cx, cy = at(31.24, 30.05)
-    parts = egypt_base(h)
-    parts[0] = parts[0].replace("</shape>", "".join([
-        rect(ax - 7, ay - 3, 14, 5, "#5b5b5b"), circle(cx, cy, 4.5, RED_INK),
-        circle(*at(32.9, 24.25), 4, RED_INK)]) + "</shape>")
-    parts += [
-        lab(cx - 112, cy - 12, 104, "القاهرة", "right", RED_INK, 16, True),
-        lab(at(32.9, 24.2)[0] + 10, at(32.9, 24.2)[1] - 24, 80, "أسوان", "left", RED_INK, 16, True),
-        lab(190, ay - 11, 104, "السد العالى", "right", DARK, 15),
-        lab(100, 244, 120, "بحيرة ناصر", "right", BLUE_INK, 16, True),
-        lab(150, 110, 110, "الصحراء الغربية", "center", BROWN_INK, 15),
-        lab(262, 124, 60, "الصحراء", "center", BROWN_INK, 15),
-        lab(262, 144, 60, "الشرقية", "center", BROWN_INK, 15),
-        lab(150, 150, 110, "نهر النيل", "center", BLUE_INK, 16, True),
-        lab(60, 42, 120, "الدلتا", "center", "#2f4f1f", 15, True),
-        lab(374, 222, 56, "البحر", "center", BLUE_INK, 15),
-        lab(388, 242, 56, "الأحمر", "center", BLUE_INK, 15),
-        lab(10, 180, 90, "ليبيا", "center", BROWN_INK, 15),
-        lab(180, 285, 130, "السودان", "center", BROWN_INK, 15),
-    ]
-    parts += [sh(line(175, 53, at(30.9, 30.9)[0], at(30.9, 30.9)[1], "#2f4f1f", 1.5),
-                 line(222, 255, at(31.9, 23.0)[0], at(31.9, 23.0)[1], BLUE_INK, 1.5),
-                 line(230, 162, at(31.0, 27.9)[0] - 2, at(31.0, 27.9)[1], BLUE_INK, 1.5))]
-    return h, parts
-
-
-OASES = {"سيوة": (25.5, 29.2), "البحرية": (28.9, 28.35), "الفرافرة": (27.97, 27.06),
-         "الداخلة": (29.0, 25.5), "الخارجة": (30.55, 25.45)}
-
-
-def oases():
-    h = 310
-    parts = egypt_base(h)
-    dots = "".join(circle(*at(*p), 6, "#2e7d32", "#ffffff", 1.5) for p in OASES.values())
-    parts[0] = parts[0].replace("</shape>", dots + "</shape>")
-    place = {"سيوة": (4, -24, "left"), "البحرية": (-92, -10, "right"),
-             "الفرافرة": (10, -10, "left"), "الداخلة": (-92, -10, "right"),
-             "الخارجة": (-41, 8, "center")}
-    for name, p in OASES.items():
-        x, y = at(*p)
-        dx, dy, align = place[name]
-        parts.append(lab(x + dx, y + dy, 82, name, align, "#1b4d1e", 16, True))
-    parts += [lab(120, 230, 150, "الصحراء الغربية", "center", BROWN_INK, 15),
-              lab(14, 251, 60, "واحة", "right", DARK, 15)]
-    # The key stands over Libya, away from Egypt's border, under its own label.
-    parts.insert(1, sh(rect(8, 246, 92, 30, "#ffffff", FRAME, 1, 6),
-                       circle(84, 261, 6, "#2e7d32", "#ffffff", 1.5)))
-    return h, parts
-
-
-def rain_map():
-    h = 310
-    band = poly([at(25, 31.6), at(27.2, 31.4), at(29.9, 31.2), at(31.8, 31.55), at(34.2, 31.3),
-                 at(34.3, 30.6), at(25, 30.6)], "#8fb8de")
-    parts = egypt_base(h, extra=[band])
-    parts[1] = lab(260, 4, 200, "البحر المتوسط", color=BLUE_INK)  # clear of the towns' names
-    parts += [lab(6, 86, 96, "أمطار", "center", BLUE_INK, 15, True),
-              lab(6, 106, 96, "شتوية", "center", BLUE_INK, 15, True),
-              lab(110, 130, 130, "تقل الأمطار جنوبا", "center", DARK, 16),
-              lab(140, 236, 160, "أمطار نادرة", "center", BROWN_INK, 16, True),
-              lab(194, 22, 66, "الإسكندرية", "center", DARK, 15),
-              lab(118, 64, 84, "مرسى مطروح", "center", DARK, 15)]
-    parts += [sh(arrow(175, 160, 175, 228, DARK, 2.5),
-                 circle(*at(29.9, 31.2), 3.5, RED_INK), circle(*at(27.2, 31.35), 3.5, RED_INK),
-                 line(88, 88, 110, 64, BLUE_INK, 1.5))]
-    return h, parts
-
-
-def delta():
-    h = 300
-    coast = "M0,40 C80,44 120,30 160,36 C220,26 300,26 400,30 C440,34 480,44 510,42 L510,0 L0,0 Z"
-    parts = [sh(framed(h, LAND2), path(coast, "none", 0, SEA),
-                poly([(255, 262), (118, 40), (170, 34), (260, 28), (350, 28), (408, 36)], GREEN),
-                ellipse(58, 82, 22, 8, LAKE), ellipse(100, 54, 13, 6, LAKE),
-                ellipse(268, 48, 48, 9, LAKE), ellipse(462, 60, 34, 11, LAKE),
-                path("M255,262 C230,200 160,120 122,38", RIVER, 4),
-                path("M255,262 C280,200 360,120 404,34", RIVER, 4),
-                path("M255,262 L255,300", RIVER, 5),
-                circle(255, 262, 6, RED_INK), border(h)),
-            lab(180, 4, 150, "البحر المتوسط", color=BLUE_INK),
-            lab(30, 150, 140, "فرع رشيد", "right", BLUE_INK, 17, True),
-            lab(340, 150, 140, "فرع دمياط", "left", BLUE_INK, 17, True),
-            lab(275, 254, 110, "القاهرة", "left", RED_INK, 17, True),
-            lab(200, 130, 110, "الدلتا", "center", "#1b4d1e", 20, True),
-            lab(18, 94, 80, "مريوط", "center", DARK, 15),
-            lab(72, 18, 56, "إدكو", "center", DARK, 15),
-            lab(232, 62, 80, "البرلس", "center", DARK, 15),
-            lab(422, 74, 80, "المنزلة", "center", DARK, 15)]
-    return h, parts
-
-
 # --- Charts -----------------------------------------------------------------------------
 
 def share_bars():
+    """Bars read from the right, as the page does: the axis and its scale stand at the right."""
     h = 280
-    base, top = 230, 30
+    base, top, axis = 220, 26, 440
     scale = (base - top - 20) / 60.0  # units per billion cubic metres
-    bars = [("مصر", 55.5, "#2f6fb0", 310), ("السودان", 18.5, "#8fb8de", 130)]
-    figs = [framed(h), line(60, base, 470, base, DARK, 2), line(60, base, 60, top, DARK, 1.5)]
+    bars = [("مصر", 55.5, "#2f6fb0", 300), ("السودان", 18.5, "#8fb8de", 120)]
+    figs = [framed(h), line(40, base, axis, base, DARK, 2), line(axis, base, axis, top, DARK, 1.5)]
     labels = []
     for v in (0, 20, 40, 60):
         y = base - v * scale
-        figs.append(line(56, y, 470, y, "#c8c8c8", 1))
-        labels.append(lab(10, y - 11, 42, str(v), "right", DARK, 15))
+        figs.append(line(40, y, axis + 4, y, "#c8c8c8", 1))
+        labels.append(lab(axis + 10, y - 11, 42, str(v), "left", DARK, 15))
     for name, value, colour, x in bars:
         bh = value * scale
         figs.append(rect(x, base - bh, 90, bh, colour))
         labels.append(lab(x - 15, base - bh - 26, 120, f"{value:g}", "center", DARK, 17, True))
         labels.append(lab(x - 15, base + 6, 120, name, "center", DARK, 17, True))
-    labels.append(lab(60, 258, 410, "مليار متر مكعب فى السنة", "center", "#3d3d3d", 15))
+    labels.append(lab(40, 250, 400, "مليار متر مكعب فى السنة", "center", "#3d3d3d", 15))
     return h, [sh(*figs, border(h)), *labels]
 
 
@@ -360,7 +421,7 @@ def use_pie():
     import math
     h = 280
     cx, cy, r = 150, 140, 110
-    share = 0.8  # drawn as "the great majority"; the text states no per cent
+    share = 0.8  # about four fifths, as the page says
     a = 2 * math.pi * share
     # Each slice as a fan of points: paths have no arc command.
     n = 48
@@ -368,11 +429,12 @@ def use_pie():
     rest = [(cx, cy)] + [(cx + r * math.sin(a + (2 * math.pi - a) * i / 12),
                           cy - r * math.cos(a + (2 * math.pi - a) * i / 12)) for i in range(13)]
     figs = [framed(h), poly(fan, "#7fb069", "#ffffff", 2), poly(rest, "#f0b85a", "#ffffff", 2),
-            rect(300, 90, 24, 24, "#7fb069"), rect(300, 160, 24, 24, "#f0b85a")]
-    labels = [lab(330, 80, 170, "الزراعة", "right", DARK, 17, True),
-              lab(330, 102, 170, "الغالبية العظمى", "right", DARK, 15),
-              lab(330, 150, 170, "المنازل والصناعة", "right", DARK, 17, True),
-              lab(330, 172, 170, "الباقى", "right", DARK, 15)]
+            rect(462, 90, 24, 24, "#7fb069"), rect(462, 160, 24, 24, "#f0b85a")]
+    # The key reads from the right: each swatch, then its name.
+    labels = [lab(292, 80, 160, "الزراعة", "right", DARK, 17, True),
+              lab(292, 102, 160, "نحو 80%", "right", DARK, 15),
+              lab(292, 150, 160, "المنازل والصناعة", "right", DARK, 17, True),
+              lab(292, 172, 160, "نحو 20%", "right", DARK, 15)]
     return h, [sh(*figs, border(h)), *labels]
 
 
@@ -391,7 +453,7 @@ def groundwater():
             arrow(270, 92, 270, 140, BLUE_INK, 2.5), arrow(330, 92, 330, 140, BLUE_INK, 2.5),
             rect(40, 158, 190, 26, "#e3c98f", "none", 1, 6),
             border(h)]
-    labels = [lab(120, 2, 80, "مطر", "center", BLUE_INK, 16, True),
+    labels = [lab(120, 6, 80, "مطر", "center", BLUE_INK, 16, True),
               lab(10, 96, 200, "تربة وصخور", "right", BROWN_INK, 15),
               lab(6, 160, 230, "صخور مسامية بها مياه", "center", DARK, 16, True),
               lab(10, 240, 260, "طبقة صماء لا تنفذ منها المياه", "center", "#ffffff", 16, True),
@@ -580,8 +642,8 @@ def drip_line():
                  line(x, 170, x + 14, 196, "#6b4e2a", 1.5),
                  circle(x + 22, 136, 4, "#1d4f8c"), circle(x + 22, 148, 3, "#4f8fcf")]
     figs.append(border(h))
-    labels = [lab(330, 4, 170, "نقاطة", "right", DARK, 16, True),
-              lab(10, 4, 250, "أنبوب التنقيط بجوار النباتات", "left", DARK, 16, True),
+    labels = [lab(330, 8, 170, "نقاطة", "right", DARK, 16, True),
+              lab(10, 8, 250, "أنبوب التنقيط بجوار النباتات", "left", DARK, 16, True),
               lab(110, 236, 300, "تبتل التربة حول الجذور فقط", "center", BROWN_INK, 16, True)]
     figs_line = arrow(482, 28, 466, 128, DARK, 1.5) + arrow(140, 28, 140, 130, DARK, 1.5)
     return h, [sh(*figs, figs_line), *labels]
@@ -596,11 +658,13 @@ def dam_section():
             rect(318, 150, 56, 40, "#9aa5b1", "#555555", 1.5),
             path("M346,156 L338,172 L348,172 L342,186", "#f2c14e", 2.5), border(h)]
     labels = [lab(10, 120, 160, "بحيرة ناصر", "center", "#ffffff", 18, True),
-              lab(150, 28, 190, "جسم السد", "center", DARK, 16, True),
+              lab(150, 36, 190, "جسم السد", "center", DARK, 16, True),
               lab(385, 146, 120, "محطة الكهرباء", "left", DARK, 15),
               lab(380, 226, 126, "مجرى النيل", "center", DARK, 16, True),
-              lab(10, 226, 160, "الجنوب", "left", DARK, 15),
-              lab(440, 10, 64, "الشمال", "right", DARK, 15)]
+              lab(10, 10, 64, "الجنوب", "left", DARK, 15, True),
+              lab(436, 10, 64, "الشمال", "right", DARK, 15, True),
+              lab(180, 10, 150, "اتجاه جريان النيل", "center", BLUE_INK, 14)]
+    figs.append(arrow(334, 22, 430, 22, BLUE_INK, 2))
     return h, [sh(*figs), *labels]
 
 
@@ -687,21 +751,23 @@ def marker(x, y, n):
 
 
 def egypt_quiz():
-    h = 310
-    parts = egypt_base(h)[:1]  # a blank map: no names
+    h = 330
+    at = EGYPT_MAP
+    parts = egypt_base(h)  # a blank map: no names
     parts += marker(*at(32.9, 24.09), 1) + marker(*at(31.24, 30.05), 2)
     # The branches lie close together at this scale: their numbers stand in the sea, with leaders.
-    rx, ry = at(30.62, 31.05)
-    dx, dy = at(31.62, 31.1)
-    parts += [sh(line(215, 18, rx, ry, "#8b1a1a", 1.5), line(300, 18, dx, dy, "#8b1a1a", 1.5))]
-    parts += marker(215, 18, 3) + marker(300, 18, 4)
-    parts += marker(*at(31.9, 22.9), 5)
+    rx, ry = at(30.55, 31.2)
+    dx, dy = at(31.45, 31.1)
+    parts += [sh(line(200, 20, rx, ry, "#8b1a1a", 1.5), line(290, 20, dx, dy, "#8b1a1a", 1.5))]
+    parts += marker(200, 20, 3) + marker(290, 20, 4)
+    parts += marker(*at(32.0, 22.55), 5) + marker(*at(33.9, 29.6), 6)
     return h, parts
 
 
 def oases_quiz():
-    h = 310
-    parts = egypt_base(h)[:1]
+    h = 330
+    at = EGYPT_MAP
+    parts = egypt_base(h)
     for n, p in enumerate(OASES.values(), start=1):
         parts += marker(*at(*p), n)
     return h, parts
@@ -725,3 +791,7 @@ ALL = {f.__name__: f for f in (
     share_bars, lake_length, use_pie, groundwater, aquifer, well_field, torrent, cistern,
     desalination, drainage_reuse, treatment, losses, sprinkler, drip_line, dam_section, tap,
     clean_river, poster, warning, lessons, egypt_quiz, oases_quiz, compare_table, sources)}
+
+
+# Figures that are tables: captioned "جدول", numbered apart from the figures.
+TABLES = {"compare_table"}

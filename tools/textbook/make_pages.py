@@ -113,7 +113,8 @@ def parse(source):
     return pages
 
 
-def layout(page, figure_number):
+def layout(page, numbers):
+    """The page's XML lines; `numbers` counts the figures and tables so far, by their word."""
     out = [shape(f'<rect x="0" y="0" w="{W}" h="{H}" fill="{PAPER}"/>')]
     out.append(text(300, 22, 255, UNIT, size=16, color=HEAD_INK, name="unit_head"))
     out.append(text(LEFT, 22, 250, LESSONS[page["lesson"]], size=16, color=HEAD_INK,
@@ -160,8 +161,9 @@ def layout(page, figure_number):
             name, caption = value
             fh, parts = figures.ALL[name]()
             if page["number"] is not None:  # the introduction's figure is no numbered figure
-                figure_number += 1
-                caption = f"شكل {figure_number}: {caption}"
+                kind_name = "جدول" if name in figures.TABLES else "شكل"
+                numbers[kind_name] = numbers.get(kind_name, 0) + 1
+                caption = f"{kind_name} {numbers[kind_name]}: {caption}"
             blocks.append(Block(fh + 8 + 24 + 10, lambda y, parts=parts, fh=fh, c=caption: [
                 f'    <clip name="figure" x="{LEFT}" y="{y:g}">',
                 *("  " + p for p in parts),
@@ -181,7 +183,7 @@ def layout(page, figure_number):
     if page["number"] is not None:
         out.append(text(LEFT, 806, WIDTH, str(page["number"]), font="Arial", size=18,
                         color="#333333", align="center", name="page_number"))
-    return out, figure_number
+    return out
 
 
 def main():
@@ -189,9 +191,9 @@ def main():
     if len(pages) != 31:
         sys.exit(f"pages.txt holds {len(pages)} pages, not 31")
     OUT.mkdir(parents=True, exist_ok=True)
-    figure_number = 0
+    numbers = {}
     for index, page in enumerate(pages, start=1):
-        body, figure_number = layout(page, figure_number)
+        body = layout(page, numbers)
         printed = f"printed page {page['number']}" if page["number"] else "the introduction"
         xml = [
             '<?xml version="1.0" encoding="UTF-8"?>',

@@ -1,0 +1,128 @@
+"""Outlines of Egypt and the Nile basin as longitude/latitude points, simplified but true in shape.
+
+Every map of the textbook is drawn from these lists through a projection, so that each map of
+Egypt shows the same coast, the same Sinai and the same gulfs. Points run along the coast in the
+order written; a coast shared by a sea and a land is written once and used by both.
+"""
+
+# The Mediterranean coast of Egypt, west to east, from Sallum to Port Said and on to Rafah.
+MED_COAST_WEST = [(25.15, 31.58), (25.9, 31.62), (26.6, 31.48), (27.24, 31.37), (28.1, 31.08),
+                  (28.95, 30.84), (29.55, 31.02), (29.9, 31.2), (30.07, 31.33), (30.36, 31.48),
+                  (30.75, 31.52), (31.1, 31.6), (31.5, 31.55), (31.85, 31.53), (32.05, 31.4),
+                  (32.3, 31.27)]
+MED_COAST_SINAI = [(32.3, 31.27), (32.6, 31.08), (33.1, 31.16), (33.5, 31.14), (33.8, 31.14),
+                   (34.25, 31.31)]
+# The land border of Sinai with Asia, from Rafah on the Mediterranean to Taba on the Gulf of Aqaba.
+RAFAH, TABA = (34.25, 31.31), (34.89, 29.49)
+# Sinai's shore on the Gulf of Aqaba, Taba to Ras Muhammad, and on the Gulf of Suez, back north.
+AQABA_WEST = [TABA, (34.75, 29.15), (34.66, 28.97), (34.56, 28.7), (34.52, 28.5), (34.45, 28.2),
+              (34.33, 27.9), (34.25, 27.73)]
+SUEZ_EAST = [(34.25, 27.73), (34.0, 27.85), (33.62, 28.24), (33.42, 28.5), (33.18, 28.88),
+             (33.1, 29.04), (32.85, 29.35), (32.7, 29.6), (32.6, 29.92)]
+# The African shore from Suez down the Gulf of Suez and the Red Sea to the 22nd parallel.
+RED_SEA_WEST = [(32.55, 29.97), (32.36, 29.6), (32.65, 29.12), (32.9, 28.7), (33.1, 28.35),
+                (33.58, 27.7), (33.83, 27.23), (33.94, 26.75), (34.28, 26.1), (34.6, 25.6),
+                (34.9, 25.07), (35.3, 24.45), (35.48, 23.95), (35.8, 23.92), (35.5, 23.55),
+                (35.6, 23.13), (36.2, 22.6), (36.65, 22.22), (36.88, 22.0)]
+# The Suez Canal, Port Said to Suez, through Lake Timsah and the Bitter Lakes: drawn as a line.
+CANAL = [(32.3, 31.27), (32.32, 30.9), (32.28, 30.6), (32.35, 30.4), (32.45, 30.25),
+         (32.55, 30.1), (32.55, 29.97)]
+# Egypt's western border with Libya and its southern border with Sudan on the 22nd parallel.
+LIBYA_BORDER = [(25.15, 31.58), (24.95, 31.2), (25.0, 22.0)]
+SOUTH_BORDER = [(25.0, 22.0), (36.88, 22.0)]
+
+# The land of Egypt, Sinai and the isthmus of Suez as one outline: the canal crosses it as a line.
+EGYPT = (MED_COAST_WEST + MED_COAST_SINAI[1:] + AQABA_WEST + SUEZ_EAST[1:] + RED_SEA_WEST
+         + [SOUTH_BORDER[0], LIBYA_BORDER[1]])
+
+# Across the sea: the shores of Arabia and Africa beyond Egypt, and the Levant.
+ARABIA_RED_SEA = [(35.0, 29.55), (34.95, 29.29), (34.85, 28.7), (34.75, 28.3), (34.62, 27.98),
+                  (35.2, 27.9), (35.7, 27.35), (36.45, 26.23), (37.27, 25.05), (38.06, 24.09),
+                  (38.6, 23.3), (39.0, 22.5), (39.17, 21.5), (40.27, 20.15), (41.3, 18.6),
+                  (42.55, 16.9), (42.75, 15.6), (42.95, 14.8), (43.25, 13.3), (43.45, 12.65),
+                  (44.2, 12.7), (45.0, 12.8)]
+AFRICA_RED_SEA = [(36.88, 22.0), (37.05, 21.0), (37.22, 19.6), (37.33, 19.1), (38.1, 18.2),
+                  (38.6, 17.5), (39.2, 16.0), (39.45, 15.6), (40.2, 14.9), (41.2, 14.0),
+                  (42.2, 13.2), (42.74, 13.0), (43.3, 12.3), (43.15, 11.6), (43.5, 11.2),
+                  (44.5, 10.45), (45.0, 10.4)]
+LEVANT = [RAFAH, (34.45, 31.52), (34.77, 32.08), (34.95, 32.8), (35.1, 33.1)]
+LIBYA_COAST = [(25.15, 31.58), (25.05, 31.75), (24.6, 31.95), (23.97, 32.08), (23.1, 32.6),
+               (22.6, 32.8), (21.7, 32.9)]
+# The coast of East Africa on the Indian Ocean, Somalia's horn to Tanzania.
+INDIAN_OCEAN = [(45.0, 10.4), (46.5, 10.5), (51.2, 11.8), (51.0, 10.4), (50.0, 8.0), (48.5, 5.0),
+                (46.0, 2.0), (44.0, 0.8), (42.0, -1.0), (40.9, -2.2), (39.7, -4.0),
+                (39.3, -6.8), (39.5, -8.0)]
+
+# The Nile and its lakes.
+NILE_EGYPT = [(31.35, 21.8), (32.0, 22.55), (32.6, 23.2), (32.88, 23.97), (32.9, 24.09),
+              (32.93, 24.47), (32.87, 24.98), (32.55, 25.29), (32.64, 25.69), (32.72, 26.16),
+              (32.24, 26.05), (31.7, 26.56), (31.18, 27.18), (30.75, 28.1), (31.1, 29.07),
+              (31.24, 30.05), (31.13, 30.19)]
+ROSETTA = [(31.13, 30.19), (30.82, 30.82), (30.55, 31.2), (30.36, 31.48)]
+DAMIETTA = [(31.13, 30.19), (31.18, 30.46), (31.38, 31.04), (31.81, 31.42), (31.85, 31.53)]
+# Lake Nasser winds along the old valley from the High Dam to Lake Nubia in Sudan.
+LAKE_NASSER = [(32.88, 23.97), (32.75, 23.6), (32.45, 23.15), (32.2, 22.75), (31.65, 22.35),
+               (31.4, 22.05), (31.3, 21.8), (30.95, 21.3), (30.6, 20.8)]
+NORTHERN_LAKES = {"مريوط": ((29.92, 31.1), 0.22, 0.05), "إدكو": ((30.22, 31.27), 0.12, 0.04),
+                  "البرلس": ((30.85, 31.47), 0.3, 0.06), "المنزلة": ((32.0, 31.25), 0.25, 0.09)}
+BITTER_LAKES = ((32.4, 30.33), 0.1, 0.07)
+
+NILE_SUDAN = [(32.53, 15.6), (32.9, 16.5), (33.6, 17.3), (33.98, 17.68), (33.75, 18.6),
+              (33.32, 19.53), (32.5, 19.0), (31.8, 18.47), (30.9, 18.8), (30.48, 19.18),
+              (30.4, 20.2), (30.6, 20.8)]
+WHITE_NILE = [(33.2, 0.43), (32.9, 1.2), (32.2, 1.6), (31.4, 2.3), (31.9, 3.6), (31.6, 4.85),
+              (31.55, 6.2), (30.9, 7.6), (30.5, 9.5), (31.65, 9.53), (32.2, 11.0),
+              (32.67, 13.17), (32.53, 15.6)]
+BLUE_NILE = [(37.38, 11.6), (37.9, 10.8), (38.0, 10.3), (37.2, 10.0), (36.5, 10.2), (35.2, 10.9),
+             (34.38, 11.85), (33.6, 13.55), (33.5, 14.4), (32.53, 15.6)]
+ATBARA = [(37.4, 13.0), (36.6, 14.2), (35.8, 15.2), (34.6, 16.7), (33.98, 17.68)]
+SOBAT = [(34.6, 8.3), (33.4, 8.6), (32.3, 9.2), (31.65, 9.53)]
+LAKES = {"فيكتوريا": ((33.0, -1.0), 1.6, 1.5), "تانا": ((37.3, 12.0), 0.3, 0.35),
+         "ألبرت": ((30.9, 1.7), 0.25, 0.75)}
+
+# Rough centres of the eleven Nile Basin states, for their numbers on the map.
+BASIN_STATES = [("مصر", (29.5, 27.0)), ("السودان", (30.5, 15.8)), ("جنوب السودان", (29.8, 7.3)),
+                ("إثيوبيا", (39.5, 8.6)), ("إريتريا", (38.4, 15.5)), ("أوغندا", (32.6, 2.9)),
+                ("كينيا", (38.0, 1.4)), ("تنزانيا", (34.5, -5.6)), ("رواندا", (29.9, -2.0)),
+                ("بوروندى", (29.9, -3.5)), ("الكونغو الديمقراطية", (26.5, 0.5))]
+
+
+class Projection:
+    """Longitude/latitude to figure units, equirectangular about the map's middle latitude."""
+
+    def __init__(self, west, north, units_per_degree, x0=0.0, y0=0.0, mid_lat=None):
+        import math
+        self.west, self.north, self.k = west, north, units_per_degree
+        self.x0, self.y0 = x0, y0
+        self.kx = units_per_degree * math.cos(math.radians(mid_lat if mid_lat is not None else 0))
+
+    def __call__(self, lon, lat):
+        return (round(self.x0 + (lon - self.west) * self.kx, 1),
+                round(self.y0 + (self.north - lat) * self.k, 1))
+
+    def all(self, points):
+        return [self(*p) for p in points]
+
+
+def mediterranean():
+    """The sea north of the coast, run out well beyond any map's edges."""
+    return ([(10.0, 40.0), (10.0, 32.9)] + list(reversed(LIBYA_COAST))[:-1] + MED_COAST_WEST
+            + MED_COAST_SINAI[1:-1] + LEVANT + [(36.0, 40.0)])
+
+
+def red_sea():
+    """The Red Sea with its two northern arms, the Gulf of Suez and the Gulf of Aqaba."""
+    return (RED_SEA_WEST + AFRICA_RED_SEA[1:] + [(60.0, 10.4), (60.0, 12.8)]
+            + list(reversed(ARABIA_RED_SEA)) + [(34.93, 29.56)] + AQABA_WEST
+            + SUEZ_EAST[1:])
+
+
+# The Nile basin, the land whose rain runs to the Nile, much simplified: the valley and delta in
+# Egypt, most of Sudan and South Sudan, the western Ethiopian highlands and the lakes plateau.
+BASIN = [(29.9, 31.3), (30.4, 30.2), (30.2, 28.0), (30.6, 25.5), (29.5, 23.0), (27.0, 20.5),
+         (24.5, 17.0), (23.5, 13.5), (23.8, 10.5), (25.0, 8.2), (27.5, 5.2), (29.5, 3.8),
+         (30.0, 1.5), (29.6, -0.5), (29.0, -1.8), (29.1, -3.2), (29.5, -4.2), (30.6, -4.3),
+         (31.8, -3.6), (33.3, -3.4), (34.6, -3.2), (35.8, -1.6), (35.8, 0.6), (35.0, 2.6),
+         (35.3, 4.5), (36.0, 6.2), (37.0, 7.4), (38.6, 8.4), (39.6, 10.2), (39.7, 12.2),
+         (39.5, 13.6), (38.8, 15.2), (37.6, 16.8), (37.0, 18.5), (36.2, 20.5), (34.8, 22.3),
+         (33.8, 24.5), (33.0, 27.0), (32.4, 29.0), (32.0, 30.6), (31.9, 31.4)]
