@@ -123,7 +123,7 @@ TEST_P(RenderCache, AScreenEnteredAgainTakesBackItsImages) {
   };
   leave(leaf, 1);
   EXPECT_EQ(pixel(50, 50), 0xffffffu);
-  EXPECT_EQ(compositor->cache().bytesKept(), 100u * 100u * 4);
+  EXPECT_EQ(compositor->cache().pixelsKept(), 100u * 100u);
 
   // A new node of the same figure at the same scale: its pixels come back, drawn where it stands.
   Node* again = stage->root()->addChild(std::make_unique<stage::Shape>(*stage, data));
@@ -131,7 +131,7 @@ TEST_P(RenderCache, AScreenEnteredAgainTakesBackItsImages) {
   compositor->compose(*stage, view, 2);
   EXPECT_EQ(compositor->cache().rasterizations(), 1u);
   EXPECT_EQ(pixel(250, 150), 0xc81e1eu);
-  EXPECT_EQ(compositor->cache().bytesKept(), 0u);
+  EXPECT_EQ(compositor->cache().pixelsKept(), 0u);
 
   // At another scale it is rasterized afresh.
   leave(again, 3);
@@ -191,7 +191,7 @@ TEST_P(RenderCache, AScreenEnteredAgainTakesBackItsImages) {
   for (Node* n : many) stage->root()->discardChild(n);
   stage->flushTrash();
   compositor->compose(*stage, view, 7);
-  size_t keptBytes = compositor->cache().bytesKept();
+  size_t keptBytes = compositor->cache().pixelsKept() * 4;
   EXPECT_LE(keptBytes, LeafCache::kKeptBytes);
   EXPECT_GE(keptBytes, LeafCache::kKeptBytes - 2 * 500 * 375 * 4);
 }

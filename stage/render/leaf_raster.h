@@ -9,11 +9,11 @@
 #include "stage/core/geometry.h"
 #include "stage/display/node.h"
 #include "stage/display/shape.h"
+#include "stage/text/text_engine.h"
 
 namespace stage {
 
 class PixelBuffers;
-class TextEngine;
 
 struct CairoSurfaceFree {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -39,13 +39,27 @@ void drawShape(cairo_t* cr, const ShapeData& data);
 // The local area a leaf draws into; text gets room for marks that reach outside its box.
 Rect drawnBounds(const Node& leaf);
 
+// All one rasterization needs, taken from the leaf on the main thread, so that a job on another
+// thread reads neither the node nor the text engine's caches.
+struct RasterJob {
+  NodeKind kind = NodeKind::Group;
+  Rect bounds;       // drawnBounds, cut to the region when there is one
+  double scale = 1;  // clamped so that no side exceeds the backend's longest
+  std::shared_ptr<const ShapeData> shape;
+  std::shared_ptr<const std::vector<unsigned char>> png;
+  Rect pictureBox;
+  std::optional<TextDrawing> text;
+  bool coverage = false;  // the text (one colour) drawn as its coverage, a byte a pixel
+};
+
 // Nothing for a node that draws nothing (or an empty area); `scale` is clamped so that no side
 // exceeds `maxSide` pixels. With a region (local units), only that part of the leaf is drawn.
-// The pixels come from `buffers`, else from fresh memory. With `textAsCoverage`, a text block (one
-// colour) is drawn as its coverage alone, a byte a pixel instead of four.
-std::optional<LeafRaster> rasterizeLeaf(const Node& leaf, double scale, int maxSide,
-                                        TextEngine& text, PixelBuffers* buffers,
-                                        std::optional<Rect> region = std::nullopt,
-                                        bool textAsCoverage = false);
+// Lays a text block out if need be: on the main thread. With `textAsCoverage`, a text block is
+// drawn as its coverage alone (A8), a quarter of the memory.
+std::optional<RasterJob> rasterJobFor(const Node& leaf, double scale, int maxSide, TextEngine& text,
+                                      std::optional<Rect> region = std::nullopt,
+                                      bool textAsCoverage = false);
+// From any thread. The pixels come from `buffers`, else from fresh memory.
+std::optional<LeafRaster> rasterize(const RasterJob& job, TextEngine& text, PixelBuffers* buffers);
 
 }  // namespace stage
