@@ -191,8 +191,8 @@ TEST(TextbookPagesCheck, EveryPageKeepsToThePageRules) {
   while (fgets(buf, sizeof buf, p)) out += buf;
   EXPECT_EQ(pclose(p), 0) << out;
   EXPECT_NE(out.find("31 movie(s)"), std::string::npos) << out;
-  EXPECT_NE(out.find(" 0 running out of their box, 0 below 4.5:1 contrast, 0 overlapping or outside"
-                     " the stage"),
+  EXPECT_NE(out.find(" 0 running out of their box, 0 below 4.5:1 contrast, 0 controls without a "
+                     "name, 0 overlapping or outside the stage"),
             std::string::npos)
       << out;
 }
