@@ -19,13 +19,16 @@ tools::Finished check(const std::string& appDir, std::vector<std::string> args =
   return tools::runToEnd({testing_support::programCommand(CHECK_PATH, std::move(args))});
 }
 
-TEST(MovieCheck, TheUnitFitsEveryTextInItsBoxAndKeepsItReadable) {
+TEST(MovieCheck, TheUnitAndTheTextbookFitEveryTextInItsBoxAndKeepItReadable) {
+  // The textbook's screen too, in every state of its buttons: its hint and the turn buttons'
+  // hover were once 4.1:1.
   for (const char* movie : {"unit.movie", "book_u2_all.movie"}) {
     tools::Finished r = check(DIST_DIR, {movie});
-    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.status, 0) << movie << "\n" << r.output;
     EXPECT_NE(r.output.find(" 0 running out of their box, 0 below 4.5:1 contrast, 0 controls "
                             "without a name"),
               std::string::npos)
+        << movie << "\n"
         << r.output;
   }
 }
