@@ -3,6 +3,7 @@
 #include "app/navigation.h"
 #include "stage/display/button.h"
 #include "stage/movie/instantiate.h"
+#include "stage/stage.h"
 
 namespace unit {
 
@@ -16,6 +17,7 @@ BookEntry::BookEntry(stage::Clip& self) : self_(self) {
 
 void BookEntry::openTextbook() {
   rootScreen(self_).playFrom(kHostFrame);
+  self_.stage().input().focus().startScreen();
 }
 
 }  // namespace unit

@@ -14,6 +14,7 @@ void sectionMove(stage::Node& from, const std::string& label) {
   stage::Clip& root = rootScreen(from);
   from.stage().audio().stopAll();
   root.playFrom(label);
+  from.stage().input().focus().startScreen();
 }
 
 }  // namespace unit

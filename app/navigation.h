@@ -10,7 +10,8 @@ namespace unit {
 stage::Clip& rootScreen(stage::Node& any);
 
 // Stops every sound, then moves the root to the label and plays on from it. The stop finishes
-// first, so nothing of the old screen is heard on the new one.
+// first, so nothing of the old screen is heard on the new one. The keyboard's focus starts again on
+// the new screen's first control.
 void sectionMove(stage::Node& from, const std::string& label);
 
 }  // namespace unit

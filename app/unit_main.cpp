@@ -1,5 +1,6 @@
 #include "app/unit_main.h"
 
+#include "app/book_entry.h"
 #include "app/navigation.h"
 #include "stage/display/button.h"
 #include "stage/movie/instantiate.h"
@@ -37,6 +38,10 @@ UnitMain::UnitMain(stage::Clip& self) : self_(self) {
   self.setFrameAction(9, [this] { self_.stop(); });
   self.setFrameAction(40, [this] { startHost(); });
   self.setFrameAction(41, [this] { self_.stop(); });
+  // Escape on the textbook host goes home as ret does; elsewhere it only leaves full screen.
+  self.onKey("homeOnEscape", [this](const std::string& key) {
+    if (key == "Escape" && self_.currentFrame() >= BookEntry::kHostFrame) returnHome();
+  });
 }
 
 void UnitMain::returnTo(stage::Clip& self, const stage::Place& place) {
@@ -88,6 +93,7 @@ void UnitMain::returnHome() {
   stage::Node* shown = stage::findDescendant(self_, "myLoader");
   stage::Loader* loader = shown == myLoader_ ? myLoader_ : nullptr;
   self_.playFrom(1);
+  self_.stage().input().focus().startScreen();
   // A load still on its way is dropped here, so the textbook never shows after a return.
   if (loader) loader->unload();
 }

@@ -9,14 +9,10 @@
 #include "stage/audio/recording_audio.h"
 #include "stage/display/clip.h"
 #include "stage/driver/paths.h"
-#include "stage/movie/files.h"
-#include "stage/movie/instantiate.h"
 #include "stage/platform/recording_platform.h"
-#include "stage/player.h"
-#include "stage/reload/read_log.h"
 #include "stage/render/cairo_backend.h"
 #include "stage/render/compositor.h"
-#include "stage/text/text_engine.h"
+#include "stage/runtime.h"
 
 namespace bench_support {
 
@@ -24,35 +20,31 @@ class HeadlessUnit {
  public:
   HeadlessUnit(const std::string& dir, const std::string& movie,
                stage::SettingOverrides settings = {})
-      : files_(dir),
-        log_(files_),
-        audio_([this] { return player_ ? player_->stage().now() : 0.0; }, dir),
-        platform_("Linux"),
-        settings_(std::move(settings)) {
-    unit::registerBehaviours(registry_);
-    auto text = stage::TextEngine::open(dir);
-    if (!text) {
-      error_ = text.error().describe();
+      : audio_([this] { return runtime_ ? runtime_->stage().now() : 0.0; }, dir),
+        platform_("Linux") {
+    stage::Runtime::Options options;
+    options.appDir = dir;
+    options.behaviours = unit::registerBehaviours;
+    options.settings = std::move(settings);
+    options.downloads = false;  // a library comes from the folder
+    options.noteReads = true;   // as in the authoring modes
+    auto runtime = stage::Runtime::open(std::move(options), audio_, platform_);
+    if (!runtime) {
+      error_ = runtime.error().describe();
       return;
     }
-    text_ = std::move(text.value());
-    stage::Services services;
-    services.audio = &audio_;
-    services.platform = &platform_;
-    services.text = text_.get();
-    services.settings = &settings_;  // and no fetcher: a library comes from the folder
-    player_ = std::make_unique<stage::Player>(log_, registry_, services);
-    if (auto s = player_->open(movie); !s) error_ = s.error().describe();
+    runtime_ = std::move(runtime.value());
+    if (auto s = runtime_->player().open(movie); !s) error_ = s.error().describe();
   }
   ~HeadlessUnit() { compositor_.reset(); }
 
   const std::string& error() const { return error_; }
-  stage::Stage& stage() { return player_->stage(); }
-  stage::Player& player() { return *player_; }
+  stage::Stage& stage() { return runtime_->stage(); }
+  stage::Player& player() { return runtime_->player(); }
   // Every file the movies read is noted, as in the authoring modes.
-  const stage::ReadLog& readLog() const { return log_; }
-  const stage::BehaviourRegistry& behaviours() const { return registry_; }
-  stage::TextEngine& text() { return *text_; }
+  const stage::ReadLog& readLog() const { return runtime_->readLog(); }
+  const stage::BehaviourRegistry& behaviours() const { return runtime_->behaviours(); }
+  stage::TextEngine& text() { return runtime_->text(); }
   int frame() { return static_cast<stage::Clip*>(stage().root())->currentFrame(); }
   stage::Node* find(const std::string& path) { return stage::findPath(*stage().root(), path); }
 
@@ -62,7 +54,7 @@ class HeadlessUnit {
 
   // The stage composed at its own size; the images stay cached between calls.
   void draw() {
-    if (!compositor_) compositor_ = std::make_unique<stage::Compositor>(backend_, *text_);
+    if (!compositor_) compositor_ = std::make_unique<stage::Compositor>(backend_, runtime_->text());
     const auto& c = stage().config();
     compositor_->compose(stage(), stage::letterbox(c.width, c.height, int(c.width), int(c.height)),
                          stage().now());
@@ -78,14 +70,9 @@ class HeadlessUnit {
     return true;
   }
 
-  stage::AppFolder files_;
-  stage::ReadLog log_;
   stage::RecordingAudio audio_;
   stage::RecordingPlatform platform_;
-  stage::SettingOverrides settings_;
-  stage::BehaviourRegistry registry_;
-  std::unique_ptr<stage::TextEngine> text_;
-  std::unique_ptr<stage::Player> player_;
+  std::unique_ptr<stage::Runtime> runtime_;
   stage::CairoBackend backend_;
   std::unique_ptr<stage::Compositor> compositor_;  // after backend_: its images belong to it
   std::string error_;

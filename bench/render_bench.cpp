@@ -1,10 +1,10 @@
 // Cost of composing one 1280x800 frame on each drawing path, and of a cold start to the first
 // drawn frame.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "stage/display/shape.h"
@@ -16,6 +16,7 @@
 #include "stage/render/sdl_backend.h"
 #include "stage/text/text_engine.h"
 #include "stage/window/surface_canvas.h"
+#include "tools/process.h"
 
 namespace {
 
@@ -146,27 +147,12 @@ BENCHMARK_CAPTURE(BM_FrameFullScreenFade, window_without_gpu, kWindowWithoutGpu)
 void BM_StartToFirstFrameHeadless(benchmark::State& state) {
   std::string shot = "/tmp/courseware-bench-" + std::to_string(getpid()) + ".png";
   for (auto _ : state) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return state.SkipWithError("no pipe");
-    pid_t pid = fork();
-    if (pid == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      execl(DRIVER_PATH, DRIVER_PATH, static_cast<char*>(nullptr));
-      _exit(127);
+    std::optional<std::string> answer;
+    {
+      tools::LineProcess driver({DRIVER_PATH});
+      answer = driver.send("snapshot " + shot, -1);
     }
-    close(in[0]);
-    close(out[1]);
-    std::string command = "snapshot " + shot + "\n";
-    bool sent = write(in[1], command.data(), command.size()) == ssize_t(command.size());
-    char answer[256];
-    ssize_t n = sent ? read(out[0], answer, sizeof answer) : -1;
-    close(in[1]);
-    close(out[0]);
-    waitpid(pid, nullptr, 0);
-    if (n <= 0 || std::string(answer, size_t(n)).find("\"ok\":true") == std::string::npos) {
+    if (!answer || answer->find("\"ok\":true") == std::string::npos) {
       return state.SkipWithError("the driver drew nothing");
     }
   }

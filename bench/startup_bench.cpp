@@ -30,6 +30,7 @@
 #include "stage/display/effect.h"
 #include "stage/window/drawing_path.h"
 #include "stage/window/frame_log.h"
+#include "tools/process.h"
 
 namespace {
 
@@ -56,26 +57,18 @@ bool waitFor(Pred pred, double seconds) {
   return false;
 }
 
-pid_t spawn(const std::string& display, const std::vector<std::string>& argv,
-            const std::vector<std::pair<std::string, std::string>>& env = {}) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    for (auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
+std::unique_ptr<tools::Child> spawn(
+    const std::string& display, const std::vector<std::string>& argv,
+    const std::vector<std::pair<std::string, std::string>>& env = {}) {
+  tools::Command command{
+      argv, {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}};
+  for (auto& [k, v] : env) command.env.push_back(k + "=" + v);
+  return std::make_unique<tools::Child>(command);
 }
 
-void stop(pid_t pid) {
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+void stop(std::unique_ptr<tools::Child>& child) {
+  if (child) child->stop(SIGTERM, std::chrono::seconds(30));
+  child.reset();
 }
 
 double peakMiB(pid_t pid) {
@@ -129,8 +122,8 @@ class Screen {
   }
   ~Screen() {
     if (x_) XCloseDisplay(x_);
-    if (wm_ > 0) stop(wm_);
-    if (xvfb_ > 0) stop(xvfb_);
+    stop(wm_);
+    stop(xvfb_);
   }
   bool ok() const { return x_ != nullptr; }
   const std::string& display() const { return display_; }
@@ -169,22 +162,18 @@ class Screen {
   int width_, height_;
   Placement place_;
   std::string display_;
-  pid_t xvfb_ = -1, wm_ = -1;
+  std::unique_ptr<tools::Child> xvfb_, wm_;
   Display* x_ = nullptr;
 };
 
 // Runs the headless driver over `commands`, one answer line each.
 std::vector<std::string> drive(const std::string& commands) {
-  std::string file = "/tmp/courseware-bench-" + std::to_string(getpid()) + ".txt";
-  std::string line = std::string(DRIVER_PATH) + " > " + file;
-  FILE* in = popen(line.c_str(), "w");
-  if (!in) return {};
-  fputs(commands.c_str(), in);
-  pclose(in);
-  std::ifstream answers(file);
+  tools::Finished done = tools::runToEnd({{DRIVER_PATH}}, commands);
+  std::istringstream answers(done.output);
   std::vector<std::string> out;
-  for (std::string l; std::getline(answers, l);) out.push_back(l);
-  unlink(file.c_str());
+  for (std::string l; std::getline(answers, l);) {
+    if (!l.empty() && l[0] == '{') out.push_back(l);  // not what it tells on standard error
+  }
   return out;
 }
 
@@ -265,12 +254,12 @@ Start startUntil(const Screen& screen, const std::vector<std::string>& argv,
                  const std::vector<Sample>& samples) {
   Start s;
   auto begin = Clock::now();
-  pid_t pid = spawn(screen.display(), argv, env);
+  auto child = spawn(screen.display(), argv, env);
   s.shown = waitFor([&] { return screen.shows(samples); }, 10);
   s.ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
   std::this_thread::sleep_for(kSettle);
-  s.peakMiB = peakMiB(pid);
-  stop(pid);
+  s.peakMiB = peakMiB(child->pid());
+  stop(child);
   waitFor([&] { return screen.black(); }, 5);
   return s;
 }
@@ -417,7 +406,7 @@ std::vector<FrameCost> readFrames(const std::string& file) {
 // SDL's floor at the screen's size: each of its frames fills and shows the whole window.
 std::vector<double> floorFrames(const Screen& screen) {
   std::string log = "/tmp/courseware-floor-" + std::to_string(getpid()) + ".txt";
-  pid_t floor = spawn(screen.display(), {FLOOR_PATH, "software", "808080", log});
+  auto floor = spawn(screen.display(), {FLOOR_PATH, "software", "808080", log});
   std::vector<FrameCost> frames;
   waitFor(
       [&] {
@@ -456,8 +445,8 @@ void BM_FramesUnderXvfb(benchmark::State& state, Activity activity) {
   };
   for (auto _ : state) {
     std::vector<double> floor = floorFrames(screen);
-    pid_t app = spawn(screen.display(), {folder.app()},
-                      {{stage::kDrawingPathVariable, "software"}, {stage::kFrameLogVariable, log}});
+    auto app = spawn(screen.display(), {folder.app()},
+                     {{stage::kDrawingPathVariable, "software"}, {stage::kFrameLogVariable, log}});
     if (!waitFor([&] { return screen.shows(home); }, 10)) {
       stop(app);
       return state.SkipWithError("the home screen did not appear");
@@ -492,7 +481,7 @@ void BM_FramesUnderXvfb(benchmark::State& state, Activity activity) {
         for (int turn = 0; turn < 8; ++turn) clicked = clicked && click(Controls::BookNext, 600);
         break;
     }
-    double peak = peakMiB(app);
+    double peak = peakMiB(app->pid());
     stop(app);
     waitFor([&] { return screen.black(); }, 5);
     std::vector<double> wall, cpu;
@@ -547,7 +536,7 @@ void BM_BookPressToFirstPageUnderXvfb(benchmark::State& state) {
                                                "click button_4\nadvance 20\n");
   if (firstPage.empty()) return state.SkipWithError("the driver drew no first page");
   for (auto _ : state) {
-    pid_t app = spawn(screen.display(), {appPath()}, {{stage::kDrawingPathVariable, "software"}});
+    auto app = spawn(screen.display(), {appPath()}, {{stage::kDrawingPathVariable, "software"}});
     bool shown = waitFor([&] { return screen.shows(home); }, 10);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     shown = shown && screen.click(at.x[Controls::BookShelf], at.y[Controls::BookShelf]) &&
@@ -565,7 +554,7 @@ void BM_BookPressToFirstPageUnderXvfb(benchmark::State& state) {
             waitFor([&] { return screen.shows(firstPage); }, 10);
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - press).count();
     std::this_thread::sleep_for(kSettle);
-    double peak = peakMiB(app);
+    double peak = peakMiB(app->pid());
     stop(app);
     waitFor([&] { return screen.black(); }, 5);
     if (!shown) return state.SkipWithError("the first page did not appear");

@@ -1,4 +1,5 @@
-// Laying out a 60-character Arabic line: a text seen for the first time, and one asked about again.
+// Laying out Arabic text: a 60-character line seen for the first time, and asked about again; that
+// line wrapped; a paragraph of five sentences wrapped, and justified.
 #include <benchmark/benchmark.h>
 
 #include "stage/display/text_block.h"
@@ -9,6 +10,12 @@ namespace {
 
 // 60 characters with the spaces.
 const std::string kLine = "تتكون القشرة الأرضية من صخور نارية ورسوبية ومتحولة عبر الزمن";
+const std::string kParagraph =
+    "يعد نهر النيل المصدر الرئيسى للمياه فى مصر، إذ يمدها بنحو 55.5 مليار متر مكعب كل عام. "
+    "ويزيد الطلب على المياه بزيادة السكان واتساع الرقعة الزراعية. "
+    "وتستهلك الزراعة نحو 85% من المياه، ثم تأتى الصناعة والاستخدام المنزلى. "
+    "ولذلك تسعى الدولة إلى ترشيد استهلاك المياه وتطوير طرق الرى. "
+    "كما تعمل على تحلية مياه البحر ومعالجة مياه الصرف لإعادة استخدامها.";
 
 struct Bench {
   std::unique_ptr<stage::TextEngine> engine;
@@ -52,6 +59,28 @@ void BM_LayoutNewArabicLineWrapped(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LayoutNewArabicLineWrapped);
+
+void layOutParagraph(benchmark::State& state, stage::TextAlign align) {
+  Bench b(state);
+  if (!b.engine) return;
+  b.style.align = align;
+  stage::TextBlock block(*b.stage, kParagraph, b.style, 400, 0, true);
+  double width = 400;
+  for (auto _ : state) {
+    block.setBoxWidth(width += 0.001);
+    benchmark::DoNotOptimize(b.engine->lines(block).size());
+  }
+}
+
+void BM_LayoutNewParagraphWrapped(benchmark::State& state) {
+  layOutParagraph(state, stage::TextAlign::Right);
+}
+BENCHMARK(BM_LayoutNewParagraphWrapped);
+
+void BM_LayoutNewParagraphJustified(benchmark::State& state) {
+  layOutParagraph(state, stage::TextAlign::Justify);
+}
+BENCHMARK(BM_LayoutNewParagraphJustified);
 
 void BM_LayoutCachedArabicLine(benchmark::State& state) {
   Bench b(state);

@@ -3,6 +3,7 @@
 #include "questions/text_range.h"
 #include "stage/audio/audio.h"
 #include "stage/display/button.h"
+#include "stage/input/controls.h"
 #include "stage/movie/instantiate.h"
 #include "stage/stage.h"
 
@@ -19,18 +20,27 @@ constexpr double kMarkPadding = 14;
 }  // namespace
 
 McItem::McItem(stage::Clip& self) : self_(self) {
+  self.setFocusGroup(true);  // the arrows move between the options
   self.setFrameAction(1, [this] { setUp(); });
 }
 
 void McItem::setUp() {
   aa_ = 0;
   self_.stop();
-  auto arm = [this](const char* name, const char* handlerName, stage::Handler h) {
-    if (auto* b = dynamic_cast<stage::Button*>(part(name))) b->arm(handlerName, std::move(h));
+  // An option is known by its words: the button is only the panel under them.
+  auto arm = [this](const char* name, const char* option, const char* handlerName,
+                    stage::Handler h) {
+    auto* b = dynamic_cast<stage::Button*>(part(name));
+    if (!b) return;
+    b->arm(handlerName, std::move(h));
+    b->setRole(stage::Role::Option);
+    if (auto* words = dynamic_cast<stage::TextBlock*>(part(option))) {
+      if (std::string name = stage::controlName(*words); !name.empty()) b->setLabel(name);
+    }
   };
-  arm("q1a", "fl_ClickToPosition", [this] { fl_ClickToPosition(); });
-  arm("q1b", "flr_ClickToPositionb", [this] { flr_ClickToPositionb(); });
-  arm("q1c", "flr_ClickToPositionc", [this] { flr_ClickToPositionc(); });
+  arm("q1a", "t1", "fl_ClickToPosition", [this] { fl_ClickToPosition(); });
+  arm("q1b", "t2", "flr_ClickToPositionb", [this] { flr_ClickToPositionb(); });
+  arm("q1c", "t3", "flr_ClickToPositionc", [this] { flr_ClickToPositionc(); });
   layBlankOverStem();
   layMarkUnderRightOption();
 }

@@ -33,10 +33,12 @@ void QuestionPager::showPage() {
   if (auto* next = stage::findDescendantAs<stage::Button>(self_, kNext)) {
     next->arm("nextPage", [this] { nextPage(); });
     next->setAlpha(page < self_.totalFrames() ? 1 : kSpentTurnAlpha);
+    next->setEnabled(page < self_.totalFrames());
   }
   if (auto* previous = stage::findDescendantAs<stage::Button>(self_, kPrevious)) {
     previous->arm("previousPage", [this] { previousPage(); });
     previous->setAlpha(page > 1 ? 1 : kSpentTurnAlpha);
+    previous->setEnabled(page > 1);
   }
   setMarksInHeadingGaps();
   showPageNumber(page);

@@ -16,6 +16,8 @@ constexpr int kTickFrame = 3;
 }  // namespace
 
 TfAnswerWidget::TfAnswerWidget(stage::Clip& self) : self_(self) {
+  // The arrows move between the two marks.
+  self.setFocusGroup(true);
   self.setFrameAction(1, [this] {
     self_.stop();
     arm("btwr", "mm", [this] { mm(); });
@@ -28,8 +30,10 @@ TfAnswerWidget::TfAnswerWidget(stage::Clip& self) : self_(self) {
 }
 
 void TfAnswerWidget::arm(const char* mark, const char* handlerName, stage::Handler handler) {
-  if (auto* b = stage::findDescendantAs<stage::Button>(self_, mark))
+  if (auto* b = stage::findDescendantAs<stage::Button>(self_, mark)) {
     b->arm(handlerName, std::move(handler), stage::PointerEvent::Press);
+    b->setRole(stage::Role::Mark);
+  }
 }
 
 void TfAnswerWidget::mm() {

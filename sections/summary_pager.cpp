@@ -27,6 +27,9 @@ SummaryPager::SummaryPager(stage::Clip& self) : self_(self) {
 
 void SummaryPager::showPage() {
   self_.stop();
+  // The last page has no next: the keyboard passes the button by.
+  if (auto* next = stage::findDescendantAs<stage::Button>(self_, "button_22"))
+    next->setEnabled(self_.currentFrame() < self_.totalFrames());
   // The heading is one block for all pages; each lesson's pages carry its text, hidden.
   auto* heading = stage::findDescendantAs<stage::TextBlock>(self_, "textField_21");
   auto* source = stage::findDescendantAs<stage::TextBlock>(self_, "lessonHeading");

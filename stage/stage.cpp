@@ -111,6 +111,7 @@ void Stage::setRoot(std::unique_ptr<Node> root) {
   markChanged();
   if (auto* clip = dynamic_cast<Clip*>(root_.get())) clip->start();
   flushTrash();
+  input_.focus().refresh();
 }
 
 void Stage::setOverlay(std::unique_ptr<Node> overlay) {
@@ -129,6 +130,7 @@ void Stage::tickFrame() {
   if (services_.fetcher) services_.fetcher->deliver();
   clock_.runPosted();
   flushTrash();
+  input_.focus().refresh();
 }
 
 void Stage::trash(std::unique_ptr<Node> node) {

@@ -1,7 +1,5 @@
 #include "tests/driver_session.h"
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,55 +12,15 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
-DriverSession::DriverSession(std::vector<std::string> args) {
-  int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) return;
-  pid_ = fork();
-  if (pid_ == 0) {
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    close(in[1]);
-    close(out[0]);
-    std::vector<std::string> command = programCommand(DRIVER_PATH, std::move(args));
-    std::vector<char*> argv;
-    for (auto& a : command) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  toChild_ = in[1];
-  fromChild_ = out[0];
-}
-
-DriverSession::~DriverSession() {
-  if (toChild_ >= 0) close(toChild_);
-  if (fromChild_ >= 0) close(fromChild_);
-  if (pid_ > 0) {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-}
+DriverSession::DriverSession(std::vector<std::string> args)
+    : process_(programCommand(DRIVER_PATH, std::move(args))) {}
 
 json DriverSession::send(const std::string& command) {
-  std::string line = command + "\n";
-  if (write(toChild_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-    return json{{"ok", false}, {"error", "driver is gone"}};
-  while (true) {
-    size_t nl = buffer_.find('\n');
-    if (nl != std::string::npos) {
-      std::string answer = buffer_.substr(0, nl);
-      buffer_.erase(0, nl + 1);
-      auto parsed = json::parse(answer, nullptr, false);
-      if (parsed.is_discarded()) return json{{"ok", false}, {"error", "not JSON: " + answer}};
-      return parsed;
-    }
-    char chunk[65536];
-    ssize_t n = read(fromChild_, chunk, sizeof chunk);
-    if (n <= 0) return json{{"ok", false}, {"error", "driver closed its output"}};
-    buffer_.append(chunk, static_cast<size_t>(n));
-  }
+  std::optional<std::string> answer = process_.send(command, -1);
+  if (!answer) return json{{"ok", false}, {"error", "the driver is gone"}};
+  auto parsed = json::parse(*answer, nullptr, false);
+  if (parsed.is_discarded()) return json{{"ok", false}, {"error", "not JSON: " + *answer}};
+  return parsed;
 }
 
 namespace {

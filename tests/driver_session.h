@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/process.h"
+
 namespace testing_support {
 
 using nlohmann::json;
@@ -14,11 +16,8 @@ class DriverSession {
  public:
   // Extra arguments go to the driver as they are (--app-dir, --os, --seed, --movie).
   explicit DriverSession(std::vector<std::string> args = {});
-  ~DriverSession();
-  DriverSession(const DriverSession&) = delete;
-  DriverSession& operator=(const DriverSession&) = delete;
 
-  bool started() const { return pid_ > 0; }
+  bool started() const { return process_.started(); }
   json send(const std::string& command);  // one command, its one-line answer parsed
 
   // Conveniences over send(); each fails the test when the driver answers ok false.
@@ -33,9 +32,7 @@ class DriverSession {
   json state();
 
  private:
-  int pid_ = -1;
-  int toChild_ = -1, fromChild_ = -1;
-  std::string buffer_;
+  tools::LineProcess process_;
 };
 
 // A temporary application folder: links to the built one's fonts, sounds and movies, with the

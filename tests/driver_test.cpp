@@ -6,6 +6,7 @@
 
 #include "tests/driver_session.h"
 #include "tests/program_command.h"
+#include "tools/process.h"
 
 namespace {
 
@@ -153,32 +154,36 @@ TEST(DriverDeepTree, DoubleStarsMatchWithoutBacktrackingAndTheTreeIsWholeToTheBo
 
 TEST(DriverQuit, AnswersThenExitsWithoutReadingFurther) {
   AppDirCopy app{{{"unit.movie", fixture("driver/unit.movie")}}};
-  std::string cmd = "printf 'quit\\nfind ext\\n' | " +
-                    testing_support::programShellCommand(DRIVER_PATH, {"--app-dir", app.dir()}) +
-                    " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  EXPECT_EQ(pclose(p), 0);
-  EXPECT_EQ(out, "{\"ok\":true}\n");
+  tools::Finished done = tools::runToEnd(
+      {testing_support::programCommand(DRIVER_PATH, {"--app-dir", app.dir()})}, "quit\nfind ext\n");
+  EXPECT_EQ(done.status, 0);
+  EXPECT_EQ(done.output, "{\"ok\":true}\n");
 }
 
-TEST(DriverStart, RefusesABrokenMovieNamingFileAndLine) {
-  AppDirCopy app{
-      {{"unit.movie",
-        "<movie width=\"800\" height=\"600\" fps=\"20\" root=\"R\">\n<clip/>\n</movie>"}}};
-  std::string cmd = testing_support::programShellCommand(DRIVER_PATH, {"--app-dir", app.dir()}) +
-                    " </dev/null 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  int status = pclose(p);
-  EXPECT_NE(status, 0);
-  EXPECT_NE(out.find("unit.movie:2"), std::string::npos) << out;
+TEST(DriverStart, RefusesWhatItCannotRunWithAClearMessage) {
+  struct Case {
+    std::string movie;
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {"<movie width=\"800\" height=\"600\" fps=\"20\" root=\"R\">\n<clip/>\n</movie>",
+       {},
+       2,
+       "unit.movie:2"},
+      {"", {"--seed", "abc"}, 2, "--seed takes a whole number, not \"abc\""},
+      {"", {"--seed", "-1"}, 2, "--seed takes a whole number"},
+      {"", {"--seed", "99999999999999999999"}, 2, "--seed takes a whole number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    AppDirCopy app{{{"unit.movie", c.movie.empty() ? fixture("driver/unit.movie") : c.movie}}};
+    std::vector<std::string> args{"--app-dir", app.dir()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    tools::Finished done = tools::runToEnd({testing_support::programCommand(DRIVER_PATH, args)});
+    EXPECT_EQ(done.status, c.status) << done.output;
+    EXPECT_NE(done.output.find(c.says), std::string::npos) << done.output;
+  }
 }
 
 }  // namespace

@@ -10,28 +10,17 @@
 
 #include "tests/driver_session.h"
 #include "tests/program_command.h"
+#include "tools/process.h"
 
 namespace {
 
-struct CheckRun {
-  int status;
-  std::string output;
-};
-
-CheckRun check(const std::string& appDir, std::vector<std::string> args = {}) {
+tools::Finished check(const std::string& appDir, std::vector<std::string> args = {}) {
   args.insert(args.begin(), {"--app-dir", appDir});
-  std::string cmd = testing_support::programShellCommand(CHECK_PATH, std::move(args)) + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  CheckRun r{-1, ""};
-  if (!p) return r;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) r.output += buf;
-  r.status = pclose(p);
-  return r;
+  return tools::runToEnd({testing_support::programCommand(CHECK_PATH, std::move(args))});
 }
 
 TEST(MovieCheck, TheUnitFitsEveryTextInItsBoxAndKeepsItReadable) {
-  CheckRun r = check(DIST_DIR);
+  tools::Finished r = check(DIST_DIR);
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find(" 0 running out of their box, 0 below 4.5:1 contrast"), std::string::npos)
       << r.output;
@@ -54,7 +43,7 @@ TEST(MovieCheck, ReportsATextTooFaintOnThePlainFillBeneathIt) {
 <place symbol="Pill" name="pill" x="500" y="10"/>
 </clip>
 </movie>)xml"}}};
-  CheckRun r = check(app.dir());
+  tools::Finished r = check(app.dir());
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("at faint in #ffffff on #b98d5e has contrast 3.0:1"), std::string::npos)
       << r.output;
@@ -72,7 +61,7 @@ TEST(MovieCheck, ReportsXmlThatACutOffDeclarationSwallowed) {
        {"parts/items.xml",
         "<?xml version=\"1.0\" encoding=\"U    <place symbol=\"A\" frames=\"1\"/>\n"
         "    <place symbol=\"A\" frames=\"2\"/>-8\"?>\n<library><clip name=\"A\"/></library>"}}};
-  CheckRun r = check(app.dir());
+  tools::Finished r = check(app.dir());
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("parts/items.xml:1: malformed XML: the XML declaration's encoding"),
             std::string::npos)
@@ -87,7 +76,7 @@ TEST(MovieCheck, ReportsATextRunningOutOfItsBoxOnTheFrameItShows) {
 <text name="long" frames="2" width="60" font="Simplified Arabic" size="20">.هذه جملة أطول من صندوقها بكثير</text>
 </clip>
 </movie>)"}}};
-  CheckRun r = check(app.dir());
+  tools::Finished r = check(app.dir());
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("Root frame 2: text"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("in a box of 60"), std::string::npos) << r.output;
@@ -102,7 +91,7 @@ TEST(MovieCheck, ReportsATextTallerThanTheHeightItIsGiven) {
 <text name="short" width="400" height="40" font="Simplified Arabic" size="20">.سطر&#10;.سطر</text>
 </clip>
 </movie>)"}}};
-  CheckRun r = check(app.dir());
+  tools::Finished r = check(app.dir());
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("at short is 50 high in a box of 40"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("at roomy"), std::string::npos) << r.output;
@@ -126,10 +115,10 @@ constexpr const char* kPage = R"(<movie width="600" height="850" fps="24" root="
 
 TEST(MovieCheck, LayoutReportsOverlappingTextsAndDrawingsOffTheStage) {
   testing_support::AppDirCopy app{{{"page.movie", kPage}}};
-  CheckRun plain = check(app.dir(), {"page.movie"});
+  tools::Finished plain = check(app.dir(), {"page.movie"});
   EXPECT_EQ(plain.status, 0) << "layout rules are asked for: " << plain.output;
 
-  CheckRun r = check(app.dir(), {"--layout", "page.movie"});
+  tools::Finished r = check(app.dir(), {"--layout", "page.movie"});
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("texts \"two\" at touching and \"three\" at over overlap"),
             std::string::npos)
@@ -163,7 +152,7 @@ constexpr const char* kFigures = R"(<movie width="600" height="850" fps="24" roo
 
 TEST(MovieCheck, LayoutReportsWhatAFigureDrawsOutsideItsFrame) {
   testing_support::AppDirCopy app{{{"figures.movie", kFigures}}};
-  CheckRun r = check(app.dir(), {"--layout", "figures.movie"});
+  tools::Finished r = check(app.dir(), {"--layout", "figures.movie"});
   EXPECT_NE(r.status, 0);
   for (const char* fault :
        {"shape at figure/corner", "shape at figure/stroke", "text \"touching\" at figure/touching",
@@ -181,7 +170,7 @@ TEST(MovieCheck, ReportsABrokenFileWithItsLine) {
       {{"unit.movie",
         "<movie width=\"800\" height=\"600\" fps=\"24\" root=\"Root\">\n"
         "<clip name=\"Root\"><place symbol=\"Gone\"/></clip>\n</movie>"}}};
-  CheckRun r = check(app.dir());
+  tools::Finished r = check(app.dir());
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("unit.movie:2: symbol \"Gone\" does not exist"), std::string::npos)
       << r.output;
@@ -193,31 +182,29 @@ TEST(MovieCheck, WatchingReportsAgainOnEverySave) {
       "<movie width=\"800\" height=\"600\" fps=\"24\" root=\"Root\">\n<clip "
       "name=\"Root\"/>\n</movie>";
   testing_support::AppDirCopy app{{{"unit.movie", good}}};
-  std::string cmd =
-      testing_support::programShellCommand(CHECK_PATH, {"--app-dir", app.dir(), "--watch"});
-  // The shell tells the checker's process id first, so that the test can end it.
-  FILE* p = popen(("sh -c 'exec 2>&1; \"$0\" \"$@\" & echo $!; wait' " + cmd).c_str(), "r");
-  ASSERT_TRUE(p);
-  char buf[512];
-  auto nextLine = [&] { return fgets(buf, sizeof buf, p) ? std::string(buf) : std::string(); };
-  int pid = std::stoi(nextLine());
-  EXPECT_NE(nextLine().find("1 movie(s)"), std::string::npos);
+  tools::LineProcess checker(
+      testing_support::programCommand(CHECK_PATH, {"--app-dir", app.dir(), "--watch"}),
+      tools::Child::Streams::PipeAll);
+  // The next line that says something; empty once the checker is gone or silent for a minute.
+  auto nextReport = [&] {
+    std::optional<std::string> line;
+    while ((line = checker.readLine(60000)) && line->empty()) {
+    }
+    return line.value_or("");
+  };
+  EXPECT_NE(nextReport().find("1 movie(s)"), std::string::npos);
   auto save = [&](const std::string& text) {
     std::ofstream(app.dir() + "/unit.movie", std::ios::binary | std::ios::trunc) << text;
   };
   save(
       "<movie width=\"800\" height=\"600\" fps=\"24\" root=\"Root\">\n"
       "<clip name=\"Root\"><place symbol=\"Gone\"/></clip>\n</movie>");
-  std::string line;
-  while ((line = nextLine()) == "\n") {
-  }
+  std::string line = nextReport();
   EXPECT_NE(line.find("unit.movie:2: symbol \"Gone\" does not exist"), std::string::npos) << line;
   save(good);
-  while ((line = nextLine()) == "\n") {
-  }
+  line = nextReport();
   EXPECT_NE(line.find("1 movie(s)"), std::string::npos) << line;
-  kill(pid, SIGTERM);
-  pclose(p);
+  checker.child().stop(SIGTERM);
 }
 
 }  // namespace

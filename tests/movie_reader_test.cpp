@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "stage/display/loader.h"
+#include "stage/movie/memory_files.h"
 #include "stage/movie/movie_reader.h"
 #include "stage/player.h"
-#include "stage/movie/memory_files.h"
 
 namespace {
 
@@ -121,6 +121,8 @@ TEST(MovieReader, RefusesBrokenFilesNamingFileLineAndProblem) {
       {"text without width", "<text name=\"T\">x</text>", 2, "attribute width is missing"},
       {"middle without height", "<text name=\"T\" width=\"9\" valign=\"middle\">x</text>", 2,
        "needs the height"},
+      {"unknown direction", "<text name=\"T\" width=\"9\" dir=\"rtl-ish\">x</text>", 2,
+       "dir must be ltr, rtl or auto"},
       {"clip on a line",
        "<shape name=\"S\"><line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\" clip=\"true\"/></shape>", 2,
        "no inside to clip to"},
@@ -329,7 +331,8 @@ TEST(MovieReader, ReadsTextVerbatimAndTemplatesWithOverrides) {
       "m.movie",
       movieWith(
           "<clip name=\"Item\"><text name=\"label\" width=\"100\" align=\"right\"> "
-          "الكتاب المدرسى</text></clip>\n"
+          "الكتاب المدرسى</text>"
+          "<text name=\"body\" width=\"100\" align=\"justify\" dir=\"rtl\">ب</text></clip>\n"
           "<clip name=\"Copy\" extends=\"Item\"><set target=\"label\" text=\"a&#10;b\"/></clip>"));
   auto r = stage::readMovie(files, "m.movie", registry);
   ASSERT_TRUE(r.ok()) << r.error().describe();
@@ -337,8 +340,12 @@ TEST(MovieReader, ReadsTextVerbatimAndTemplatesWithOverrides) {
   const auto& text = std::get<stage::TextDef>(r.value()->symbols.at(item.placements[0].symbol).def);
   EXPECT_EQ(text.text, " الكتاب المدرسى");
   EXPECT_EQ(text.style.align, stage::TextAlign::Right);
+  EXPECT_EQ(text.style.direction, stage::TextDirection::Ltr);
+  const auto& body = std::get<stage::TextDef>(r.value()->symbols.at(item.placements[1].symbol).def);
+  EXPECT_EQ(body.style.align, stage::TextAlign::Justify);
+  EXPECT_EQ(body.style.direction, stage::TextDirection::Rtl);
   const auto& copy = std::get<stage::ClipDef>(r.value()->symbols.at("Copy").def);
-  ASSERT_EQ(copy.placements.size(), 1u);
+  ASSERT_EQ(copy.placements.size(), 2u);
   ASSERT_EQ(copy.overrides.size(), 1u);
   EXPECT_EQ(*copy.overrides[0].text, "a\nb");
 }

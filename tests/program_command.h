@@ -15,16 +15,4 @@ inline std::vector<std::string> programCommand(const std::string& program,
   return argv;
 }
 
-// The same as one line for the shell, each word quoted.
-inline std::string programShellCommand(const std::string& program,
-                                       std::vector<std::string> args = {}) {
-  std::string line;
-  for (const std::string& word : programCommand(program, std::move(args))) {
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    line += (line.empty() ? "" : " ") + quoted + "'";
-  }
-  return line;
-}
-
 }  // namespace testing_support

@@ -10,15 +10,11 @@
 #include <vector>
 
 #include "tests/program_command.h"
+#include "tools/process.h"
 
 namespace {
 
-struct SoakRun {
-  int status;
-  std::string output;
-};
-
-SoakRun soak(const std::string& plan, std::vector<std::string> extra) {
+tools::Finished soak(const std::string& plan, std::vector<std::string> extra) {
   // In a cross build the driver runs through the emulator as well: the soak starts the launcher,
   // which is given the driver as its first argument.
   std::vector<std::string> driver = testing_support::programCommand(DRIVER_PATH);
@@ -26,19 +22,12 @@ SoakRun soak(const std::string& plan, std::vector<std::string> extra) {
   args.insert(args.end(), extra.begin(), extra.end());
   args.push_back("--");
   args.insert(args.end(), driver.begin() + 1, driver.end());
-  std::string cmd = testing_support::programShellCommand(SOAK_PATH, args) + " 2>&1";
-  SoakRun r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) r.output += buf;
-  r.status = pclose(p);
-  return r;
+  return tools::runToEnd({testing_support::programCommand(SOAK_PATH, args)});
 }
 
 TEST(Soak, RandomInputOverEveryScreenKeepsEveryInvariant) {
-  SoakRun r = soak(std::string(SOURCE_DIR) + "/tools/soak_screens.txt",
-                   {"--events", "3000", "--visit", "250", "--report-every", "1000"});
+  tools::Finished r = soak(std::string(SOURCE_DIR) + "/tools/soak_screens.txt",
+                           {"--events", "3000", "--visit", "250", "--report-every", "1000"});
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("soak: 3000 events, no fault"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("not reached"), std::string::npos) << r.output;
@@ -48,7 +37,7 @@ TEST(Soak, RandomInputOverEveryScreenKeepsEveryInvariant) {
 TEST(Soak, ReportsARootRestingOutsideTheSectionsFrames) {
   std::string plan = ::testing::TempDir() + "soak-plan-" + std::to_string(getpid()) + ".txt";
   std::ofstream(plan) << "screen home 1\nrest 3 5\n";
-  SoakRun r = soak(plan, {"--events", "10"});
+  tools::Finished r = soak(plan, {"--events", "10"});
   std::remove(plan.c_str());
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("FAULT after 10 events (seed 7): the root rests on frame "),

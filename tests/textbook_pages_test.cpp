@@ -18,6 +18,7 @@
 #include "stage/player.h"
 #include "stage/text/text_engine.h"
 #include "tests/program_command.h"
+#include "tools/process.h"
 
 namespace {
 
@@ -183,13 +184,9 @@ TEST_F(TextbookPages, NoLineOfArabicBeginsWithANumeral) {
 TEST(TextbookPagesCheck, EveryPageKeepsToThePageRules) {
   std::vector<std::string> args = {"--app-dir", DIST_DIR, "--layout"};
   for (int entry = 1; entry <= kPages; ++entry) args.push_back(pageFile(entry));
-  std::string cmd = testing_support::programShellCommand(CHECK_PATH, args) + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  EXPECT_EQ(pclose(p), 0) << out;
+  tools::Finished done = tools::runToEnd({testing_support::programCommand(CHECK_PATH, args)});
+  const std::string& out = done.output;
+  EXPECT_EQ(done.status, 0) << out;
   EXPECT_NE(out.find("31 movie(s)"), std::string::npos) << out;
   EXPECT_NE(out.find(" 0 running out of their box, 0 below 4.5:1 contrast, 0 overlapping or outside"
                      " the stage"),

@@ -17,6 +17,7 @@
 #include "tests/driver_session.h"
 #include "tests/program_command.h"
 #include "tests/render_images.h"
+#include "tools/process.h"
 
 namespace {
 
@@ -33,83 +34,10 @@ bool onPath(const std::string& tool) {
   return false;
 }
 
-// A child process with a fixed argument list (no shell), ended by its pid when done with.
-class Child {
- public:
-  Child(std::vector<std::string> argv, std::vector<std::string> env, bool quiet = true) {
-    pid_ = fork();
-    if (pid_ != 0) return;
-    for (auto& e : env) putenv(e.data());
-    if (quiet) {
-      freopen("/dev/null", "w", stdout);
-      freopen("/dev/null", "w", stderr);
-    }
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  ~Child() { stop(SIGKILL); }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  bool running() {
-    if (pid_ <= 0) return false;
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == 0) return true;
-    pid_ = -1;
-    status_ = status;
-    return false;
-  }
-  // Sends the signal and waits for the end; the wait status, or nothing if it did not end.
-  std::optional<int> stop(int sig, std::chrono::milliseconds patience = 5000ms) {
-    if (!running()) return status_;
-    kill(pid_, sig);
-    for (auto until = std::chrono::steady_clock::now() + patience;
-         std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(20ms)) {
-      if (!running()) return status_;
-    }
-    return std::nullopt;
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-};
-
-struct Finished {
-  int status = -1;
-  std::string text;  // standard output and error together
-};
-
-// A short command run to its end.
-Finished run(std::vector<std::string> argv, std::vector<std::string> env) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    dup2(out[1], 2);
-    close(out[0]);
-    for (auto& e : env) putenv(e.data());
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(out[1]);
-  Finished done;
-  char buf[4096];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) done.text.append(buf, size_t(n));
-  close(out[0]);
-  waitpid(pid, &done.status, 0);
-  return done;
-}
+using tools::Child;
 
 std::string output(std::vector<std::string> argv, const std::string& display) {
-  return run(std::move(argv), {"DISPLAY=" + display}).text;
+  return tools::runToEnd({std::move(argv), {"DISPLAY=" + display}}).output;
 }
 
 bool eventually(const std::function<bool()>& check, std::chrono::milliseconds patience = 20000ms) {
@@ -162,34 +90,41 @@ class WindowEndToEnd : public ::testing::TestWithParam<const char*> {
     int chosen[2];
     ASSERT_EQ(pipe(chosen), 0);
     xvfb = std::make_unique<Child>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(chosen[1]), "-screen", "0",
-                                 std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24",
-                                 "-nolisten", "tcp"},
-        std::vector<std::string>{});
+        tools::Command{
+            {"Xvfb", "-displayfd", std::to_string(chosen[1]), "-screen", "0",
+             std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24", "-nolisten", "tcp"},
+            {}},
+        Child::Streams::Discard);
     close(chosen[1]);
     int n = displayFrom(chosen[0]);
     close(chosen[0]);
     ASSERT_GE(n, 0) << "Xvfb did not start";
     display = ":" + std::to_string(n);
-    wm = std::make_unique<Child>(
-        std::vector<std::string>{"matchbox-window-manager", "-use_titlebar", "no"},
-        std::vector<std::string>{"DISPLAY=" + display});
     // A window mapped before the window manager runs is managed later, without full screen.
-    ASSERT_TRUE(eventually([&] {
-      return run({"xdotool", "get_num_desktops"}, {"DISPLAY=" + display}).status == 0;
-    })) << "the window manager did not start";
+    // Under load the manager can die before it has taken the screen, and the property it sets
+    // outlives it: it counts as up only while it runs, and a manager that died is started again.
+    auto desktops = [&] {
+      return tools::runToEnd({{"xdotool", "get_num_desktops"}, {"DISPLAY=" + display}}).status == 0;
+    };
+    bool managed = false;
+    for (int attempt = 0; attempt < 3 && !managed; ++attempt) {
+      wm =
+          std::make_unique<Child>(tools::Command{{"matchbox-window-manager", "-use_titlebar", "no"},
+                                                 {"DISPLAY=" + display}},
+                                  Child::Streams::Discard);
+      managed = eventually([&] { return !wm->running() || desktops(); }) && wm->running();
+    }
+    ASSERT_TRUE(managed) << "the window manager did not start";
   }
 
   std::unique_ptr<Child> startCourseware(const testing_support::AppDirCopy& app,
                                          std::vector<std::string> args = {}) {
-    return std::make_unique<Child>(
+    return std::make_unique<Child>(tools::Command{
         testing_support::programCommand(app.dir() + "/courseware", std::move(args)),
         // Leak checking stays with the in-process tests: the X and GL client libraries keep
         // allocations until exit that are not ours.
-        std::vector<std::string>{"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
-                                 "ASAN_OPTIONS=detect_leaks=0",
-                                 std::string(stage::kDrawingPathVariable) + "=" + GetParam()},
-        false);
+        {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
+         std::string(stage::kDrawingPathVariable) + "=" + GetParam()}});
   }
 
   std::optional<Image> screenshot() {
@@ -293,10 +228,11 @@ TEST(CoursewareStart, BrokenMovieIsReportedWithItsFileAndLine) {
       "<?xml version=\"1.0\"?>\n<movie width=\"1280\" height=\"800\" fps=\"24\" "
       "root=\"Nowhere\">\n<clip name=\"A\">\n</movie>\n");
   // No display: the report must come before any window is needed.
-  Finished done = run(testing_support::programCommand(app->dir() + "/courseware"),
-                      {"DISPLAY=", "SDL_AUDIODRIVER=dummy"});
-  EXPECT_TRUE(WIFEXITED(done.status) && WEXITSTATUS(done.status) == 1) << done.text;
-  EXPECT_NE(done.text.find("unit.movie:"), std::string::npos) << done.text;
+  tools::Finished done =
+      tools::runToEnd({testing_support::programCommand(app->dir() + "/courseware"),
+                       {"DISPLAY=", "SDL_AUDIODRIVER=dummy"}});
+  EXPECT_EQ(done.status, 1) << done.output;
+  EXPECT_NE(done.output.find("unit.movie:"), std::string::npos) << done.output;
 }
 
 }  // namespace

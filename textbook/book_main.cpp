@@ -88,6 +88,7 @@ void BookMain::buildViewer() {
   }
   if (imageHolder_) {
     zoom_ = std::make_unique<PageZoom>(*imageHolder_);
+    imageHolder_->setRole(stage::Role::Page);
     // The page goes where the layout draws its paper, else over whatever the holder draws.
     stage::Node* paper = stage::findDescendant(*imageHolder_, "pageBox");
     stage::Rect box =
@@ -157,6 +158,7 @@ void BookMain::showListFault(const std::string& fault) {
 void BookMain::show(int index) {
   const ImageItem& item = imageDP_[static_cast<size_t>(index)];
   if (imageLoader_) imageLoader_->show(item.source, item.label);
+  if (imageHolder_) imageHolder_->setLabel(item.label);  // the page is known by its caption
   if (title_) stage::setTextWithin(*title_, item.label, titleWidth_);
   // The strip follows the page, whatever turned it, so the pupil never loses their place.
   if (imageTiles_) {

@@ -10,15 +10,14 @@
 #include "app/unit_behaviours.h"
 #include "app/unit_files.h"
 #include "stage/audio/recording_audio.h"
+#include "stage/core/guarded.h"
+#include "stage/core/whole_number.h"
 #include "stage/driver/driver.h"
-#include "stage/movie/files.h"
-#include "stage/platform/curl_fetcher.h"
-#include "stage/platform/library_cache.h"
+#include "stage/driver/json.h"
 #include "stage/platform/recording_platform.h"
-#include "stage/platform/seeded_random.h"
 #include "stage/reload/live_edits.h"
 #include "stage/render/snapshot.h"
-#include "stage/text/text_engine.h"
+#include "stage/runtime.h"
 
 namespace {
 
@@ -28,9 +27,7 @@ int usage() {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   // The system it runs on unless told otherwise, as the real application would see it.
   std::string appDir, os = SDL_GetPlatform(), movie = unit::kUnitMovie;
   std::optional<uint64_t> seed;
@@ -49,7 +46,11 @@ int main(int argc, char** argv) {
     } else if (a == "--os") {
       os = v;
     } else if (a == "--seed") {
-      seed = std::stoull(v);
+      seed = stage::parseWholeNumber(v);
+      if (!seed) {
+        std::cerr << "courseware-driver: --seed takes a whole number, not \"" << v << "\"\n";
+        return 2;
+      }
     } else if (a == "--movie") {
       movie = v;
     } else if (a == "--setting") {
@@ -62,33 +63,22 @@ int main(int argc, char** argv) {
   }
   if (appDir.empty()) appDir = stage::AppFolder::executableDir();
 
-  auto text = stage::TextEngine::open(appDir);
-  if (!text) {
-    std::cerr << "courseware-driver: " << text.error().describe() << "\n";
+  stage::Runtime* running = nullptr;
+  stage::RecordingAudio audio([&] { return running ? running->stage().now() : 0.0; }, appDir);
+  stage::RecordingPlatform platform(os);
+  stage::Runtime::Options options;
+  options.appDir = appDir;
+  options.behaviours = unit::registerBehaviours;
+  options.seed = seed;
+  options.settings = std::move(settings);
+  options.noteReads = watch;
+  auto runtime = stage::Runtime::open(std::move(options), audio, platform);
+  if (!runtime) {
+    std::cerr << "courseware-driver: " << runtime.error().describe() << "\n";
     return 2;
   }
-  stage::AppFolder folder(appDir);
-  stage::ReadLog log(folder);  // read through only with --watch
-  const stage::Files& files = watch ? static_cast<const stage::Files&>(log) : folder;
-  stage::Player* playerRef = nullptr;
-  stage::RecordingAudio audio([&] { return playerRef ? playerRef->stage().now() : 0.0; }, appDir);
-  stage::RecordingPlatform platform(os);
-  stage::SeededRandom random = seed ? stage::SeededRandom(*seed) : stage::SeededRandom();
-  stage::BehaviourRegistry registry;
-  unit::registerBehaviours(registry);
-  stage::CurlFetcher fetcher;     // outlives the player, whose movies may have downloads in flight
-  stage::LibraryCache libraries;  // copies accepted in this run
-  stage::Services services;
-  services.audio = &audio;
-  services.platform = &platform;
-  services.random = &random;
-  services.text = text.value().get();
-  services.faces = text.value().get();
-  services.fetcher = &fetcher;
-  services.libraries = &libraries;
-  services.settings = &settings;
-  stage::Player player(files, registry, services);
-  playerRef = &player;
+  running = runtime.value().get();
+  stage::Player& player = running->player();
   if (auto s = player.open(movie); !s) {
     std::cerr << "courseware-driver: " << s.error().describe() << "\n";
     return 2;
@@ -100,11 +90,11 @@ int main(int argc, char** argv) {
   probes.hostCommands = [&] { return platform.hostCommands(); };
   probes.debugLines = [&] { return platform.debugLines(); };
   probes.snapshot = [&](const std::string& file) {
-    return stage::writeSnapshot(player.stage(), *text.value(), file);
+    return stage::writeSnapshot(player.stage(), running->text(), file);
   };
   std::unique_ptr<stage::LiveEdits> live;
   if (watch) {
-    auto watching = stage::LiveEdits::watch(appDir, player, log, registry, *text.value());
+    auto watching = running->watchEdits();
     if (!watching) {
       std::cerr << "courseware-driver: " << watching.error().describe() << "\n";
       return 2;
@@ -119,8 +109,27 @@ int main(int argc, char** argv) {
   stage::Driver driver(player, probes);
   std::string line;
   while (std::getline(std::cin, line)) {
-    std::cout << driver.handle(line) << std::endl;
+    std::string answer;
+    try {
+      answer = driver.handle(line);
+    } catch (...) {
+      // The script learns of it in the answer it waits for; then the driver ends, since the
+      // stage may be half way through a change.
+      std::cout << stage::Json::object()
+                       .boolean("ok", false)
+                       .str("error", "the driver failed: " + stage::currentFailure())
+                       .done()
+                << std::endl;
+      throw;
+    }
+    std::cout << answer << std::endl;
     if (driver.quitting()) break;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return stage::guardedMain("courseware-driver", [&] { return run(argc, argv); });
 }

@@ -7,6 +7,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   fonts-hosny-amiri fonts-noto-core fonts-liberation2
+  unicode-data
   sox xvfb xdotool imagemagick matchbox-window-manager
   clang-14 libclang-rt-14-dev
 )

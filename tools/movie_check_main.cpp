@@ -13,6 +13,7 @@
 
 #include "app/unit_behaviours.h"
 #include "app/unit_files.h"
+#include "stage/core/guarded.h"
 #include "stage/display/button.h"
 #include "stage/display/clip.h"
 #include "stage/display/text_block.h"
@@ -139,9 +140,7 @@ int report(const std::string& appDir, const std::vector<std::string>& movies, bo
   return checker.problems.empty() && checker.faint.empty() ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   std::string appDir = stage::AppFolder::executableDir();
   std::vector<std::string> movies;
   bool layout = false, watch = false;
@@ -175,4 +174,10 @@ int main(int argc, char** argv) {
     }
     std::cout << "\n";
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return stage::guardedMain("courseware-check", [&] { return run(argc, argv); });
 }

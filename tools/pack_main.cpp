@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/core/guarded.h"
 #include "stage/movie/files.h"
 #include "stage/platform/digest.h"
 #include "stage/text/font_map.h"
@@ -78,9 +79,7 @@ bool writeFile(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(out.flush());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   std::string dir, faces, out, stamp;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i], v = argv[i + 1];
@@ -132,4 +131,10 @@ int main(int argc, char** argv) {
   if (!writeFile(folder.dir() + stamp, text)) return fail("cannot write " + folder.dir() + stamp);
   std::cout << out << " " << packed.size() << " bytes, SHA-256 " << *digest << "\n";
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return stage::guardedMain("courseware-pack", [&] { return run(argc, argv); });
 }

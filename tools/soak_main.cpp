@@ -2,11 +2,13 @@
 // of a plan, checking after each step what must always hold, and the driver's resident memory.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -14,7 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/driver_process.h"
+#include "stage/core/guarded.h"
+#include "stage/core/whole_number.h"
+#include "tools/process.h"
 
 namespace {
 
@@ -94,7 +98,7 @@ struct Rect {
 
 class Soak {
  public:
-  Soak(tools::DriverProcess& driver, Plan plan, uint64_t seed)
+  Soak(tools::LineProcess& driver, Plan plan, uint64_t seed)
       : driver_(driver), plan_(std::move(plan)), rng_(seed) {}
 
   void run(uint64_t events, uint64_t reportEvery, int visitEvents) {
@@ -158,7 +162,11 @@ class Soak {
 
   // A press starts at most one of the answer sounds.
   void checkPress(const json& answer) {
-    if (answer["hit"].is_null()) return;
+    if (!answer["hit"].is_null()) checkOnePress();
+  }
+
+  // Since the last look, at most one answer sound started.
+  void checkOnePress() {
     uint64_t before = soundsSeen_;
     json s = ask("sounds", true);
     uint64_t total = s["dropped"].get<uint64_t>() + s["log"].size();
@@ -224,7 +232,9 @@ class Soak {
   }
 
   void oneEvent() {
-    static const char* keys[] = {"Escape", "Left", "Right", "Up", "Down", "Return", "space", "Tab"};
+    // The keyboard walks and presses the controls as a pupil without a pointer does.
+    static const char* keys[] = {"Escape", "Left",   "Right",     "Up",    "Down",
+                                 "Tab",    "Return", "Shift+Tab", "space", "Tab"};
     int kind = pick(100);
     auto [x, y] = point();
     if (kind < 40) {
@@ -242,7 +252,9 @@ class Soak {
     } else if (kind < 72) {
       checkPress(ask((pick(2) ? "down " : "up ") + at(x, y), true));
     } else if (kind < 82) {
-      ask(std::string("key ") + keys[pick(8)], true);
+      std::string key = keys[pick(10)];
+      ask("key " + key, true);
+      if (key == "Return" || key == "space") checkOnePress();  // a press, as a click is
     } else if (kind < 92) {
       ask("advance " + std::to_string(pick(11)), true);
     } else {
@@ -250,7 +262,7 @@ class Soak {
     }
   }
 
-  tools::DriverProcess& driver_;
+  tools::LineProcess& driver_;
   Plan plan_;
   std::mt19937_64 rng_;
   uint64_t events_ = 0, soundsSeen_ = 0;
@@ -268,9 +280,7 @@ int usage() {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   std::string driverPath, planFile;
   uint64_t events = 1000000, seed = 1, reportEvery = 10000;
   int visitEvents = 1000;
@@ -283,18 +293,21 @@ int main(int argc, char** argv) {
     }
     if (i + 1 >= argc) return usage();
     std::string v = argv[++i];
+    std::optional<uint64_t> number = stage::parseWholeNumber(v);
+    bool numeric = a == "--events" || a == "--seed" || a == "--visit" || a == "--report-every";
+    if (numeric && !number) return usage();
     if (a == "--driver") {
       driverPath = v;
     } else if (a == "--plan") {
       planFile = v;
     } else if (a == "--events") {
-      events = std::stoull(v);
+      events = *number;
     } else if (a == "--seed") {
-      seed = std::stoull(v);
+      seed = *number;
     } else if (a == "--visit") {
-      visitEvents = std::max(1, std::stoi(v));
+      visitEvents = int(std::clamp<uint64_t>(*number, 1, 1000000));
     } else if (a == "--report-every") {
-      reportEvery = std::max<uint64_t>(1, std::stoull(v));
+      reportEvery = std::max<uint64_t>(1, *number);
     } else {
       return usage();
     }
@@ -309,7 +322,8 @@ int main(int argc, char** argv) {
   }
   driverArgs.insert(driverArgs.end(), plan.driverArgs.begin(), plan.driverArgs.end());
   driverArgs.insert(driverArgs.end(), {"--seed", std::to_string(seed)});
-  tools::DriverProcess driver(driverPath, driverArgs);
+  driverArgs.insert(driverArgs.begin(), driverPath);
+  tools::LineProcess driver(driverArgs);
   if (!driver.started()) {
     std::cerr << "courseware-soak: cannot start " << driverPath << "\n";
     return 2;
@@ -332,4 +346,10 @@ int main(int argc, char** argv) {
               << rss.back().first << ": " << rss.back().second;
   std::cout << std::endl;
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return stage::guardedMain("courseware-soak", [&] { return run(argc, argv); });
 }

@@ -8,7 +8,7 @@ enum class ButtonState { Up, Over, Down };
 
 class Button : public Node {
  public:
-  explicit Button(NodeHost& host) : Node(host, NodeKind::Button) {}
+  explicit Button(NodeHost& host) : Node(host, NodeKind::Button) { setRole(Role::Button); }
 
   // Each state is a group; the hit area, when absent, is the up drawing.
   void setStates(std::unique_ptr<Node> up, std::unique_ptr<Node> over, std::unique_ptr<Node> down,
@@ -22,6 +22,11 @@ class Button : public Node {
     this->on(on, actionName, std::move(action));
   }
   bool interactive() const override { return true; }
+  bool armed() const { return listensTo(PointerEvent::Press) || listensTo(PointerEvent::Click); }
+  // A control with nothing to do where it stands (a page turn on the last page): the keyboard
+  // passes it by. The pointer still reaches it, and it still does nothing.
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool e) { enabled_ = e; }
   bool hitArea(Point stagePoint) const;
   Rect hitBounds() const;
 
@@ -31,6 +36,7 @@ class Button : public Node {
   Node* down_ = nullptr;
   Node* hit_ = nullptr;
   ButtonState state_ = ButtonState::Up;
+  bool enabled_ = true;
 };
 
 }  // namespace stage

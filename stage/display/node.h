@@ -17,6 +17,8 @@ class NodeHost;
 class Stage;
 
 enum class NodeKind { Group, Clip, Button, Text, Shape, Picture, Loader };
+// What a control is, for the keyboard and for assistive tools; Plain for what is no control.
+enum class Role { Plain, Button, Option, Mark, Page, Tile };
 // Move goes to the pressed node while the pointer is down, ReleaseOutside to it when the release
 // lands elsewhere; Wheel to the node under the pointer.
 enum class PointerEvent { Press, Release, Click, Over, Out, Move, Wheel, ReleaseOutside };
@@ -109,6 +111,19 @@ class Node {
   void dispatchKey(const std::string& key);
   void dispatchGesture(const Gesture& g);
 
+  // For assistive tools: the name a control is known by when it shows no text of its own (a
+  // picture), and what it is. A focus group (an item's marks or options) is walked by the arrows.
+  const std::string& label() const { return label_; }
+  void setLabel(std::string l) { label_ = std::move(l); }
+  Role role() const { return role_; }
+  void setRole(Role r) { role_ = r; }
+  bool focusGroup() const { return focusGroup_; }
+  void setFocusGroup(bool g) { focusGroup_ = g; }
+  // A scroller that shows any child the keyboard moves to (a tile strip): its children count as
+  // shown wherever it has scrolled them.
+  virtual bool revealsChildren() const { return false; }
+  virtual void reveal(const Node& descendant) { (void)descendant; }
+
   // Nothing below is drawn or hit outside this rectangle of local units.
   const std::optional<Rect>& clipRect() const { return clipRect_; }
   void setClipRect(std::optional<Rect> r);
@@ -143,7 +158,9 @@ class Node {
   NodeHost* host_;
   uint64_t id_;
   NodeKind kind_;
-  std::string name_, symbol_, className_;
+  std::string name_, symbol_, className_, label_;
+  Role role_ = Role::Plain;
+  bool focusGroup_ = false;
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
   bool visible_ = true;
   bool removed_ = false;

@@ -11,7 +11,7 @@ template <class T = Node>
 class NodeHandle {
  public:
   NodeHandle() = default;
-  NodeHandle(T* node) : node_(node) {  // NOLINT: a handle stands where a pointer stood
+  NodeHandle(T* node) : node_(node) {  // implicit: a handle stands where a pointer stood
     if (node) {
       presence_ = node->presence();
       id_ = node->id();

@@ -7,7 +7,11 @@
 
 namespace stage {
 
-enum class TextAlign { Left, Center, Right };
+// Justify: every line but a paragraph's last fills the box; the last stands at the paragraph's
+// starting side.
+enum class TextAlign { Left, Center, Right, Justify };
+// The paragraph direction: Auto takes it from the paragraph's first strong letter.
+enum class TextDirection { Ltr, Rtl, Auto };
 // Middle: the ink of the glyphs, not the line box, is centred in the block's given height, so a
 // label sits in the middle of its plate whatever its letters reach above or below the line.
 enum class TextVAlign { Top, Middle };
@@ -19,6 +23,7 @@ struct TextStyle {
   Color color{0, 0, 0, 255};
   TextAlign align = TextAlign::Left;
   TextVAlign valign = TextVAlign::Top;
+  TextDirection direction = TextDirection::Ltr;
   bool operator==(const TextStyle&) const = default;
 };
 

@@ -61,6 +61,18 @@ void TileList::setScroll(double s) {
   loadVisible();
 }
 
+void TileList::reveal(const Node& descendant) {
+  for (size_t i = 0; i < tiles_.size(); ++i) {
+    if (tiles_[i] != &descendant && !tiles_[i]->isAncestorOf(&descendant)) continue;
+    Rect r = tileRect(i);
+    double left = style_.window.x, right = style_.window.x + style_.window.w;
+    // The least scroll that shows the whole tile.
+    if (r.x + scroll_ < left) setScroll(left - r.x);
+    if (r.x + r.w + scroll_ > right) setScroll(right - r.x - r.w);
+    return;
+  }
+}
+
 void TileList::setItems(std::vector<TileItem> items) {
   if (items == items_ && !tiles_.empty()) return;
   items_ = std::move(items);
@@ -96,6 +108,8 @@ void TileList::build() {
     Rect r = tileRect(i);
     auto tile = std::make_unique<Node>(host());
     tile->setName("item" + std::to_string(item.id));
+    tile->setRole(Role::Tile);
+    tile->setLabel(item.label);
     tile->setPosition(r.x, r.y);
     Rect box{0, 0, r.w, r.h};
     Node* mark = tile->addChild(

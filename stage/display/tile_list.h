@@ -45,6 +45,9 @@ class TileList : public Node {
   void scrollToShow(int id);
   void onItemClick(std::function<void(const TileItem&)> handler) { click_ = std::move(handler); }
 
+  bool revealsChildren() const override { return true; }
+  void reveal(const Node& descendant) override;  // scrolls its tile into the window
+
   double scroll() const { return scroll_; }
   double maxScroll() const;
   void setScroll(double s);

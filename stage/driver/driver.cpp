@@ -13,6 +13,7 @@
 #include "stage/display/text_block.h"
 #include "stage/driver/json.h"
 #include "stage/driver/paths.h"
+#include "stage/input/controls.h"
 #include "stage/platform/fetcher.h"
 #include "stage/platform/platform.h"
 
@@ -60,7 +61,7 @@ Point Driver::visibleCentre(Node& n) const {
   return visiblePart.empty() ? b.centre() : visiblePart.centre();
 }
 
-std::string Driver::fields(Node& n) {
+std::string Driver::fields(Node& n, const Node* focused) {
   Stage& st = player_.stage();
   const auto& cfg = st.config();
   Rect b = n.stageBounds();
@@ -68,7 +69,14 @@ std::string Driver::fields(Node& n) {
   Node* hit = onStage ? st.hitTest(visibleCentre(n)) : nullptr;
   bool reachable = hit && (hit == &n || hit->isAncestorOf(&n) || n.isAncestorOf(hit));
   Json j = Json::object();
-  j.str("path", pathOf(n)).str("name", n.name()).str("symbol", n.symbol());
+  // The name and role are what a screen reader would be handed; the instance name ends the path.
+  j.str("path", pathOf(n)).str("name", controlName(n)).str("symbol", n.symbol());
+  if (const char* role = roleName(n.role()); *role) {
+    j.str("role", role);
+  } else {
+    j.null("role");
+  }
+  j.boolean("focused", &n == focused);
   if (n.className().empty()) {
     j.null("class");
   } else {
@@ -108,11 +116,12 @@ std::string Driver::fields(Node& n) {
 // Written into one string as the walk goes, with an explicit stack: a deep tree neither overflows
 // the stack nor copies its subtrees' text level after level.
 std::string Driver::describe(Node& n, bool withChildren) {
-  if (!withChildren) return fields(n);
+  const Node* focused = player_.stage().input().focus().focused();
+  if (!withChildren) return fields(n, focused);
   std::string out;
   std::vector<std::pair<Node*, size_t>> stack{{&n, 0}};
   auto open = [&](Node& node) {
-    std::string f = fields(node);
+    std::string f = fields(node, focused);
     f.pop_back();  // the closing brace: the children follow
     out += f + ",\"children\":[";
   };
@@ -215,7 +224,11 @@ std::string Driver::handle(const std::string& line) {
   if (cmd == "key") {
     if (rest.empty()) return failure("key needs a NAME");
     player_.key(rest);
-    return Json::object().boolean("ok", true).done();
+    Node* focus = st.input().focus().focused();
+    return Json::object()
+        .boolean("ok", true)
+        .raw("focus", focus ? Json::quote(pathOf(*focus)) : std::string("null"))
+        .done();
   }
   if (cmd == "advance" || cmd == "wait") {
     double n;
@@ -268,6 +281,7 @@ std::string Driver::handle(const std::string& line) {
       return a.done();
     };
     Platform& pf = st.platform();
+    Node* focus = st.input().focus().focused();
     return Json::object()
         .boolean("ok", true)
         .boolean("fullScreen", pf.fullScreen())
@@ -275,6 +289,8 @@ std::string Driver::handle(const std::string& line) {
         .raw("hostCommands", list(probes_.hostCommands))
         .raw("debugLines", list(probes_.debugLines))
         .str("pointer", st.pointerShape() == PointerShape::Hand ? "hand" : "auto")
+        .raw("focus", focus ? Json::quote(pathOf(*focus)) : std::string("null"))
+        .boolean("focusRing", st.input().focus().ringShown() && focus)
         .done();
   }
   if (cmd == "snapshot") {

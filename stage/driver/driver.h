@@ -37,7 +37,7 @@ class Driver {
 
  private:
   std::string describe(Node& n, bool withChildren);
-  std::string fields(Node& n);
+  std::string fields(Node& n, const Node* focused);
   std::string pointerAt(const std::string& verb, Node* target, Point p);
   Point visibleCentre(Node& n) const;
 

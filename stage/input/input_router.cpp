@@ -78,10 +78,12 @@ void InputRouter::followDrag() {
 
 void InputRouter::pointerMove(Point p) {
   pointer_ = p;
+  focus_.pointerUsed(nullptr);
   followDrag();
   if (Node* pressed = pressed_.get()) bubble(pressed, PointerEvent::Move);
   updateHover(hitTest(p));
   host_.flushTrash();
+  focus_.refresh();
 }
 
 void InputRouter::wheel(Point p, double dy) {
@@ -93,11 +95,25 @@ void InputRouter::wheel(Point p, double dy) {
 }
 
 void InputRouter::key(const std::string& name) {
-  std::vector<Node*> listeners;
-  if (Node* root = host_.root()) collectListeners(*root, &Node::listensToKeys, listeners);
-  for (Node* n : listeners) {
-    if (!n->removed()) n->dispatchKey(name);
+  if (!focus_.key(name)) {
+    std::vector<Node*> listeners;
+    if (Node* root = host_.root()) collectListeners(*root, &Node::listensToKeys, listeners);
+    for (Node* n : listeners) {
+      if (!n->removed()) n->dispatchKey(name);
+    }
   }
+  host_.flushTrash();
+  focus_.refresh();
+}
+
+void InputRouter::activate(Node& control) {
+  NodeHandle<> target = &control;
+  showState(target.get(), ButtonState::Down);
+  bubble(target.get(), PointerEvent::Press);
+  Node* hovered = hovered_.get();
+  showState(target.get(), target.get() == hovered ? ButtonState::Over : ButtonState::Up);
+  bubble(target.get(), PointerEvent::Release);
+  bubble(target.get(), PointerEvent::Click);
   host_.flushTrash();
 }
 
@@ -153,10 +169,12 @@ Node* InputRouter::pointerDown(Point p) {
   pointerMove(p);
   NodeHandle<> target = hitTest(p);
   pressed_ = target;
+  focus_.pointerUsed(target.get());
   showState(target.get(), ButtonState::Down);
   bubble(target.get(), PointerEvent::Press);
   Node* taker = target.get();  // null once it has gone: the flush frees it
   host_.flushTrash();
+  focus_.refresh();
   return taker;
 }
 
@@ -172,6 +190,7 @@ Node* InputRouter::pointerUp(Point p) {
   if (pressed && !onPressed) bubble(pressed.get(), PointerEvent::ReleaseOutside);
   Node* taker = target.get();
   host_.flushTrash();
+  focus_.refresh();
   return taker;
 }
 
@@ -186,7 +205,7 @@ void InputRouter::startDrag(Node& node) {
 }
 
 void InputRouter::release(const Node& node) {
-  // Keyboard focus, when it comes, lets go here too.
+  // The keyboard focus holds its control by id and hands on at its next refresh.
   for (NodeHandle<>* held : {&hovered_, &pressed_, &dragged_}) {
     if (held->get() == &node) held->reset();
   }

@@ -9,6 +9,7 @@
 #include "stage/display/node_handle.h"
 #include "stage/display/pointer_reading.h"
 #include "stage/input/gesture_tracker.h"
+#include "stage/input/keyboard_focus.h"
 
 namespace stage {
 
@@ -19,7 +20,7 @@ enum class PointerShape { Auto, Hand };
 class InputRouter : public PointerReading {
  public:
   // `area` is the stage's rectangle: nothing outside it is hit.
-  InputRouter(NodeHost& host, Rect area) : host_(host), area_(area) {}
+  InputRouter(NodeHost& host, Rect area) : host_(host), area_(area), focus_(host, *this, area) {}
 
   Node* hitTest(Point p) const;  // the deepest interactive node under the point, topmost first
   Node* pointerDown(Point p);    // returns the node that took the press, if any
@@ -30,8 +31,14 @@ class InputRouter : public PointerReading {
   // A wheel turn over the point: Wheel bubbles from the node under it; `wheelDelta` tells how far.
   void wheel(Point p, double dy);
   double wheelDelta() const override { return wheelDelta_; }
-  // Keys go to every key listener shown on the stage, in display order.
+  // Keys go first to the keyboard focus (Tab, Shift+Tab, Return, space, the arrows in a group),
+  // then to every key listener shown on the stage, in display order.
   void key(const std::string& name);
+  KeyboardFocus& focus() { return focus_; }
+  const KeyboardFocus& focus() const { return focus_; }
+  // A click made from the keyboard: press, release and click on the control, with its states.
+  void activate(Node& control);
+  Node* hovered() const { return hovered_.get(); }
   // Touch points: the first finger drives the pointer; a second one lets its press go (a
   // release without a click) and the two make a gesture.
   void fingerDown(int64_t id, Point p);
@@ -64,6 +71,7 @@ class InputRouter : public PointerReading {
   std::optional<int64_t> pointerFinger_;  // the finger that drives the pointer
   bool fingerPressed_ = false;            // it still holds its press
   PointerShape pointerShape_ = PointerShape::Auto;
+  KeyboardFocus focus_;
 };
 
 }  // namespace stage

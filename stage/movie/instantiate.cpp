@@ -97,6 +97,7 @@ std::unique_ptr<Node> MovieMaker::make(NodeHost& host, const std::string& key) {
     };
     button->setStates(state(b->up), state(b->over), state(b->down),
                       b->hasHit ? state(b->hit) : nullptr);
+    button->setLabel(b->label);
     node = std::move(button);
   } else if (auto* t = std::get_if<TextDef>(&sym.def)) {
     node = std::make_unique<TextBlock>(host, t->text, t->style, t->width, t->height, t->wrap);

@@ -48,6 +48,7 @@ struct ClipDef {
 
 struct ButtonDef {
   std::vector<PlacementDef> up, over, down, hit;
+  std::string label;  // its name for assistive tools, where its drawings show no words
   bool hasOver = false, hasDown = false, hasHit = false;
 };
 

@@ -223,10 +223,11 @@ class Reader {
       const char* length = inPlace ? "length" : "frames";
       read = take({length, "class", "extends"}, [&] { return readClip(src, n, length); });
     } else if (tag == "button") {
-      read = take({}, [&] { return readButton(src, n); });
+      read = take({"label"}, [&] { return readButton(src, n); });
     } else if (tag == "text") {
-      read = take({"width", "height", "font", "size", "bold", "color", "align", "valign", "wrap"},
-                  [&] { return readText(src, n); });
+      read = take(
+          {"width", "height", "font", "size", "bold", "color", "align", "valign", "wrap", "dir"},
+          [&] { return readText(src, n); });
     } else if (tag == "shape") {
       read = take({}, [&] { return readShape(src, n); });
     } else if (tag == "picture") {
@@ -321,6 +322,7 @@ class Reader {
       }
     }
     if (!hasUp) return src.error(n, "a button needs an <up> drawing");
+    def.label = n.attribute("label").value();
     if (!def.hasOver) def.over = def.up;
     if (!def.hasDown) def.down = def.up;
     return def;
@@ -350,6 +352,13 @@ class Reader {
     if (valign == "middle" && *h <= 0)
       return src.error(n, "valign=\"middle\" needs the height to centre the text in");
     if (valign == "middle") def.style.valign = TextVAlign::Middle;
+    std::string dir = n.attribute("dir").value();
+    if (dir == "rtl")
+      def.style.direction = TextDirection::Rtl;
+    else if (dir == "auto")
+      def.style.direction = TextDirection::Auto;
+    else if (!dir.empty() && dir != "ltr")
+      return src.error(n, "attribute dir must be ltr, rtl or auto, not \"" + dir + "\"");
     for (pugi::xml_node c : n.children()) {
       if (c.type() == pugi::node_element)
         return src.error(c, "a text block holds only text, not <" + std::string(c.name()) + ">");

@@ -89,7 +89,8 @@ Result<TextAlign> XmlSource::align(const pugi::xml_node& n) const {
   if (v.empty() || v == "left") return TextAlign::Left;
   if (v == "center") return TextAlign::Center;
   if (v == "right") return TextAlign::Right;
-  return error(n, "attribute align must be left, center or right, not \"" + v + "\"");
+  if (v == "justify") return TextAlign::Justify;
+  return error(n, "attribute align must be left, center, right or justify, not \"" + v + "\"");
 }
 
 Status XmlSource::optionalNumbers(

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "stage/core/guarded.h"
 #include "stage/platform/address_for_log.h"
 #include "stage/platform/curl_library.h"
 
@@ -115,22 +116,30 @@ std::unique_ptr<FetchRequest> CurlFetcher::start(const std::string& url, const F
       curlFailure_ = curl.error().describe();
     }
   }
-  if (!curl_) {
-    job->failure = curlFailure_;
-    std::lock_guard lock(mutex_);
-    job->finished = true;
-    jobs_.push_back(job);
-    return std::make_unique<CurlRequest>(job);
-  }
   std::lock_guard lock(mutex_);
   jobs_.push_back(job);
+  if (!curl_) {
+    job->failure = curlFailure_;
+    job->finished = true;
+    return std::make_unique<CurlRequest>(job);
+  }
   Job* raw = job.get();
-  job->worker = std::thread([this, raw, curl = curl_] {
-    download(*curl, *raw);
-    std::lock_guard lock(mutex_);
-    raw->finished = true;
-    finished_.notify_all();
-  });
+  try {
+    job->worker = std::thread([this, raw, curl = curl_] {
+      try {
+        download(*curl, *raw);
+      } catch (...) {  // out of memory for the body: the download fails, not the program
+        raw->body.clear();
+        raw->failure = currentFailure();
+      }
+      std::lock_guard lock(mutex_);
+      raw->finished = true;
+      finished_.notify_all();
+    });
+  } catch (...) {  // no thread for it: finished at once, as failed
+    job->failure = "the download could not start: " + currentFailure();
+    job->finished = true;
+  }
   return std::make_unique<CurlRequest>(job);
 }
 

@@ -133,6 +133,8 @@ void Compositor::gather(const Stage& stage, const Viewport& view, bool prepareFr
   layered_ = Matrix{};
   cache_.setOutputSize(view.outputWidth, view.outputHeight);
   if (Node* root = stage.root()) collect(*root, view.matrix(), 1, true);
+  // The focus ring over the screen, and what the authoring modes tell the author over both.
+  if (const Node* ring = stage.input().focus().ring()) collect(*ring, view.matrix(), 1, true);
   if (Node* overlay = stage.overlay()) collect(*overlay, view.matrix(), 1, true);
   wants_.clear();
   for (const Shown& s : shown_) {

@@ -28,14 +28,14 @@ class LayoutCache {
 
  private:
   using Tied = std::tuple<std::string_view, std::string_view, double, double, bool, bool, TextAlign,
-                          double, TextVAlign>;
+                          double, TextVAlign, TextDirection>;
   struct KeyView {
     const TextBlock& block;
     Tied tied() const {
       const TextStyle& s = block.style();
       return {block.text(), s.face,        s.size,  block.boxWidth(),
               s.bold,       block.wraps(), s.align, block.givenHeight(),
-              s.valign};
+              s.valign,     s.direction};
     }
   };
   struct Key {
@@ -48,14 +48,18 @@ class LayoutCache {
           wrap(b.wraps()),
           align(b.style().align),
           height(b.givenHeight()),
-          valign(b.style().valign) {}
+          valign(b.style().valign),
+          direction(b.style().direction) {}
     std::string text, face;
     double size, width;
     bool bold, wrap;
     TextAlign align;
     double height;
     TextVAlign valign;
-    Tied tied() const { return {text, face, size, width, bold, wrap, align, height, valign}; }
+    TextDirection direction;
+    Tied tied() const {
+      return {text, face, size, width, bold, wrap, align, height, valign, direction};
+    }
   };
   struct Less {
     using is_transparent = void;

@@ -1,5 +1,10 @@
 #pragma once
-// Shapes a stretch of text as one left-to-right paragraph: FriBidi orders it, HarfBuzz shapes it.
+// Shapes a line of a paragraph: its chars split into runs of one bidi level, script and font,
+// put in visual order (the bidi algorithm's rule L2) and shaped by HarfBuzz, each run seeing the
+// paragraph's text around it.
+#include <fribidi.h>
+#include <hb.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,9 +20,28 @@ struct ShapedGlyph {
   const Font* font = nullptr;
 };
 
-// The glyphs of chars [begin, end) in visual order. Each char is drawn with the first font of the
-// chain that has it; marks and joiners stay with the char before them so they attach to it.
-std::vector<ShapedGlyph> shape(const FontChain& chain, const std::vector<uint32_t>& chars,
-                               size_t begin, size_t end);
+// A paragraph's chars and, for each, its level, script and font.
+struct ShapingText {
+  const uint32_t* chars = nullptr;
+  const FriBidiLevel* levels = nullptr;
+  const hb_script_t* scripts = nullptr;
+  const Font* const* fonts = nullptr;
+  size_t size = 0;
+};
+
+// Reused between the lines of a layout.
+class Shaper {
+ public:
+  Shaper();
+  ~Shaper();
+  Shaper(const Shaper&) = delete;
+  Shaper& operator=(const Shaper&) = delete;
+
+  // The glyphs of chars [begin, end) of `text`, left to right.
+  std::vector<ShapedGlyph> shape(const ShapingText& text, size_t begin, size_t end);
+
+ private:
+  hb_buffer_t* buffer_;
+};
 
 }  // namespace stage

@@ -46,7 +46,7 @@ struct TextEngine::Impl {
     if (!chain) chain = fonts->chain(TextStyle{}.face, style.bold);
     if (!chain) return cache.insert(block, Layout{});  // the default face's file is broken
     LayoutRequest request{block.text(), style.size,          block.boxWidth(), block.wraps(),
-                          style.align,  block.givenHeight(), style.valign};
+                          style.align,  block.givenHeight(), style.valign,     style.direction};
     return cache.insert(block, layOut(*chain, request));
   }
 };

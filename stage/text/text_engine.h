@@ -1,6 +1,6 @@
 #pragma once
-// Text blocks laid out with FriBidi and HarfBuzz on FreeType faces, paragraphs left to right,
-// in the embedded faces of the font map, drawn with Cairo.
+// Text blocks laid out with FriBidi and HarfBuzz on FreeType faces, in the embedded faces of the
+// font map, drawn with Cairo.
 #include <cairo.h>
 
 #include <memory>
@@ -26,6 +26,7 @@ struct TextLine {
   double top = 0, baseline = 0, height = 0;
   double left = 0, width = 0;         // ink extent after alignment
   std::vector<TextCluster> clusters;  // in visual order, left to right
+  bool endsParagraph = false;         // the last line before a line break or the text's end
 };
 
 class TextEngine : public TextMeasurer, public FaceRegistry {

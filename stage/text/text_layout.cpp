@@ -1,5 +1,9 @@
 #include "stage/text/text_layout.h"
 
+#include <cmath>
+
+#include "stage/text/kashida.h"
+#include "stage/text/paragraph.h"
 #include "stage/text/shaper.h"
 #include "stage/text/utf8.h"
 
@@ -9,66 +13,177 @@ namespace {
 
 constexpr double kLineSpacing = 1.25;  // line height in ems
 constexpr double kFit = 1e-6;          // a line exactly as wide as the box fits
+constexpr double kTabStopEms = 2;
+constexpr double kMaxKashidaEms = 0.6;  // the most one join is lengthened by
+constexpr uint32_t kTatweel = 0x0640;
 
 struct LineSpan {
-  size_t begin, end;  // chars
+  size_t begin, end;  // chars of the paragraph
   size_t contentEnd;  // the spaces from here to the end hang
 };
 
-bool isSpace(uint32_t c) {
+bool breaksAfter(uint32_t c) {
   return c == ' ' || c == '\t' || c == 0x3000;
 }
 
-// Greedy: each line takes words while they fit; a word wider than the box gets a line of its own.
-void breakParagraph(const FontChain& chain, const CodePoints& cps, size_t begin, size_t end,
-                    double maxWidth, std::vector<LineSpan>& out) {
-  std::vector<double> prefix(end - begin + 1, 0.0);  // advance of chars [begin, begin + k)
-  for (const ShapedGlyph& g : shape(chain, cps.chars, begin, end))
-    prefix[g.cluster - begin + 1] += g.advance;
-  for (size_t k = 1; k < prefix.size(); ++k) prefix[k] += prefix[k - 1];
-  auto width = [&](size_t from, size_t to) { return prefix[to - begin] - prefix[from - begin]; };
+bool stretches(uint32_t c) {
+  return c == ' ' || c == 0x00A0 || c == 0x3000;
+}
 
-  size_t lineStart = begin, contentEnd = begin;
+// All in 26.6 pixels at the layout em.
+struct Metrics {
+  double unitsPerPixel;
+  double boxWidth;
+  double tabStop = kTabStopEms * Font::kLayoutEm * 64;
+  double nextTabStop(double x) const { return (std::floor(x / tabStop + kFit) + 1) * tabStop; }
+};
+
+// Greedy: each line takes words while they fit; a word wider than the box gets a line of its own.
+std::vector<LineSpan> breakParagraph(const Paragraph& p, const std::vector<double>& advances,
+                                     const Metrics& m) {
+  std::vector<LineSpan> out;
+  size_t n = p.size(), lineStart = 0, contentEnd = 0;
+  double lineWidth = 0;  // of [lineStart, i)
   bool hasWord = false;
-  for (size_t i = begin; i < end;) {
+  for (size_t i = 0; i < n;) {
     size_t wordEnd = i;
-    while (wordEnd < end && !isSpace(cps.chars[wordEnd])) ++wordEnd;
-    size_t next = wordEnd;
-    while (next < end && isSpace(cps.chars[next])) ++next;
-    if (hasWord && wordEnd > i && width(lineStart, wordEnd) > maxWidth + kFit) {
+    double word = 0;
+    for (; wordEnd < n && !breaksAfter(p.chars[wordEnd]); ++wordEnd) word += advances[wordEnd];
+    if (hasWord && wordEnd > i && lineWidth + word > m.boxWidth + kFit) {
       out.push_back({lineStart, i, contentEnd});
       lineStart = i;
+      lineWidth = 0;
     }
     hasWord = hasWord || wordEnd > i;
+    lineWidth += word;
     contentEnd = wordEnd;
-    i = next;
+    for (i = wordEnd; i < n && breaksAfter(p.chars[i]); ++i)
+      lineWidth = p.chars[i] == '\t' ? m.nextTabStop(lineWidth) : lineWidth + advances[i];
   }
-  out.push_back({lineStart, end, end});
+  out.push_back({lineStart, n, n});
+  return out;
 }
 
-std::vector<LineSpan> breakLines(const FontChain& chain, const CodePoints& cps,
-                                 const LayoutRequest& r, double unitsPerPixel) {
-  std::vector<LineSpan> spans;
-  size_t n = cps.chars.size();
-  for (size_t begin = 0;;) {
-    size_t end = begin;
-    while (end < n && cps.chars[end] != '\n') ++end;
-    if (r.wrap && unitsPerPixel > 0)
-      breakParagraph(chain, cps, begin, end, r.width / unitsPerPixel, spans);
+struct LineGlyph {
+  ShapedGlyph glyph;
+  size_t ch;  // the paragraph's char it stands for
+  double advance;
+};
+
+// A line's glyphs and where they stand before alignment.
+struct ShapedLine {
+  std::vector<LineGlyph> glyphs;
+  double width = 0, hanging = 0;  // of what stays in the box and of the spaces past it
+};
+
+ShapedLine measure(const Paragraph& p, std::vector<ShapedGlyph> glyphs,
+                   const std::vector<size_t>* origin, const LineSpan& span, const Metrics& m) {
+  ShapedLine line;
+  line.glyphs.reserve(glyphs.size());
+  bool tabs = false;
+  for (const ShapedGlyph& g : glyphs) {
+    size_t ch = origin ? (*origin)[g.cluster] : g.cluster;
+    tabs = tabs || p.chars[ch] == '\t';
+    line.glyphs.push_back({g, ch, static_cast<double>(g.advance)});
+  }
+  if (tabs) {
+    // Tab stops count from the paragraph's starting side; what stands before a tab in reading
+    // order stands on that side of it.
+    double pen = 0;
+    auto place = [&](LineGlyph& g) {
+      if (p.chars[g.ch] == '\t') g.advance = m.nextTabStop(pen) - pen;
+      pen += g.advance;
+    };
+    if (p.rightToLeft())
+      for (auto g = line.glyphs.rbegin(); g != line.glyphs.rend(); ++g) place(*g);
     else
-      spans.push_back({begin, end, end});
-    if (end == n) break;
-    begin = end + 1;
+      for (LineGlyph& g : line.glyphs) place(g);
   }
-  return spans;
+  for (const LineGlyph& g : line.glyphs) {
+    (g.ch >= span.contentEnd ? line.hanging : line.width) += g.advance;
+  }
+  return line;
 }
 
-double alignOffset(TextAlign align, double boxWidth, double lineWidth) {
+ShapedLine shapeLine(Shaper& shaper, const Paragraph& p, const LineSpan& span, const Metrics& m) {
+  std::vector<FriBidiLevel> levels = p.lineLevels(span.begin, span.end);
+  ShapingText text{p.shapingChars.data(), levels.data(), p.scripts.data(), p.fonts.data(),
+                   p.size()};
+  return measure(p, shaper.shape(text, span.begin, span.end), nullptr, span, m);
+}
+
+// The line shaped again with each join's tatweels in the text, so that the font joins them.
+ShapedLine shapeWithKashida(Shaper& shaper, const Paragraph& p, const LineSpan& span,
+                            const std::vector<KashidaJoin>& joins, const Metrics& m) {
+  std::vector<int> extra(p.size(), 0);
+  for (const KashidaJoin& j : joins) extra[j.after] += j.count;
+  std::vector<FriBidiLevel> lineLevels = p.lineLevels(span.begin, span.end);
+  std::vector<uint32_t> chars;
+  std::vector<FriBidiLevel> levels;
+  std::vector<hb_script_t> scripts;
+  std::vector<const Font*> fonts;
+  std::vector<size_t> origin;
+  size_t begin = 0, end = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (i == span.begin) begin = chars.size();
+    for (int k = 0; k <= extra[i]; ++k) {
+      chars.push_back(k ? kTatweel : p.shapingChars[i]);
+      levels.push_back(lineLevels[i]);
+      scripts.push_back(k ? HB_SCRIPT_ARABIC : p.scripts[i]);
+      fonts.push_back(p.fonts[i]);
+      origin.push_back(i);
+    }
+    if (i + 1 == span.end) end = chars.size();
+  }
+  ShapingText text{chars.data(), levels.data(), scripts.data(), fonts.data(), chars.size()};
+  return measure(p, shaper.shape(text, begin, end), &origin, span, m);
+}
+
+// Lengthens a line to the box: kashida first, then the word spaces (those after the line's
+// last tab, whose stop would otherwise move).
+ShapedLine justify(Shaper& shaper, const Paragraph& p, const LineSpan& span, ShapedLine line,
+                   const std::vector<FriBidiArabicProp>& joining,
+                   const std::vector<bool>& startsCluster, const Metrics& m) {
+  double slack = m.boxWidth - line.width;
+  if (slack <= kFit) return line;
+  std::vector<KashidaJoin> joins =
+      kashidaJoins(p, joining, startsCluster, span.begin, span.contentEnd);
+  const double maxPerJoin = kMaxKashidaEms * Font::kLayoutEm * 64;
+  // A font may join a tatweel a little wider or narrower than it stands alone: a line that came
+  // out too long is given less, then none.
+  for (int attempt = 0; attempt < 2 && !joins.empty(); ++attempt) {
+    for (KashidaJoin& j : joins) j.count = 0;
+    if (spreadKashida(joins, slack, maxPerJoin) == slack) break;
+    ShapedLine longer = shapeWithKashida(shaper, p, span, joins, m);
+    if (longer.width <= m.boxWidth + kFit) {
+      line = std::move(longer);
+      break;
+    }
+    slack -= longer.width - m.boxWidth;
+  }
+  slack = m.boxWidth - line.width;
+  size_t lastTab = span.begin;
+  for (size_t i = span.begin; i < span.contentEnd; ++i)
+    if (p.chars[i] == '\t') lastTab = i;
+  std::vector<LineGlyph*> spaces;
+  for (LineGlyph& g : line.glyphs) {
+    if (g.ch >= lastTab && g.ch < span.contentEnd && stretches(p.chars[g.ch])) spaces.push_back(&g);
+  }
+  if (slack > kFit && !spaces.empty()) {
+    for (LineGlyph* g : spaces) g->advance += slack / static_cast<double>(spaces.size());
+    line.width = m.boxWidth;
+  }
+  return line;
+}
+
+double alignOffset(TextAlign align, bool rightToLeft, double boxWidth, double lineWidth) {
   switch (align) {
     case TextAlign::Center:
       return (boxWidth - lineWidth) / 2;
     case TextAlign::Right:
       return boxWidth - lineWidth;
+    case TextAlign::Justify:
+      return rightToLeft ? boxWidth - lineWidth : 0;
     case TextAlign::Left:
       break;
   }
@@ -81,7 +196,7 @@ Layout layOut(const FontChain& chain, const LayoutRequest& r) {
   // Positions come in 26.6 pixels at the layout em.
   const double unitsPerPixel = r.size / Font::kLayoutEm / 64.0;
   CodePoints cps = decodeUtf8(r.text);
-  for (uint32_t& c : cps.chars) c = c == '\t' ? ' ' : c;
+  Metrics m{unitsPerPixel, unitsPerPixel > 0 ? r.width / unitsPerPixel : 0};
 
   // The line box: the primary font's ascender and descender centred in it.
   FT_Face primary = chain.front()->layoutFace.get();
@@ -91,31 +206,62 @@ Layout layOut(const FontChain& chain, const LayoutRequest& r) {
   double baselineInLine = (lineHeight - ascent - descent) / 2 + ascent;
 
   Layout out;
-  for (const LineSpan& span : breakLines(chain, cps, r, unitsPerPixel)) {
-    std::vector<ShapedGlyph> glyphs = shape(chain, cps.chars, span.begin, span.end);
-    double total = 0, hanging = 0;
-    for (const ShapedGlyph& g : glyphs) {
-      total += g.advance * unitsPerPixel;
-      if (g.cluster >= span.contentEnd) hanging += g.advance * unitsPerPixel;
-    }
-    TextLine line;
-    line.top = static_cast<double>(out.lines.size()) * lineHeight;
-    line.baseline = line.top + baselineInLine;
-    line.height = lineHeight;
-    line.width = total - hanging;
-    line.left = alignOffset(r.align, r.width, line.width);
+  Shaper shaper;
+  size_t n = cps.chars.size();
+  for (size_t paraBegin = 0;;) {
+    size_t paraEnd = paraBegin;
+    while (paraEnd < n && cps.chars[paraEnd] != '\n') ++paraEnd;
+    Paragraph p =
+        analyseParagraph(chain, cps.chars.data() + paraBegin, paraEnd - paraBegin, r.direction);
 
-    double pen = line.left;
-    for (const ShapedGlyph& g : glyphs) {
-      out.glyphs.push_back({g.index, pen + g.xOffset * unitsPerPixel,
-                            line.baseline - g.yOffset * unitsPerPixel, g.font});
-      size_t byte = cps.offsets[g.cluster];
-      if (line.clusters.empty() || line.clusters.back().byteOffset != byte)
-        line.clusters.push_back({byte, pen, 0, g.font->file});
-      line.clusters.back().advance += g.advance * unitsPerPixel;
-      pen += g.advance * unitsPerPixel;
+    std::vector<LineSpan> spans{{0, p.size(), p.size()}};
+    std::vector<bool> startsCluster;
+    if (r.wrap && unitsPerPixel > 0) {
+      std::vector<FriBidiLevel> levels = p.levels;
+      ShapingText text{p.shapingChars.data(), levels.data(), p.scripts.data(), p.fonts.data(),
+                       p.size()};
+      std::vector<double> advances(p.size(), 0.0);
+      startsCluster.assign(p.size(), false);
+      for (const ShapedGlyph& g : shaper.shape(text, 0, p.size())) {
+        advances[g.cluster] += g.advance;
+        startsCluster[g.cluster] = true;
+      }
+      spans = breakParagraph(p, advances, m);
     }
-    out.lines.push_back(std::move(line));
+    std::vector<FriBidiArabicProp> joining;
+    if (r.align == TextAlign::Justify && spans.size() > 1) joining = arabicJoining(p);
+
+    for (size_t s = 0; s < spans.size(); ++s) {
+      const LineSpan& span = spans[s];
+      bool last = s + 1 == spans.size();
+      ShapedLine shaped = shapeLine(shaper, p, span, m);
+      if (r.align == TextAlign::Justify && !last)
+        shaped = justify(shaper, p, span, std::move(shaped), joining, startsCluster, m);
+
+      TextLine line;
+      line.top = static_cast<double>(out.lines.size()) * lineHeight;
+      line.baseline = line.top + baselineInLine;
+      line.height = lineHeight;
+      line.width = shaped.width * unitsPerPixel;
+      line.left = alignOffset(r.align, p.rightToLeft(), r.width, line.width);
+      line.endsParagraph = last;
+      // The hanging spaces stand at the line's end: the right for a left-to-right paragraph, the
+      // left for a right-to-left one.
+      double pen = line.left - (p.rightToLeft() ? shaped.hanging * unitsPerPixel : 0);
+      for (const LineGlyph& lg : shaped.glyphs) {
+        const ShapedGlyph& g = lg.glyph;
+        out.glyphs.push_back({g.index, pen + g.xOffset * unitsPerPixel,
+                              line.baseline - g.yOffset * unitsPerPixel, g.font});
+        size_t byte = cps.offsets[paraBegin + lg.ch];
+        if (line.clusters.empty() || line.clusters.back().byteOffset != byte)
+          line.clusters.push_back({byte, pen, 0, g.font->file});
+        line.clusters.back().advance += lg.advance * unitsPerPixel;
+        pen += lg.advance * unitsPerPixel;
+      }
+      out.lines.push_back(std::move(line));
+    }
+    if (paraEnd == n) break;
+    paraBegin = paraEnd + 1;
   }
   out.height = static_cast<double>(out.lines.size()) * lineHeight;
   if (r.valign == TextVAlign::Middle && r.height > 0) {

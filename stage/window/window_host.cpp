@@ -94,7 +94,12 @@ struct WindowHost::Impl {
         quit = true;
         break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat) player.key(SDL_GetKeyName(e.key.keysym.sym));
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT)) {
+          player.key("Shift+Tab");  // the one key whose meaning the shift changes
+        } else {
+          player.key(SDL_GetKeyName(e.key.keysym.sym));
+        }
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
