@@ -97,6 +97,31 @@ TEST(MovieCheck, ReportsATextTallerThanTheHeightItIsGiven) {
   EXPECT_EQ(r.output.find("at roomy"), std::string::npos) << r.output;
 }
 
+// "6600" ended a line and "كيلومتر" began the next: the reader meets the unit alone. A no-break
+// space keeps them together. A justified line of one long word has nothing to lengthen.
+TEST(MovieCheck, ReportsAUnitPartedFromItsNumberAndAJustifiedLineThatCannotFill) {
+  testing_support::AppDirCopy app{
+      {{"unit.movie", R"(<movie width="800" height="600" fps="24" root="Root">
+<clip name="Root">
+<text name="parted" width="110" font="Simplified Arabic" size="22" wrap="true">يزيد طوله على 6600 كيلومتر</text>
+<text name="joined" y="100" width="120" font="Simplified Arabic" size="22" wrap="true">يزيد طوله على 6600&#160;كيلومتر</text>
+<text name="full" y="200" width="240" font="Simplified Arabic" size="22" wrap="true" dir="rtl" align="justify">يعد نهر النيل المصدر الرئيسى للمياه فى مصر.</text>
+<text name="short" y="300" width="150" font="Arial" size="22" wrap="true" align="justify">Nile Mediterranean</text>
+</clip>
+</movie>)"}}};
+  tools::Finished r = check(app.dir());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("at parted is broken between \"6600\" and its unit \"كيلومتر\": join "
+                          "them with a no-break space"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("at short is justified, but its line 1 is"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("at joined"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("at full"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(", 2 with lines set badly"), std::string::npos) << r.output;
+}
+
 // A page: a clip placed at an offset holds labels and a drawing; what counts is where they stand
 // on the stage, and texts that only touch do not overlap.
 constexpr const char* kPage = R"(<movie width="600" height="850" fps="24" root="Page">

@@ -1,7 +1,7 @@
 #include "stage/render/compositor.h"
 
 #include <cmath>
-#include <future>
+#include <functional>
 #include <unordered_map>
 
 #include "stage/display/shape.h"
@@ -140,13 +140,11 @@ void Compositor::gather(const Stage& stage, const Viewport& view, bool prepareFr
   for (const Shown& s : shown_) {
     if (!s.solid) wants_.push_back({s.leaf, s.matrix.scaleFactor(), s.visible});
   }
-  std::future<void> frameMade;
+  std::function<void()> makeFrame;
   if (prepareFrame && backend_.framePending(view.outputWidth, view.outputHeight)) {
-    frameMade = std::async(std::launch::async,
-                           [&] { backend_.prepareFrame(view.outputWidth, view.outputHeight); });
+    makeFrame = [&] { backend_.prepareFrame(view.outputWidth, view.outputHeight); };
   }
-  cache_.prefetch(wants_);
-  if (frameMade.valid()) frameMade.get();
+  cache_.prefetch(wants_, makeFrame);
 }
 
 void Compositor::findDamage(const Stage& stage, bool everything) {

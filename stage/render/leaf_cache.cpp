@@ -1,10 +1,7 @@
 #include "stage/render/leaf_cache.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <future>
-#include <thread>
 
 #include "stage/display/picture.h"
 #include "stage/display/shape.h"
@@ -17,15 +14,8 @@ namespace stage {
 
 namespace {
 
-// Scales this close count as the same: no visible difference, and no churn from rounding.
-bool sameScale(double a, double b) {
-  return std::abs(a - b) <= 0.002 * std::max(a, b);
-}
-
 // A full-screen page zoomed in stays within memory.
 constexpr int kMaxImageSide = 4096;
-// Threads that rasterize shapes and pictures with this one when a new screen comes.
-constexpr size_t kMaxHelpers = 3;
 // A leaf this much wider or taller than the output is rasterized only where it shows.
 constexpr double kLargerBy = 1.25;
 
@@ -42,7 +32,7 @@ void LeafCache::setOutputSize(int width, int height) {
   outputHeight_ = height;
 }
 
-LeafCache::ContentKey LeafCache::contentOf(const Node& leaf) {
+LeafContent::Key LeafCache::keyOf(const Node& leaf) {
   switch (leaf.kind()) {
     case NodeKind::Text:
       return {nullptr, static_cast<const TextBlock&>(leaf).revision()};
@@ -55,23 +45,24 @@ LeafCache::ContentKey LeafCache::contentOf(const Node& leaf) {
   }
 }
 
-void LeafCache::setContent(Entry& e, const Node& leaf, const ContentKey& content) const {
-  e.content = content;
-  e.bounds = drawnBounds(leaf);
-  e.owner.reset();
-  e.text.reset();
+void LeafCache::setContent(Entry& e, const Node& leaf, const LeafContent::Key& key) const {
+  LeafContent& c = e.content;
+  c.key = key;
+  c.bounds = drawnBounds(leaf);
+  c.owner.reset();
+  c.text.reset();
   switch (leaf.kind()) {
     case NodeKind::Text: {
       const auto& t = static_cast<const TextBlock&>(leaf);
-      e.text = std::make_shared<const TextShown>(TextShown{
+      c.text = std::make_shared<const LeafContent::Text>(LeafContent::Text{
           t.text(), t.style(), t.boxWidth(), t.givenHeight(), t.wraps(), text_.facesChanged()});
       break;
     }
     case NodeKind::Shape:
-      e.owner = static_cast<const Shape&>(leaf).sharedData();
+      c.owner = static_cast<const Shape&>(leaf).sharedData();
       break;
     case NodeKind::Picture:
-      e.owner = static_cast<const Picture&>(leaf).sharedPng();
+      c.owner = static_cast<const Picture&>(leaf).sharedPng();
       break;
     default:
       break;
@@ -79,112 +70,69 @@ void LeafCache::setContent(Entry& e, const Node& leaf, const ContentKey& content
 }
 
 bool LeafCache::takeKept(Entry& e, double scale) {
-  if (!e.owner && !e.text) return false;
-  auto shows = [&](const Kept& k) {
-    return e.text ? k.text && *k.text == *e.text : !k.text && k.content == e.content;
-  };
-  for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
-    if (shows(*k) && k->bounds == e.bounds && sameScale(k->scale, scale)) {
-      keptPixels_ -= size_t(k->image.width) * size_t(k->image.height);
-      e.image = std::move(k->image);
-      e.scale = k->scale;
-      e.raster = k->raster;
-      e.region.reset();
-      e.pending = false;
-      kept_.erase(std::next(k).base());
-      return true;
-    }
-  }
-  return false;
-}
-
-void LeafCache::keepImage(Entry& e) {
-  if ((!e.owner && !e.text) || !e.image || e.region || e.pending) return;
-  size_t pixels = size_t(e.image->width) * size_t(e.image->height);
-  constexpr size_t budget = kKeptBytes / 4;
-  if (pixels > budget) return;
-  kept_.push_back({e.content, e.owner, e.text, e.bounds, e.scale, e.raster, std::move(*e.image)});
-  keptPixels_ += pixels;
-  size_t drop = 0;
-  for (; keptPixels_ > budget; ++drop)
-    keptPixels_ -= size_t(kept_[drop].image.width) * size_t(kept_[drop].image.height);
-  kept_.erase(kept_.begin(), kept_.begin() + static_cast<long>(drop));
+  std::optional<KeptImages::Image> found = kept_.take(e.content, scale);
+  if (!found) return false;
+  e.image = std::move(found->image);
+  e.scale = found->scale;
+  e.raster = found->raster;
+  e.region.reset();
+  e.rest.settle();
+  return true;
 }
 
 void LeafCache::rasterize(Entry& e, const Node& leaf, double scale, std::optional<Rect> region) {
   if (!region && takeKept(e, scale)) return;
-  take(e, scale, region, rasterizeLeaf(leaf, scale, maxSide_, text_, buffers_.get(), region));
+  std::optional<LeafRaster> raster;
+  if (auto job = rasterJobFor(leaf, scale, maxSide_, text_, region))
+    raster = stage::rasterize(*job, text_, buffers_.get());
+  take(e, scale, region, std::move(raster));
 }
 
 void LeafCache::take(Entry& e, double scale, std::optional<Rect> region,
                      std::optional<LeafRaster> raster) {
   e.raster = ++rasterizations_;
   e.scale = scale;
-  e.pending = false;
+  e.rest.settle();
   e.region = region;
   e.image.reset();
   if (raster) e.image = backend_.adopt(std::move(*raster));
 }
 
-void LeafCache::prefetch(const std::vector<Want>& wants) {
+void LeafCache::prefetch(const std::vector<Want>& wants, const std::function<void()>& alongside) {
   struct Job {
     Entry* entry;
-    Want want;
+    double scale;
     std::optional<Rect> region;
+    std::optional<RasterJob> job;
     std::optional<LeafRaster> raster;
   };
   std::vector<Job> jobs;
   for (const Want& w : wants) {
     auto [it, fresh] = entries_.try_emplace(w.leaf->id());
-    ContentKey content = contentOf(*w.leaf);
-    if (!fresh && it->second.content == content) continue;
-    setContent(it->second, *w.leaf, content);
+    LeafContent::Key key = keyOf(*w.leaf);
+    if (!fresh && it->second.content.key == key) continue;
+    setContent(it->second, *w.leaf, key);
     std::optional<Rect> region = regionFor(*w.leaf, w.scale, w.visible);
     if (!region && takeKept(it->second, w.scale)) continue;
-    jobs.push_back({&it->second, w, region, std::nullopt});
-  }
-  for (const Job& j : jobs) {
-    if (j.want.leaf->kind() == NodeKind::Text)
-      text_.height(static_cast<const TextBlock&>(*j.want.leaf));
-  }
-  // A layout the engine let go of meanwhile (its cache starts afresh when full) is made on this
-  // thread, before or after the helpers run.
-  std::vector<size_t> shared, here;
-  for (size_t i = 0; i < jobs.size(); ++i) {
-    const Node& leaf = *jobs[i].want.leaf;
-    bool ready =
-        leaf.kind() != NodeKind::Text || text_.laidOut(static_cast<const TextBlock&>(leaf));
-    (ready ? shared : here).push_back(i);
+    jobs.push_back({&it->second, w.scale, region,
+                    rasterJobFor(*w.leaf, w.scale, maxSide_, text_, region), std::nullopt});
   }
   // The largest first: a big figure taken last would keep the others waiting on it alone.
-  std::vector<double> area(jobs.size());
-  for (size_t i = 0; i < jobs.size(); ++i) {
-    Rect b = jobs[i].entry->bounds;
-    if (jobs[i].region) b = b.intersected(*jobs[i].region);
-    area[i] = b.w * b.h * jobs[i].want.scale * jobs[i].want.scale;
-  }
-  std::stable_sort(shared.begin(), shared.end(),
-                   [&](size_t a, size_t b) { return area[a] > area[b]; });
-  std::atomic<size_t> next{0};
-  auto drain = [&] {
-    for (size_t k; (k = next++) < shared.size();) {
-      Job& j = jobs[shared[k]];
-      j.raster =
-          rasterizeLeaf(*j.want.leaf, j.want.scale, maxSide_, text_, buffers_.get(), j.region);
-    }
+  auto area = [](const Job& j) {
+    return j.job ? j.job->bounds.w * j.job->bounds.h * j.job->scale * j.job->scale : 0.0;
   };
-  size_t helpers =
-      std::min<size_t>({kMaxHelpers, std::thread::hardware_concurrency(), shared.size() / 2});
-  std::vector<std::future<void>> running;
-  for (size_t i = 0; i < helpers; ++i) running.push_back(std::async(std::launch::async, drain));
-  drain();
-  for (auto& r : running) r.get();
-  for (size_t i : here) {
-    Job& j = jobs[i];
-    j.raster = rasterizeLeaf(*j.want.leaf, j.want.scale, maxSide_, text_, buffers_.get(), j.region);
+  std::stable_sort(jobs.begin(), jobs.end(),
+                   [&](const Job& a, const Job& b) { return area(a) > area(b); });
+  std::vector<RasterPool::Task> tasks;
+  if (alongside) tasks.push_back(alongside);
+  for (Job& j : jobs) {
+    if (j.job)
+      tasks.push_back([&j, this] { j.raster = stage::rasterize(*j.job, text_, buffers_.get()); });
   }
-  // Backends take images on this thread only: the SDL one makes textures.
-  for (Job& j : jobs) take(*j.entry, j.want.scale, j.region, std::move(j.raster));
+  pool_.run(tasks);
+  // Backends take images on this thread only, once nothing else touches them: the SDL one makes
+  // textures.
+  for (Job& j : jobs) take(*j.entry, j.scale, j.region, std::move(j.raster));
 }
 
 std::optional<Rect> LeafCache::regionFor(const Node& leaf, double scale,
@@ -213,49 +161,38 @@ LeafCache::Lookup LeafCache::get(const Node& leaf, double scale, double nowMs, u
   auto [it, fresh] = entries_.try_emplace(leaf.id());
   Entry& e = it->second;
   e.seen = frame;
-  ContentKey content = contentOf(leaf);
-  // A partial image that no longer covers what shows is drawn again at once, at its own scale.
-  bool uncovered =
-      e.region && visible && !covers(*e.region, drawnBounds(leaf).intersected(*visible));
-  if (fresh || !(e.content == content)) {
-    setContent(e, leaf, content);
+  LeafContent::Key key = keyOf(leaf);
+  if (fresh || !(e.content.key == key)) {
+    setContent(e, leaf, key);
     rasterize(e, leaf, scale, regionFor(leaf, scale, visible));
-  } else if (moving) {
-    // Every frame of an effect has another scale: the rest is counted from its end.
-    if (!sameScale(e.scale, scale)) {
-      e.pending = true;
-      e.pendingScale = scale;
-      e.pendingSince = nowMs;
-    }
-  } else if (sameScale(e.scale, scale)) {
-    e.pending = false;
-    if (uncovered) rasterize(e, leaf, scale, regionFor(leaf, scale, visible));
   } else {
-    if (!e.pending || !sameScale(e.pendingScale, scale)) {
-      e.pending = true;
-      e.pendingScale = scale;
-      e.pendingSince = nowMs;
-    }
-    if (nowMs - e.pendingSince >= kRestMs) {
-      rasterize(e, leaf, scale, regionFor(leaf, scale, visible));
-    } else if (uncovered) {
-      double pending = e.pendingScale, since = e.pendingSince;
-      rasterize(e, leaf, e.scale, regionFor(leaf, e.scale, visible));
-      e.pending = true;
-      e.pendingScale = pending;
-      e.pendingSince = since;
+    // A partial image that no longer covers what shows is drawn again at once.
+    bool uncovered =
+        e.region && visible && !covers(*e.region, e.content.bounds.intersected(*visible));
+    switch (e.rest.next(e.scale, scale, nowMs, moving, uncovered)) {
+      case ZoomRest::Step::Keep:
+        break;
+      case ZoomRest::Step::Rasterize:
+        rasterize(e, leaf, scale, regionFor(leaf, scale, visible));
+        break;
+      case ZoomRest::Step::RasterizeOwnScale: {
+        ZoomRest rest = e.rest;
+        rasterize(e, leaf, e.scale, regionFor(leaf, e.scale, visible));
+        e.rest = rest;
+        break;
+      }
     }
   }
   if (!e.image) return {};
   // A leaf too large for the longest side was rasterized smaller and is scaled up even at rest.
-  return {&*e.image, !e.pending && sameScale(e.image->scale, scale), e.raster};
+  return {&*e.image, !e.rest.pending() && sameScale(e.image->scale, scale), e.raster};
 }
 
 void LeafCache::keep(const Node& leaf, uint64_t frame) {
   auto it = entries_.find(leaf.id());
   if (it == entries_.end()) return;
   it->second.seen = frame;
-  it->second.pending = false;  // not shown: nothing to wait for
+  it->second.rest.settle();  // not shown: nothing to wait for
 }
 
 void LeafCache::sweep(uint64_t frame) {
@@ -264,7 +201,9 @@ void LeafCache::sweep(uint64_t frame) {
       ++it;
       continue;
     }
-    keepImage(it->second);
+    Entry& e = it->second;
+    if (e.image && !e.region && !e.rest.pending())
+      kept_.keep(e.content, {std::move(*e.image), e.scale, e.raster});
     it = entries_.erase(it);
   }
 }
@@ -280,7 +219,7 @@ size_t LeafCache::pixelsHeld() const {
 std::optional<double> LeafCache::restDue() const {
   std::optional<double> due;
   for (auto& [id, e] : entries_) {
-    if (e.pending) due = std::min(due.value_or(e.pendingSince + kRestMs), e.pendingSince + kRestMs);
+    if (auto at = e.rest.due()) due = std::min(due.value_or(*at), *at);
   }
   return due;
 }

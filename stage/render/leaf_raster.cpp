@@ -65,13 +65,12 @@ struct PngReader {
   }
 };
 
-void drawPicture(cairo_t* cr, const Picture& picture) {
-  PngReader reader{picture.png()};
+void drawPicture(cairo_t* cr, const std::vector<unsigned char>& png, const Rect& box) {
+  PngReader reader{png};
   CairoSurface image(cairo_image_surface_create_from_png_stream(&PngReader::read, &reader));
   if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return;  // not a PNG: nothing
   int w = cairo_image_surface_get_width(image.get());
   int h = cairo_image_surface_get_height(image.get());
-  Rect box = picture.contentBounds();
   if (w <= 0 || h <= 0 || box.empty()) return;
   cairo_scale(cr, box.w / w, box.h / h);
   cairo_set_source_surface(cr, image.get(), 0, 0);
@@ -111,13 +110,35 @@ Rect drawnBounds(const Node& leaf) {
   return b;
 }
 
-std::optional<LeafRaster> rasterizeLeaf(const Node& leaf, double scale, int maxSide,
-                                        TextEngine& text, PixelBuffers* buffers,
-                                        std::optional<Rect> region) {
+std::optional<RasterJob> rasterJobFor(const Node& leaf, double scale, int maxSide, TextEngine& text,
+                                      std::optional<Rect> region) {
   Rect b = drawnBounds(leaf);
   if (region) b = b.intersected(*region);
   if (b.empty() || scale <= 0) return std::nullopt;
-  scale = std::min(scale, maxSide / std::max(b.w, b.h));
+  RasterJob job;
+  job.kind = leaf.kind();
+  job.bounds = b;
+  job.scale = std::min(scale, maxSide / std::max(b.w, b.h));
+  switch (leaf.kind()) {
+    case NodeKind::Shape:
+      job.shape = static_cast<const Shape&>(leaf).sharedData();
+      break;
+    case NodeKind::Text:
+      job.text = text.drawingOf(static_cast<const TextBlock&>(leaf));
+      break;
+    case NodeKind::Picture:
+      job.png = static_cast<const Picture&>(leaf).sharedPng();
+      job.pictureBox = leaf.contentBounds();
+      break;
+    default:
+      return std::nullopt;
+  }
+  return job;
+}
+
+std::optional<LeafRaster> rasterize(const RasterJob& job, TextEngine& text, PixelBuffers* buffers) {
+  const Rect& b = job.bounds;
+  double scale = job.scale;
   // Whole pixels, with the leaf's own origin on a pixel corner so that at rest it lands 1:1.
   double left = std::floor(b.x * scale), top = std::floor(b.y * scale);
   int w = static_cast<int>(std::ceil((b.x + b.w) * scale) - left);
@@ -131,19 +152,9 @@ std::optional<LeafRaster> rasterizeLeaf(const Node& leaf, double scale, int maxS
     CairoContext cr(cairo_create(surface.get()));
     cairo_translate(cr.get(), -left, -top);
     cairo_scale(cr.get(), scale, scale);
-    switch (leaf.kind()) {
-      case NodeKind::Shape:
-        drawShape(cr.get(), static_cast<const Shape&>(leaf).data());
-        break;
-      case NodeKind::Text:
-        text.draw(cr.get(), static_cast<const TextBlock&>(leaf));
-        break;
-      case NodeKind::Picture:
-        drawPicture(cr.get(), static_cast<const Picture&>(leaf));
-        break;
-      default:
-        return std::nullopt;
-    }
+    if (job.shape) drawShape(cr.get(), *job.shape);
+    if (job.text) text.draw(cr.get(), *job.text);
+    if (job.png) drawPicture(cr.get(), *job.png, job.pictureBox);
   }
   cairo_surface_flush(surface.get());
   return LeafRaster{std::move(surface), {left / scale, top / scale}, scale};

@@ -8,11 +8,11 @@
 #include "stage/core/geometry.h"
 #include "stage/display/node.h"
 #include "stage/display/shape.h"
+#include "stage/text/text_engine.h"
 
 namespace stage {
 
 class PixelBuffers;
-class TextEngine;
 
 struct CairoSurfaceFree {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -35,11 +35,24 @@ void addPath(cairo_t* cr, const std::vector<PathOp>& ops);
 // The local area a leaf draws into; text gets room for marks that reach outside its box.
 Rect drawnBounds(const Node& leaf);
 
+// All one rasterization needs, taken from the leaf on the main thread, so that a job on another
+// thread reads neither the node nor the text engine's caches.
+struct RasterJob {
+  NodeKind kind = NodeKind::Group;
+  Rect bounds;       // drawnBounds, cut to the region when there is one
+  double scale = 1;  // clamped so that no side exceeds the backend's longest
+  std::shared_ptr<const ShapeData> shape;
+  std::shared_ptr<const std::vector<unsigned char>> png;
+  Rect pictureBox;
+  std::optional<TextDrawing> text;
+};
+
 // Nothing for a node that draws nothing (or an empty area); `scale` is clamped so that no side
 // exceeds `maxSide` pixels. With a region (local units), only that part of the leaf is drawn.
-// The pixels come from `buffers`, else from fresh memory.
-std::optional<LeafRaster> rasterizeLeaf(const Node& leaf, double scale, int maxSide,
-                                        TextEngine& text, PixelBuffers* buffers,
-                                        std::optional<Rect> region = std::nullopt);
+// Lays a text block out if need be: on the main thread.
+std::optional<RasterJob> rasterJobFor(const Node& leaf, double scale, int maxSide, TextEngine& text,
+                                      std::optional<Rect> region = std::nullopt);
+// From any thread. The pixels come from `buffers`, else from fresh memory.
+std::optional<LeafRaster> rasterize(const RasterJob& job, TextEngine& text, PixelBuffers* buffers);
 
 }  // namespace stage

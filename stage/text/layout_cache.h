@@ -1,6 +1,7 @@
 #pragma once
 // Layouts kept by what decides them, so a block asked about again costs a lookup.
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -18,12 +19,18 @@ class LayoutCache {
 
   const Layout* find(const TextBlock& block) const {
     auto it = layouts_.find(KeyView{block});
-    return it == layouts_.end() ? nullptr : &it->second;
+    return it == layouts_.end() ? nullptr : it->second.get();
+  }
+  // The layout as a drawing on another thread holds it: it outlives the cache starting afresh.
+  std::shared_ptr<const Layout> share(const TextBlock& block) const {
+    auto it = layouts_.find(KeyView{block});
+    return it == layouts_.end() ? nullptr : it->second;
   }
   void clear() { layouts_.clear(); }
   const Layout& insert(const TextBlock& block, Layout layout) {
     if (layouts_.size() >= kCapacity) layouts_.clear();
-    return layouts_.insert_or_assign(Key{block}, std::move(layout)).first->second;
+    auto shared = std::make_shared<const Layout>(std::move(layout));
+    return *layouts_.insert_or_assign(Key{block}, std::move(shared)).first->second;
   }
 
  private:
@@ -68,7 +75,7 @@ class LayoutCache {
       return a.tied() < b.tied();
     }
   };
-  std::map<Key, Layout, Less> layouts_;
+  std::map<Key, std::shared_ptr<const Layout>, Less> layouts_;
 };
 
 }  // namespace stage

@@ -125,18 +125,26 @@ std::optional<Rect> TextEngine::inkBounds(const TextBlock& block) {
 }
 
 void TextEngine::draw(cairo_t* cr, const TextBlock& block) {
+  draw(cr, drawingOf(block));
+}
+
+TextDrawing TextEngine::drawingOf(const TextBlock& block) {
+  impl_->layout(block);
+  return {impl_->cache.share(block), block.style().color, block.style().size};
+}
+
+void TextEngine::draw(cairo_t* cr, const TextDrawing& drawing) {
   // A font size of 0 would leave the context in an error state for the rest of the frame.
-  if (!(block.style().size > 0)) return;
-  const Layout& layout = impl_->layout(block);
-  const Color& c = block.style().color;
+  if (!drawing.layout || !(drawing.size > 0)) return;
+  const Color& c = drawing.color;
   // One block at a time: cairo 1.16 aborts ("! scaled_font->cache_frozen") when a font at one
   // size loses its last user on one thread while another draws with it. The restore below lets
   // go of the fonts this draw used before the next draw starts.
-  std::lock_guard drawing(impl_->drawing);
+  std::lock_guard turn(impl_->drawing);
   cairo_save(cr);
   cairo_set_font_options(cr, impl_->fontOptions.get());
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
-  drawGlyphs(cr, layout.glyphs, block.style().size);
+  drawGlyphs(cr, drawing.layout->glyphs, drawing.size);
   cairo_restore(cr);
 }
 

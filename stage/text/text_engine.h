@@ -29,6 +29,16 @@ struct TextLine {
   bool endsParagraph = false;         // the last line before a line break or the text's end
 };
 
+struct Layout;
+
+// What drawing one block needs, taken where texts are laid out (the main thread): a raster job
+// drawing it on another thread asks the engine, and the block, nothing.
+struct TextDrawing {
+  std::shared_ptr<const Layout> layout;
+  Color color;
+  double size = 0;
+};
+
 class TextEngine : public TextMeasurer, public FaceRegistry {
  public:
   // Reads fonts/fontmap.xml in the application's folder and every font file it names; a face or
@@ -53,9 +63,11 @@ class TextEngine : public TextMeasurer, public FaceRegistry {
   // Valid until the next call to the engine.
   const std::vector<TextLine>& lines(const TextBlock& block);
   // Draws the block's text in block-local units; the caller has set the transform and clip.
-  // Blocks already laid out may be drawn, and measured, from several threads: that only reads
-  // the layout; the draws themselves take turns (cairo's fonts are not safe to share otherwise).
   void draw(cairo_t* cr, const TextBlock& block);
+  // Lays the block out if need be; on the thread that lays texts out.
+  TextDrawing drawingOf(const TextBlock& block);
+  // From any thread. Draws take turns: cairo's fonts are not safe to share otherwise.
+  void draw(cairo_t* cr, const TextDrawing& drawing);
   bool laidOut(const TextBlock& block) const;
 
   struct Impl;

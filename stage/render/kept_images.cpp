@@ -1,0 +1,49 @@
+#include "stage/render/kept_images.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace stage {
+
+namespace {
+
+size_t pixelsOf(const LeafImage& image) {
+  return size_t(image.width) * size_t(image.height);
+}
+
+}  // namespace
+
+bool sameScale(double a, double b) {
+  return std::abs(a - b) <= 0.002 * std::max(a, b);
+}
+
+bool LeafContent::shows(const LeafContent& other) const {
+  bool same = text ? other.text && *other.text == *text : !other.text && other.key == key;
+  return same && other.bounds == bounds;
+}
+
+std::optional<KeptImages::Image> KeptImages::take(const LeafContent& content, double scale) {
+  if (!content.keepable()) return std::nullopt;
+  for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
+    if (k->content.shows(content) && sameScale(k->image.scale, scale)) {
+      pixels_ -= pixelsOf(k->image.image);
+      Image found = std::move(k->image);
+      kept_.erase(std::next(k).base());
+      return found;
+    }
+  }
+  return std::nullopt;
+}
+
+void KeptImages::keep(const LeafContent& content, Image image) {
+  size_t pixels = pixelsOf(image.image);
+  if (!content.keepable() || pixels > budget_) return;
+  kept_.push_back({content, std::move(image)});
+  pixels_ += pixels;
+  size_t drop = 0;
+  for (; pixels_ > budget_; ++drop) pixels_ -= pixelsOf(kept_[drop].image.image);
+  kept_.erase(kept_.begin(), kept_.begin() + static_cast<long>(drop));
+}
+
+}  // namespace stage

@@ -1,0 +1,43 @@
+#pragma once
+// Threads that rasterize beside the main thread, started once, at the first batch that can use
+// them, and kept for the pool's life: a new screen costs no thread starts.
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace stage {
+
+class RasterPool {
+ public:
+  using Task = std::function<void()>;
+  explicit RasterPool(size_t helpers);
+  ~RasterPool();
+  RasterPool(const RasterPool&) = delete;
+  RasterPool& operator=(const RasterPool&) = delete;
+
+  // Runs every task once, in order of taking, on the helpers and on this thread, and returns once
+  // all have finished. The first exception a task throws is thrown here then.
+  void run(const std::vector<Task>& tasks);
+  size_t threads() const { return threads_.size(); }
+
+ private:
+  void startOnce();
+  void serve();
+  bool runOne(std::unique_lock<std::mutex>& lock);
+
+  size_t helpers_;
+  bool started_ = false;
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_, finished_;
+  const std::vector<Task>* batch_ = nullptr;
+  size_t next_ = 0, unfinished_ = 0;
+  std::exception_ptr failure_;
+  bool stopping_ = false;
+};
+
+}  // namespace stage

@@ -1,0 +1,46 @@
+// The raster pool: threads started once, every task run once per batch, a task's failure thrown
+// where the batch was run, after the rest have finished.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+#include "stage/render/raster_pool.h"
+
+namespace {
+
+TEST(RasterPool, RunsEveryTaskOnceAndStartsItsThreadsOnlyOnce) {
+  stage::RasterPool pool(3);
+  size_t threads = 0;
+  for (int batch = 0; batch < 20; ++batch) {
+    std::vector<std::atomic<int>> runs(50);
+    std::vector<stage::RasterPool::Task> tasks;
+    for (auto& r : runs) tasks.push_back([&r] { ++r; });
+    pool.run(tasks);
+    for (auto& r : runs) ASSERT_EQ(r.load(), 1) << "batch " << batch;
+    if (batch == 0) threads = pool.threads();
+    EXPECT_EQ(pool.threads(), threads);
+  }
+  EXPECT_LE(threads, 3u);
+}
+
+TEST(RasterPool, AFailedTaskIsThrownOnceTheOthersHaveFinished) {
+  stage::RasterPool pool(2);
+  std::atomic<int> finished{0};
+  std::vector<stage::RasterPool::Task> tasks;
+  tasks.push_back([] { throw std::runtime_error("no memory for the image"); });
+  for (int i = 0; i < 8; ++i) {
+    tasks.push_back([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ++finished;
+    });
+  }
+  EXPECT_THROW(pool.run(tasks), std::runtime_error);
+  EXPECT_EQ(finished.load(), 8);
+  // The pool is whole after it.
+  pool.run({[&] { ++finished; }});
+  EXPECT_EQ(finished.load(), 9);
+}
+
+}  // namespace
