@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the textbook's page movies (assets/u2all/1.movie .. 31.movie) from pages.txt.
 
-Run from anywhere: python3 tools/textbook/make_pages.py. The committed .movie files are the
-content; this script only saves laying them out by hand. Every block is one line per sentence
+Run from anywhere: python3 tools/textbook/make_pages.py [FOLDER] (assets/u2all by default). The
+committed .movie files are the content; this script only saves laying them out by hand, and a test
+checks that it still writes them. Every block is one line per sentence
 (no wrapping), so that each sentence's closing stop shows at its own left-hand end; the checker
 reports a sentence too long for its line.
 """
@@ -190,7 +191,8 @@ def main():
     pages = parse(HERE / "pages.txt")
     if len(pages) != 31:
         sys.exit(f"pages.txt holds {len(pages)} pages, not 31")
-    OUT.mkdir(parents=True, exist_ok=True)
+    out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else OUT
+    out.mkdir(parents=True, exist_ok=True)
     numbers = {}
     for index, page in enumerate(pages, start=1):
         body = layout(page, numbers)
@@ -206,7 +208,7 @@ def main():
             "</movie>",
             "",
         ]
-        (OUT / f"{index}.movie").write_text("\n".join(xml), encoding="utf-8")
+        (out / f"{index}.movie").write_text("\n".join(xml), encoding="utf-8")
 
 
 if __name__ == "__main__":
