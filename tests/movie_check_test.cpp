@@ -19,11 +19,17 @@ tools::Finished check(const std::string& appDir, std::vector<std::string> args =
   return tools::runToEnd({testing_support::programCommand(CHECK_PATH, std::move(args))});
 }
 
-TEST(MovieCheck, TheUnitFitsEveryTextInItsBoxAndKeepsItReadable) {
-  tools::Finished r = check(DIST_DIR);
-  EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find(" 0 running out of their box, 0 below 4.5:1 contrast"), std::string::npos)
-      << r.output;
+TEST(MovieCheck, TheUnitAndTheTextbookFitEveryTextInItsBoxAndKeepItReadable) {
+  // The textbook's screen too, in every state of its buttons: its hint and the turn buttons'
+  // hover were once 4.1:1.
+  for (const char* movie : {"unit.movie", "book_u2_all.movie"}) {
+    tools::Finished r = check(DIST_DIR, {movie});
+    EXPECT_EQ(r.status, 0) << movie << "\n" << r.output;
+    EXPECT_NE(r.output.find(" 0 running out of their box, 0 below 4.5:1 contrast"),
+              std::string::npos)
+        << movie << "\n"
+        << r.output;
+  }
 }
 
 // White on light brown was the drip picture's fault; a label shown only under the pointer counts
@@ -95,6 +101,31 @@ TEST(MovieCheck, ReportsATextTallerThanTheHeightItIsGiven) {
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("at short is 50 high in a box of 40"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("at roomy"), std::string::npos) << r.output;
+}
+
+// "6600" ended a line and "كيلومتر" began the next: the reader meets the unit alone. A no-break
+// space keeps them together. A justified line of one long word has nothing to lengthen.
+TEST(MovieCheck, ReportsAUnitPartedFromItsNumberAndAJustifiedLineThatCannotFill) {
+  testing_support::AppDirCopy app{
+      {{"unit.movie", R"(<movie width="800" height="600" fps="24" root="Root">
+<clip name="Root">
+<text name="parted" width="110" font="Simplified Arabic" size="22" wrap="true">يزيد طوله على 6600 كيلومتر</text>
+<text name="joined" y="100" width="120" font="Simplified Arabic" size="22" wrap="true">يزيد طوله على 6600&#160;كيلومتر</text>
+<text name="full" y="200" width="240" font="Simplified Arabic" size="22" wrap="true" dir="rtl" align="justify">يعد نهر النيل المصدر الرئيسى للمياه فى مصر.</text>
+<text name="short" y="300" width="150" font="Arial" size="22" wrap="true" align="justify">Nile Mediterranean</text>
+</clip>
+</movie>)"}}};
+  tools::Finished r = check(app.dir());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("at parted is broken between \"6600\" and its unit \"كيلومتر\": join "
+                          "them with a no-break space"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("at short is justified, but its line 1 is"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("at joined"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("at full"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(", 2 with lines set badly"), std::string::npos) << r.output;
 }
 
 // A page: a clip placed at an offset holds labels and a drawing; what counts is where they stand

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/program_command.h"
 #include "tools/process.h"
 
 namespace {
@@ -24,10 +25,13 @@ std::string contents(const fs::path& file) {
 }
 
 TEST(TextbookSources, TheCommittedPagesAreWhatTheScriptWrites) {
+  if (testing_support::programCommand("driver").size() > 1)
+    GTEST_SKIP() << "the script measures with the built driver, which runs here only emulated";
   fs::path out = fs::temp_directory_path() / ("courseware-pages-" + std::to_string(getpid()));
   fs::create_directories(out);
-  tools::Finished made = tools::runToEnd(
-      {{"python3", std::string(SOURCE_DIR) + "/tools/textbook/make_pages.py", out.string()}});
+  tools::Finished made =
+      tools::runToEnd({{"python3", std::string(SOURCE_DIR) + "/tools/textbook/make_pages.py",
+                        "--dist", DIST_DIR, "--out", out.string()}});
   ASSERT_EQ(made.status, 0) << made.output;
   fs::path committed = fs::path(SOURCE_DIR) / "assets" / "u2all";
   int pages = 0;

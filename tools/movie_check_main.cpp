@@ -1,6 +1,7 @@
 // courseware-check: reads movie files the way the application does and shows every frame of every
 // clip symbol, reporting a broken file (file, line, problem), every text that runs out of its
-// box, across or below it, and every text too faint on the fill beneath it. With --layout it also
+// box, across or below it, every justified line that cannot fill its box, every number parted from
+// its unit by a line break, and every text too faint on the fill beneath it. With --layout it also
 // reports, on every frame of each movie's root, text blocks that overlap and drawings that reach
 // outside the stage: the rules for pages. For authors: run it after editing the content.
 // SDL.h renames main so that on Windows SDL's entry point hands it UTF-8 arguments.
@@ -25,6 +26,7 @@
 #include "stage/text/text_engine.h"
 #include "stage/watch/folder_watcher.h"
 #include "tools/check/contrast.h"
+#include "tools/check/line_rules.h"
 #include "tools/layout_rules.h"
 
 namespace {
@@ -42,7 +44,7 @@ struct Checker {
   bool layout = false;
   std::vector<std::string> problems;
   std::set<std::string> faint;
-  size_t blocks = 0, overflowing = 0, misplaced = 0;
+  size_t blocks = 0, overflowing = 0, misset = 0, misplaced = 0;
 
   void checkTexts(const stage::Node& n, const std::string& where) {
     if (auto* t = dynamic_cast<const stage::TextBlock*>(&n); t && n.visible()) {
@@ -66,6 +68,11 @@ struct Checker {
     // A block given a height must hold all its lines.
     if (double h = text.height(t); h > t.boxHeight() + kSlack) {
       fail(std::to_string(int(h)) + " high in a box of " + std::to_string(int(t.boxHeight())));
+    }
+    for (const std::string& p : check::lineProblems(
+             t.text(), t.style().align == stage::TextAlign::Justify, t.boxWidth(), text.lines(t))) {
+      ++misset;
+      problems.push_back(where + ": text \"" + t.text() + "\" at " + stage::pathOf(t) + " is " + p);
     }
   }
 
@@ -136,6 +143,7 @@ int report(const std::string& appDir, const std::vector<std::string>& movies, bo
             << checker.overflowing << " running out of their box, " << checker.faint.size()
             << " below " << check::kMinContrast << ":1 contrast";
   if (layout) std::cout << ", " << checker.misplaced << " overlapping or outside the stage";
+  std::cout << ", " << checker.misset << " with lines set badly";
   std::cout << "\n";
   return checker.problems.empty() && checker.faint.empty() ? 0 : 1;
 }
