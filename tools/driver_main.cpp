@@ -84,6 +84,7 @@ int run(int argc, char** argv) {
   }
   running = runtime.value().get();
   stage::Player& player = running->player();
+  player.movies().waitForReads(true);  // a manual clock: every run shows the same frames
   if (auto s = player.open(movie); !s) {
     std::cerr << "courseware-driver: " << s.error().describe() << "\n";
     return 2;
