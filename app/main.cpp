@@ -13,6 +13,7 @@
 #include "stage/core/guarded.h"
 #include "stage/movie/files.h"
 #include "stage/platform/sdl_platform.h"
+#include "stage/platform/user_cache_folder.h"
 #include "stage/reload/live_edits.h"
 #include "stage/render/compositor.h"
 #include "stage/runtime.h"
@@ -43,6 +44,7 @@ int runUnit(bool watch) {
   options.appDir = dir;
   options.behaviours = unit::registerBehaviours;
   options.noteReads = watch;
+  options.cacheFolder = stage::userCacheFolder("courseware");
   auto runtime = stage::Runtime::open(std::move(options), audio, platform);
   if (!runtime) return fail(runtime.error().describe());
   stage::Player& player = runtime.value()->player();

@@ -9,7 +9,8 @@ Runtime::Runtime(Options options)
     : options_(std::move(options)),
       folder_(options_.appDir),
       log_(folder_),
-      random_(options_.seed ? SeededRandom(*options_.seed) : SeededRandom()) {
+      random_(options_.seed ? SeededRandom(*options_.seed) : SeededRandom()),
+      libraries_(options_.cacheFolder) {
   if (options_.behaviours) options_.behaviours(registry_);
 }
 

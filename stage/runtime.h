@@ -3,6 +3,7 @@
 // driver, the benchmarks): the text engine as the stage's measurer and face registry, the
 // application's folder, downloads and the copies they accepted, the random source, the player.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,8 @@ class Runtime {
     std::optional<uint64_t> seed;  // none: a different run every time
     SettingOverrides settings;     // in place of what the movies' clips say
     bool downloads = true;         // false: nothing is downloaded; libraries come from the folder
+    // Where accepted libraries are kept for later runs; none: for this run only.
+    std::optional<std::filesystem::path> cacheFolder;
     // The authoring modes: every file the movies read is noted, so that a save of one is taken in.
     bool noteReads = false;
   };
@@ -59,7 +62,7 @@ class Runtime {
   SeededRandom random_;
   std::unique_ptr<TextEngine> text_;
   std::unique_ptr<Fetcher> fetcher_;  // outlives the player, whose movies may have downloads
-  LibraryCache libraries_;            // copies accepted in this run
+  LibraryCache libraries_;            // copies accepted, and the downloads that outlive a visit
   std::unique_ptr<Player> player_;
 };
 

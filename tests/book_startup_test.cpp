@@ -1,11 +1,16 @@
-// The textbook's start-up: its library from the download address or the application folder,
-// taken only on the expected digest, standalone and inside the unit's host.
+// The textbook's start-up: its library from the copy kept in the user's cache folder, the download
+// address or the application folder, taken only on the expected digest, standalone and inside the
+// unit's host.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "stage/platform/digest.h"
 #include "tests/driver_session.h"
 #include "tests/http_test_server.h"
 
@@ -31,6 +36,31 @@ std::string tampered() {
   bytes[bytes.size() / 2] ^= 1;
   return bytes;
 }
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The user's cache folder of one test: empty at first, removed at the end.
+class CacheFolder {
+ public:
+  CacheFolder() {
+    std::string tmpl = std::filesystem::path(DIST_DIR).parent_path().string() + "/cache-XXXXXX";
+    dir_ = mkdtemp(tmpl.data());
+  }
+  ~CacheFolder() { std::filesystem::remove_all(dir_); }
+  const std::string& dir() const { return dir_; }
+  // Where the pack is kept, by its digest.
+  std::filesystem::path pack() const {
+    return std::filesystem::path(dir_) / *stage::sha256Hex(builtPack());
+  }
+
+ private:
+  std::string dir_;
+};
 
 void expectScreen(DriverSession& d, const std::string& startup) {
   EXPECT_EQ(d.frame(startup), 2);
@@ -80,10 +110,14 @@ TEST(BookStartup, TakesTheFirstSourceWhoseCopyHasTheExpectedDigest) {
     if (!c.local.empty()) files.emplace_back(kPack, c.local);
     AppDirCopy app(files,
                    c.local.empty() ? std::vector<std::string>{kPack} : std::vector<std::string>{});
+    CacheFolder cache;
     DriverSession d({"--app-dir", app.dir(), "--movie", kMovie, "--setting",
-                     "libraryAddress=" + server.url("/" + kPack)});
+                     "libraryAddress=" + server.url("/" + kPack), "--cache-dir", cache.dir()});
     d.wait(2000);
     EXPECT_EQ(server.requests("/" + kPack), 1);
+    // Whichever source gave it, the accepted copy is kept for later runs, and nothing else is.
+    EXPECT_EQ(readFile(cache.pack()), c.opens ? builtPack() : "");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cache.dir()), {}), c.opens ? 1 : 0);
     if (c.opens) {
       expectScreen(d, "");
     } else {
@@ -92,6 +126,39 @@ TEST(BookStartup, TakesTheFirstSourceWhoseCopyHasTheExpectedDigest) {
       ASSERT_EQ(lines.size(), 1u);
       EXPECT_THAT(lines[0].get<std::string>(), ::testing::HasSubstr("SHA-256"));
     }
+  }
+}
+
+// A later run takes the kept copy without asking the network, once its digest checks again; a kept
+// copy that no longer has it is thrown away and the download address asked as before.
+TEST(BookStartup, LaterRunsTakeTheKeptCopyOnItsDigest) {
+  struct Case {
+    const char* what;
+    std::string kept;
+    int requests;
+  };
+  const Case cases[] = {
+      {"kept copy good", builtPack(), 0},
+      {"kept copy tampered", tampered(), 1},
+      {"kept copy cut short", builtPack().substr(0, 1000), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HttpTestServer server;
+    server.answer("/" + kPack, {200, builtPack(), "", false});
+    CacheFolder cache;
+    std::ofstream(cache.pack(), std::ios::binary) << c.kept;
+    AppDirCopy app({{kPack, "broken"}});
+    DriverSession d({"--app-dir", app.dir(), "--movie", kMovie, "--setting",
+                     "libraryAddress=" + server.url("/" + kPack), "--cache-dir", cache.dir()});
+    if (c.requests == 0) {
+      expectScreen(d, "");  // on the first frame, with nothing to wait for
+    } else {
+      d.wait(2000);
+      expectScreen(d, "");
+    }
+    EXPECT_EQ(server.requests("/" + kPack), c.requests);
+    EXPECT_EQ(readFile(cache.pack()), builtPack());
   }
 }
 
@@ -162,26 +229,47 @@ TEST_F(BookInHost, LaterVisitsTakeTheCopyAcceptedInThisRun) {
   EXPECT_EQ(server.requests("/" + kPack), 1);
 }
 
-TEST_F(BookInHost, ReturnDuringTheLibraryLoadLeavesNothingBehind) {
+// The pack at about 1 MB/s: the bar shows how far it is; the pupil goes home and the download goes
+// on, so the next visit opens the book at once from the one request.
+TEST_F(BookInHost, ReturnDuringTheDownloadLetsItGoOnForTheNextVisit) {
+  HttpTestServer server;
+  HttpTestServer::Answer slow{200, builtPack(), "", false};
+  slow.bytesPerSecond = 1 << 20;
+  server.answer("/" + kPack, slow);
+  AppDirCopy app({{kPack, "broken"}});
+  DriverSession d(
+      {"--app-dir", app.dir(), "--setting", "libraryAddress=" + server.url("/" + kPack)});
+  enter(d);
+  EXPECT_EQ(d.find(kStartup + "/loading")["playing"], true);
+  for (int i = 0; i < 40 && d.find(kStartup + "/progress")["visible"] != true; ++i) d.wait(50);
+  auto bar = d.find(kStartup + "/progress");
+  EXPECT_EQ(bar["visible"], true);
+  EXPECT_GT(bar["scaleX"], 0.0);
+  EXPECT_LT(bar["scaleX"], 1.0);
+  EXPECT_EQ(d.find(kStartup + "/progressTrack")["visible"], true);
+  goHome(d);
+  d.wait(8000);
+  EXPECT_FALSE(d.exists("**/@BookMain"));
+  EXPECT_TRUE(d.state()["debugLines"].empty());
+  enter(d);
+  expectScreen(d, kStartup);
+  EXPECT_EQ(server.requests("/" + kPack), 1);
+}
+
+// Left and entered again while the download is still in flight: the visit waits on the same one.
+TEST_F(BookInHost, ReturnDuringAStalledDownloadAsksNoSecondTime) {
   HttpTestServer server;
   server.answer("/hang", {200, "", "", true});
   DriverSession d({"--setting", "libraryAddress=" + server.url("/hang")});
   enter(d);
-  EXPECT_EQ(d.find(kStartup + "/loading")["playing"], true);
-  // Requests travel on workers: let each reach the server before it is counted.
-  auto awaitRequests = [&](int n) {
-    for (int i = 0; i < 100 && server.requests("/hang") < n; ++i) d.wait(20);
-  };
-  awaitRequests(1);
+  for (int i = 0; i < 100 && server.requests("/hang") < 1; ++i) d.wait(20);
   goHome(d);
-  d.wait(500);
+  d.wait(200);
   EXPECT_FALSE(d.exists("**/@BookMain"));
-  EXPECT_TRUE(d.state()["debugLines"].empty());
-  // Nothing was accepted, so the next visit asks again.
   enter(d);
+  d.wait(200);
   EXPECT_FALSE(d.exists(kStartup + "/book"));
-  awaitRequests(2);
-  EXPECT_EQ(server.requests("/hang"), 2);
+  EXPECT_EQ(server.requests("/hang"), 1);
 }
 
 }  // namespace

@@ -402,6 +402,35 @@ TEST(BookViewer, AnEntryNamingAFileOutsideThePageFolderShowsThePlaceholder) {
   EXPECT_FALSE(b.d.exists(kShown + "/@UnitMain"));
 }
 
+std::string distFile(const std::string& name) {
+  std::ifstream in(std::string(DIST_DIR) + "/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The textbook as its own first page, and a page that is the textbook's screen listing itself:
+// a page is only drawn, so each is refused with the reason in a debug line, and nothing grows.
+TEST(BookViewer, ATextbookInsideItsOwnPageIsRefusedAndNothingGrows) {
+  const std::string selfListing =
+      "<movie width=\"600\" height=\"850\" fps=\"24\" root=\"Self\">"
+      "<include file=\"book/main.xml\"/><clip name=\"Self\" extends=\"BookMain\">"
+      "<setting name=\"hardcodedXML\"><![CDATA[<photos><image title=\"x\">1.movie</image>"
+      "</photos>]]></setting></clip></movie>";
+  for (const std::string& page : {distFile(kMovie), selfListing}) {
+    AppDirCopy app({{"u2all/1.movie", page}, {"u2all/book/main.xml", distFile("book/main.xml")}});
+    Book b({}, {"--app-dir", app.dir()});
+    b.d.advance(24);
+    EXPECT_EQ(b.d.find(kShown)["source"], "book/missing_page.movie");
+    EXPECT_FALSE(b.d.exists("book/**/@BookMain"));
+    json lines = b.debugLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0].get<std::string>(), ::testing::StartsWith("page u2all/"));
+    EXPECT_THAT(lines[0].get<std::string>(),
+                ::testing::HasSubstr("in a movie that is drawn, never played (a page)"));
+  }
+}
+
 TEST(BookViewer, KeysTurnAndZoomLikeTheButtons) {
   Book b({"transitionOn=false"});
   struct Step {

@@ -1,5 +1,6 @@
 // Downloads on the curl backend against a local server: only the web, a few redirects, a size cap,
-// timeouts, an abandoned download that never calls back, and a missing libcurl.
+// a slow line's pace with its progress, stalls given up, an abandoned download that never calls
+// back, and a missing libcurl.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -80,16 +81,43 @@ TEST(CurlFetcher, FollowsAFewRedirectsOverTheWebOnlyAndCapsTheSize) {
   }
 }
 
-TEST(CurlFetcher, GivesUpOnAServerThatNeverAnswers) {
+// 1.5 MB at 300 KB/s: past the 4 s that a cap on the whole transfer once allowed.
+TEST(CurlFetcher, ASlowSteadyLineDeliversAndShowsItsProgress) {
+  HttpTestServer server;
+  std::string body(1500 * 1024, 'x');
+  HttpTestServer::Answer slow{200, body, "", false};
+  slow.bytesPerSecond = 300 * 1024;
+  server.answer("/pack", slow);
+  stage::CurlFetcher fetcher;
+  std::optional<std::string> got;
+  auto request = fetcher.start(server.url("/pack"), {}, [&](stage::Result<std::string> r) {
+    got = r ? *r : "failed: " + r.error().describe();
+  });
+  EXPECT_FALSE(fetcher.waitIdle(2000));
+  stage::FetchProgress midway = request->progress();
+  EXPECT_EQ(midway.expected, body.size());
+  EXPECT_GT(midway.received, 0u);
+  EXPECT_LT(midway.received, body.size());
+  ASSERT_TRUE(fetcher.waitIdle(20000));
+  fetcher.deliver();
+  EXPECT_EQ(got, body);
+}
+
+TEST(CurlFetcher, GivesUpOnALineThatHasAllButStopped) {
   HttpTestServer server;
   server.answer("/hang", {200, "", "", true});
+  HttpTestServer::Answer stalls{200, std::string(100000, 'x'), "", false};
+  stalls.stallAfter = 30000;
+  server.answer("/stalls", stalls);
   stage::CurlFetcher fetcher;
   stage::FetchLimits limits;
-  limits.totalTimeoutMs = 300;
-  Outcome out = fetch(fetcher, server.url("/hang"), limits);
-  EXPECT_EQ(out.calls, 1);
-  EXPECT_FALSE(out.body);
-  EXPECT_THAT(out.error, ::testing::HasSubstr("imed out"));
+  limits.lowSpeedSeconds = 1;
+  for (const char* path : {"/hang", "/stalls"}) {
+    Outcome out = fetch(fetcher, server.url(path), limits);
+    EXPECT_EQ(out.calls, 1) << path;
+    EXPECT_FALSE(out.body) << path;
+    EXPECT_THAT(out.error, ::testing::HasSubstr("too slow")) << path;
+  }
 }
 
 TEST(CurlFetcher, AnAbandonedDownloadNeverCallsBack) {

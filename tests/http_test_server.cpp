@@ -6,6 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace testing_support {
 
 HttpTestServer::HttpTestServer() {
@@ -80,13 +83,33 @@ void HttpTestServer::handle(int client) {
   std::string head = "HTTP/1.1 " + std::to_string(a.status) + " Answer\r\nConnection: close\r\n";
   if (!a.unsized) head += "Content-Length: " + std::to_string(a.body.size()) + "\r\n";
   if (!a.location.empty()) head += "Location: " + a.location + "\r\n";
-  std::string out = head + "\r\n" + a.body;
-  for (size_t sent = 0; sent < out.size();) {
-    ssize_t n = send(client, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) break;
-    sent += static_cast<size_t>(n);
+  bool stalls = a.stallAfter > 0 && a.stallAfter < a.body.size();
+  std::string body = stalls ? a.body.substr(0, a.stallAfter) : a.body;
+  if (sendAll(client, head + "\r\n", 0) && sendAll(client, body, a.bytesPerSecond) && stalls) {
+    std::lock_guard lock(mutex_);
+    held_.push_back(client);
+    return;
   }
   close(client);
+}
+
+// A throttled body goes out in tenths of a second's worth, each on its own schedule.
+bool HttpTestServer::sendAll(int client, const std::string& bytes, size_t bytesPerSecond) {
+  size_t slice = bytesPerSecond ? std::max<size_t>(bytesPerSecond / 10, 1) : bytes.size();
+  auto due = std::chrono::steady_clock::now();
+  for (size_t sent = 0; sent < bytes.size() && !stop_;) {
+    if (bytesPerSecond) {
+      std::this_thread::sleep_until(due);
+      due += std::chrono::milliseconds(100);
+    }
+    size_t end = std::min(bytes.size(), sent + slice);
+    while (sent < end) {
+      ssize_t n = send(client, bytes.data() + sent, end - sent, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      sent += static_cast<size_t>(n);
+    }
+  }
+  return !stop_;
 }
 
 }  // namespace testing_support

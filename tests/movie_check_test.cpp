@@ -19,11 +19,17 @@ tools::Finished check(const std::string& appDir, std::vector<std::string> args =
   return tools::runToEnd({testing_support::programCommand(CHECK_PATH, std::move(args))});
 }
 
-TEST(MovieCheck, TheUnitFitsEveryTextInItsBoxAndKeepsItReadable) {
-  tools::Finished r = check(DIST_DIR);
-  EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find(" 0 running out of their box, 0 below 4.5:1 contrast"), std::string::npos)
-      << r.output;
+TEST(MovieCheck, TheUnitAndTheTextbookFitEveryTextInItsBoxAndKeepItReadable) {
+  // The textbook's screen too, in every state of its buttons: its hint and the turn buttons'
+  // hover were once 4.1:1.
+  for (const char* movie : {"unit.movie", "book_u2_all.movie"}) {
+    tools::Finished r = check(DIST_DIR, {movie});
+    EXPECT_EQ(r.status, 0) << movie << "\n" << r.output;
+    EXPECT_NE(r.output.find(" 0 running out of their box, 0 below 4.5:1 contrast"),
+              std::string::npos)
+        << movie << "\n"
+        << r.output;
+  }
 }
 
 // White on light brown was the drip picture's fault; a label shown only under the pointer counts

@@ -97,6 +97,8 @@ void BookMain::buildViewer() {
         self_.stage(), stage::PageGeometry{box, kPageWidth, kPageHeight}, kPlaceholderMovie);
     loader->setName("imageLoader");
     imageLoader_ = static_cast<stage::PageView*>(imageHolder_->addChild(std::move(loader)));
+    imageLoader_->onPageFailed(
+        [this](const std::string& why) { self_.stage().platform().debugLine("page " + why); });
   }
   stage::Node* area = stage::findDescendant(self_, "tilesArea");
   auto* caption = stage::findDescendantAs<stage::TextBlock>(self_, "tileCaption");

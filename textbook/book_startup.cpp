@@ -6,7 +6,6 @@
 #include "stage/movie/files.h"
 #include "stage/movie/instantiate.h"
 #include "stage/platform/digest.h"
-#include "stage/platform/library_cache.h"
 #include "stage/platform/platform.h"
 #include "stage/stage.h"
 
@@ -43,24 +42,39 @@ void BookStartup::begin() {
     fromLocalCopy();
     return;
   }
-  request_ = stage.fetcher()->start(
-      address, stage::FetchLimits{},
-      [this](stage::Result<std::string> body) { fromRemote(std::move(body)); });
+  download_ = stage.libraries().fetch(digest_, address, *stage.fetcher());
+  stage.animate(
+      [this, alive = std::weak_ptr<bool>(alive_)](double) { return !alive.expired() && watch(); });
 }
 
-void BookStartup::fromRemote(stage::Result<std::string> body) {
-  request_.reset();
-  if (self_.removed()) return;
-  if (body) {
-    remoteFailure_ = refusal(*body);
-    if (remoteFailure_.empty()) {
-      accept(std::make_shared<const std::string>(std::move(*body)));
-      return;
-    }
-  } else {
-    remoteFailure_ = body.error().describe();
+bool BookStartup::watch() {
+  if (self_.removed()) return false;
+  if (!download_->ended()) {
+    showProgress(download_->progress());
+    return true;
   }
-  fromLocalCopy();
+  remoteFailure_ = download_->failure;
+  download_.reset();
+  showProgress({});
+  auto kept = remoteFailure_.empty() ? self_.stage().libraries().find(digest_) : nullptr;
+  if (kept) {
+    accept(kept);
+  } else {
+    fromLocalCopy();
+  }
+  return false;
+}
+
+void BookStartup::showProgress(const stage::FetchProgress& progress) {
+  bool known = progress.expected > 0;
+  for (const char* name : {"progress", "progressTrack"}) {
+    if (auto* node = stage::findDescendantAs<stage::Node>(self_, name)) node->setVisible(known);
+  }
+  auto* bar = stage::findDescendantAs<stage::Node>(self_, "progress");
+  if (bar && known) {
+    double part = static_cast<double>(progress.received) / static_cast<double>(progress.expected);
+    bar->setScaleX(std::clamp(part, 0.0, 1.0));
+  }
 }
 
 void BookStartup::fromLocalCopy() {
@@ -70,19 +84,12 @@ void BookStartup::fromLocalCopy() {
     return;
   }
   stage::Result<std::string> copy = files->read(kLocalCopy);
-  std::string why = copy ? refusal(*copy) : copy.error().describe();
+  std::string why = copy ? stage::digestRefusal(*copy, digest_) : copy.error().describe();
   if (!why.empty()) {
     giveUp(why);
     return;
   }
   accept(std::make_shared<const std::string>(std::move(*copy)));
-}
-
-std::string BookStartup::refusal(const std::string& bytes) const {
-  stage::Result<std::string> actual = stage::sha256Hex(bytes);
-  if (!actual) return actual.error().message;
-  if (*actual != digest_) return "its SHA-256 is " + *actual + ", not the expected " + digest_;
-  return {};
 }
 
 void BookStartup::accept(std::shared_ptr<const std::string> bytes) {

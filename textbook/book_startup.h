@@ -1,12 +1,13 @@
 #pragma once
 // The textbook's start-up clip: while its animation runs it takes in the text engine's library
-// (the font pack), from the download address first and then from the application's folder,
-// accepting a copy only on the expected digest; then it goes on to the screen on frame 2.
+// (the font pack), accepting a copy only on the expected digest: the copy kept from an earlier
+// visit or run, else the download address (its progress shown as a bar), else the application's
+// folder; then it goes on to the screen on frame 2.
 #include <memory>
 #include <string>
 
 #include "stage/display/clip.h"
-#include "stage/platform/fetcher.h"
+#include "stage/platform/library_cache.h"
 
 namespace unit::textbook {
 
@@ -20,17 +21,19 @@ class BookStartup : public stage::Behaviour {
 
  private:
   void begin();
-  void fromRemote(stage::Result<std::string> body);
+  // Follows the download on every frame; false once it has ended.
+  bool watch();
+  void showProgress(const stage::FetchProgress& progress);
   void fromLocalCopy();
-  // The copy's own digest against the expected one; the reason when it is refused.
-  std::string refusal(const std::string& bytes) const;
   void accept(std::shared_ptr<const std::string> bytes);
   void giveUp(const std::string& why);
 
   stage::Clip& self_;
   std::string digest_;  // expected, lower case
   std::string remoteFailure_;
-  std::unique_ptr<stage::FetchRequest> request_;  // dropped with this clip: a late answer is lost
+  // Goes on after this clip is gone, so that the next visit finds the copy.
+  std::shared_ptr<const stage::LibraryCache::Download> download_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // watched by the animation
 };
 
 }  // namespace unit::textbook

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ namespace {
 
 int usage() {
   std::cerr << "usage: courseware-driver [--app-dir DIR] [--os NAME] [--seed N] [--movie NAME]"
-               " [--setting NAME=VALUE]... [--watch]\n";
+               " [--setting NAME=VALUE]... [--cache-dir DIR] [--watch]\n";
   return 2;
 }
 
@@ -31,6 +32,7 @@ int run(int argc, char** argv) {
   // The system it runs on unless told otherwise, as the real application would see it.
   std::string appDir, os = SDL_GetPlatform(), movie = unit::kUnitMovie;
   std::optional<uint64_t> seed;
+  std::optional<std::filesystem::path> cacheDir;  // none: copies are kept for this run only
   stage::SettingOverrides settings;
   bool watch = false;
   for (int i = 1; i < argc; ++i) {
@@ -53,6 +55,8 @@ int run(int argc, char** argv) {
       }
     } else if (a == "--movie") {
       movie = v;
+    } else if (a == "--cache-dir") {
+      cacheDir = std::filesystem::path(std::u8string(v.begin(), v.end()));  // UTF-8 everywhere
     } else if (a == "--setting") {
       size_t eq = v.find('=');
       if (eq == 0 || eq == std::string::npos) return usage();
@@ -72,6 +76,7 @@ int run(int argc, char** argv) {
   options.seed = seed;
   options.settings = std::move(settings);
   options.noteReads = watch;
+  options.cacheFolder = cacheDir;
   auto runtime = stage::Runtime::open(std::move(options), audio, platform);
   if (!runtime) {
     std::cerr << "courseware-driver: " << runtime.error().describe() << "\n";
@@ -79,6 +84,7 @@ int run(int argc, char** argv) {
   }
   running = runtime.value().get();
   stage::Player& player = running->player();
+  player.movies().waitForReads(true);  // a manual clock: every run shows the same frames
   if (auto s = player.open(movie); !s) {
     std::cerr << "courseware-driver: " << s.error().describe() << "\n";
     return 2;

@@ -83,13 +83,26 @@ const std::set<std::string> kPlacedAttrs = {"name",   "frames", "x",        "y",
 
 class Reader {
  public:
-  Reader(const Files& files, const BehaviourRegistry& behaviours)
-      : files_(files), behaviours_(behaviours) {}
+  Reader(const Files& files, const BehaviourRegistry& behaviours, const limits::MovieLimits& limits)
+      : files_(files), behaviours_(behaviours), limits_(limits) {}
 
   Result<std::shared_ptr<const Movie>> run(const std::string& name) {
     movie_.file = name;
     if (auto s = readFile(name, true, nullptr, {}); !s) return s.error();
     if (auto s = checkLibrary(movie_, behaviours_, rootLine_); !s) return s.error();
+    if (movie_.objects > limits_.objects)
+      return Error{name, rootLine_,
+                   "the root makes " + std::to_string(movie_.objects) + " objects, more than the " +
+                       std::to_string(limits_.objects) + " this movie may"};
+    if (!limits_.behaviours) {
+      for (auto& [key, sym] : movie_.symbols) {
+        auto* clip = std::get_if<ClipDef>(&sym.def);
+        if (clip && !clip->className.empty())
+          return Error{sym.file, sym.line,
+                       "behaviour class \"" + clip->className +
+                           "\" in a movie that is drawn, never played (a page)"};
+      }
+    }
     return std::shared_ptr<const Movie>(std::make_shared<Movie>(std::move(movie_)));
   }
 
@@ -110,7 +123,7 @@ class Reader {
             at, "includes nest deeper than " + std::to_string(limits::kIncludeDepth) + " files");
     }
     includes_.insert(name);
-    auto bytes = files_.read(name);
+    auto bytes = files_.read(name, limits_.fileBytes);
     if (!bytes) {
       if (from) return from->error(at, "include " + bytes.error().describe());
       return bytes.error();
@@ -387,6 +400,7 @@ class Reader {
     if (pngPixels(*bytes) > limits::kPicturePixels)
       return src.error(n, "picture file \"" + file + "\" has more than " +
                               std::to_string(limits::kPicturePixels) + " pixels");
+    movie_.pixels += pngPixels(*bytes);
     auto png = std::make_shared<std::vector<unsigned char>>(bytes->begin(), bytes->end());
     return PictureDef{png, *w, *h};
   }
@@ -539,6 +553,7 @@ class Reader {
 
   const Files& files_;
   const BehaviourRegistry& behaviours_;
+  limits::MovieLimits limits_;
   Movie movie_;
   int anonymous_ = 0;
   int rootLine_ = 0;
@@ -552,8 +567,9 @@ class Reader {
 }  // namespace
 
 Result<std::shared_ptr<const Movie>> readMovie(const Files& files, const std::string& relativeName,
-                                               const BehaviourRegistry& behaviours) {
-  return Reader(files, behaviours).run(relativeName);
+                                               const BehaviourRegistry& behaviours,
+                                               const limits::MovieLimits& limits) {
+  return Reader(files, behaviours, limits).run(relativeName);
 }
 
 }  // namespace stage

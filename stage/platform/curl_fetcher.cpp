@@ -14,6 +14,7 @@ struct CurlFetcher::Job {
   std::string url;
   FetchLimits limits;
   std::atomic<bool> abandoned{false};
+  std::atomic<size_t> received{0}, expected{0};
   std::string body;
   std::string failure;    // empty when the download succeeded
   bool finished = false;  // guarded by the fetcher's mutex
@@ -34,8 +35,11 @@ size_t keepBytes(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-int stopWhenAbandoned(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<CurlFetcher::Job*>(user)->abandoned.load() ? 1 : 0;
+int followProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+  auto* job = static_cast<CurlFetcher::Job*>(user);
+  job->expected = static_cast<size_t>(total > 0 ? total : 0);
+  job->received = static_cast<size_t>(now > 0 ? now : 0);
+  return job->abandoned.load() ? 1 : 0;
 }
 
 void download(const CurlLibrary& lib, CurlFetcher::Job& job) {
@@ -52,7 +56,8 @@ void download(const CurlLibrary& lib, CurlFetcher::Job& job) {
   lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   lib.easySetopt(curl, CURLOPT_MAXREDIRS, job.limits.maxRedirects);
   lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.limits.connectTimeoutMs);
-  lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, job.limits.totalTimeoutMs);
+  lib.easySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, job.limits.lowSpeedBytesPerSecond);
+  lib.easySetopt(curl, CURLOPT_LOW_SPEED_TIME, job.limits.lowSpeedSeconds);
   lib.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.limits.maxBytes));
   lib.easySetopt(curl, CURLOPT_FAILONERROR, 1L);
   lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals are the process's, not a worker's
@@ -60,7 +65,7 @@ void download(const CurlLibrary& lib, CurlFetcher::Job& job) {
   lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, keepBytes);
   lib.easySetopt(curl, CURLOPT_WRITEDATA, &job);
   lib.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
-  lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenAbandoned);
+  lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, followProgress);
   lib.easySetopt(curl, CURLOPT_XFERINFODATA, &job);
   CURLcode code = lib.easyPerform(curl);
   if (code == CURLE_FILESIZE_EXCEEDED)
@@ -78,6 +83,7 @@ class CurlRequest : public FetchRequest {
     job_->abandoned = true;
     job_->done = nullptr;
   }
+  FetchProgress progress() const override { return {job_->received, job_->expected}; }
 
  private:
   std::shared_ptr<CurlFetcher::Job> job_;

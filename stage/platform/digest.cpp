@@ -68,6 +68,13 @@ Result<std::string> sha256Hex(std::string_view bytes) {
   return hex;
 }
 
+std::string digestRefusal(std::string_view bytes, const std::string& expected) {
+  Result<std::string> actual = sha256Hex(bytes);
+  if (!actual) return actual.error().message;
+  if (*actual != expected) return "its SHA-256 is " + *actual + ", not the expected " + expected;
+  return {};
+}
+
 bool isSha256Hex(std::string_view digest) {
   if (digest.size() != 64) return false;
   for (char c : digest) {

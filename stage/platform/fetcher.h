@@ -9,11 +9,19 @@
 
 namespace stage {
 
+// No cap on the whole transfer: a school's slow line still delivers a large file, and only one
+// that has all but stopped is given up.
 struct FetchLimits {
   long connectTimeoutMs = 2000;
-  long totalTimeoutMs = 4000;
+  long lowSpeedBytesPerSecond = 20 * 1024;  // given up when slower than this ...
+  long lowSpeedSeconds = 5;                 // ... for this long
   long maxRedirects = 3;
   size_t maxBytes = 32u << 20;
+};
+
+struct FetchProgress {
+  size_t received = 0;
+  size_t expected = 0;  // 0 until the server tells the size
 };
 
 using FetchDone = std::function<void(Result<std::string> body)>;
@@ -22,6 +30,7 @@ using FetchDone = std::function<void(Result<std::string> body)>;
 class FetchRequest {
  public:
   virtual ~FetchRequest() = default;
+  virtual FetchProgress progress() const = 0;  // from any thread
 };
 
 class Fetcher {
