@@ -117,9 +117,10 @@ class WindowEndToEnd : public ::testing::TestWithParam<const char*> {
     ASSERT_TRUE(managed) << "the window manager did not start";
   }
 
-  std::unique_ptr<Child> startCourseware(const testing_support::AppDirCopy& app) {
+  std::unique_ptr<Child> startCourseware(const testing_support::AppDirCopy& app,
+                                         std::vector<std::string> args = {}) {
     return std::make_unique<Child>(tools::Command{
-        testing_support::programCommand(app.dir() + "/courseware"),
+        testing_support::programCommand(app.dir() + "/courseware", std::move(args)),
         // Leak checking stays with the in-process tests: the X and GL client libraries keep
         // allocations until exit that are not ours.
         {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
@@ -185,6 +186,34 @@ TEST_P(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
   auto status = courseware->stop(SIGTERM);
   ASSERT_TRUE(status.has_value()) << "courseware did not quit";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
+// For authors: a save taken into the running window, a file that fails named in a banner at the
+// stage's foot, gone once the file is mended.
+TEST_P(WindowEndToEnd, WatchingShowsTheBannerOfAFileThatFailsUntilItIsMended) {
+  const std::string movie = fixture("window.movie");
+  auto app = appWithMovie(movie);
+  shotDir = app->dir();
+  auto courseware = startCourseware(*app, {"--watch"});
+  // The stage's foot, above the banner's text, at the middle of the screen.
+  auto footShows = [&](uint32_t colour) {
+    return eventually([&] {
+      auto shot = screenshot();
+      return shot && rgb(*shot, 800, 893) == colour;
+    });
+  };
+  const uint32_t background = 0x2a6fb0, banner = 0x801818;
+  ASSERT_TRUE(footShows(background)) << "the unit did not start";
+  auto save = [&](const std::string& text) {
+    std::ofstream(app->dir() + "/unit.movie", std::ios::binary | std::ios::trunc) << text;
+  };
+  save(movie.substr(0, movie.size() / 2));
+  EXPECT_TRUE(footShows(banner)) << "no banner over the last good version";
+  EXPECT_TRUE(courseware->running());
+  save(movie);
+  EXPECT_TRUE(footShows(background)) << "the banner stayed after the mend";
+  auto status = courseware->stop(SIGTERM);
+  ASSERT_TRUE(status.has_value()) << "courseware did not quit";
 }
 
 INSTANTIATE_TEST_SUITE_P(DrawingPaths, WindowEndToEnd, ::testing::Values("software", "gpu"),
