@@ -293,8 +293,8 @@ TEST(TextbookPagesCheck, EveryPageKeepsToThePageRules) {
   const std::string& out = done.output;
   EXPECT_EQ(done.status, 0) << out;
   EXPECT_NE(out.find("31 movie(s)"), std::string::npos) << out;
-  EXPECT_NE(out.find(" 0 running out of their box, 0 below 4.5:1 contrast, 0 overlapping or outside"
-                     " the stage"),
+  EXPECT_NE(out.find(" 0 running out of their box, 0 below 4.5:1 contrast, 0 controls without a "
+                     "name, 0 overlapping or outside the stage"),
             std::string::npos)
       << out;
 }

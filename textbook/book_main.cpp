@@ -97,6 +97,7 @@ void BookMain::buildViewer() {
         self_.stage(), stage::PageGeometry{box, kPageWidth, kPageHeight}, kPlaceholderMovie);
     loader->setName("imageLoader");
     imageLoader_ = static_cast<stage::PageView*>(imageHolder_->addChild(std::move(loader)));
+    imageHolder_->setFocusBox(box);
     imageLoader_->onPageFailed(
         [this](const std::string& why) { self_.stage().platform().debugLine("page " + why); });
   }
