@@ -495,9 +495,16 @@ class Reader {
         !st)
       return st.error();
     if (auto st = src.optionalScale(n, k.scaleX, k.scaleY); !st) return st.error();
-    k.ease = n.attribute("ease").value();
-    if (!k.ease.empty() && k.ease != "in" && k.ease != "out" && k.ease != "inout")
-      return src.error(n, "ease must be in, out or inout, not \"" + k.ease + "\"");
+    std::string ease = n.attribute("ease").value();
+    if (ease == "in") {
+      k.ease = Ease::In;
+    } else if (ease == "out") {
+      k.ease = Ease::Out;
+    } else if (ease == "inout") {
+      k.ease = Ease::InOut;
+    } else if (!ease.empty()) {
+      return src.error(n, "ease must be in, out or inout, not \"" + ease + "\"");
+    }
     return k;
   }
 

@@ -202,7 +202,8 @@ void Compositor::findDamage(const Stage& stage, bool everything) {
   before.reserve(previous_.size());
   for (size_t i = 0; i < previous_.size(); ++i) before.emplace(previous_[i].id, i);
   std::vector<bool> matched(previous_.size(), false);
-  size_t latest = 0;  // highest earlier position among the leaves seen so far
+  // Leaves drawn in both frames stand in the same order: the tree has no way to move a node
+  // among its siblings, and a node that leaves it never comes back under the same id.
   for (const Drawn& d : drawn_) {
     auto it = before.find(d.id);
     if (it == before.end()) {
@@ -211,10 +212,7 @@ void Compositor::findDamage(const Stage& stage, bool everything) {
     }
     const Drawn& old = previous_[it->second];
     matched[it->second] = true;
-    // A leaf that now stands in front of one it stood behind: where they overlap changed.
-    bool reordered = it->second < latest;
-    latest = std::max(latest, it->second);
-    if (reordered || !(old == d)) {
+    if (!(old == d)) {
       damage_.add(old.bounds, w, h);
       damage_.add(d.bounds, w, h);
     }

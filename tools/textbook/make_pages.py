@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the textbook's page movies (assets/u2all/1.movie .. 31.movie) from pages.txt.
 
-Run from anywhere, after a build: python3 tools/textbook/make_pages.py [--report] [--dist DIR]. The committed
-.movie files are the content; this script only saves laying them out by hand. Paragraphs are
+Run from anywhere, after a build: python3 tools/textbook/make_pages.py [--report] [--dist DIR]
+[--out DIR]. The committed .movie files are the content (--out writes elsewhere: a test checks
+that the script still writes them); this script only saves laying them out by hand. Paragraphs are
 wrapped, right-to-left and justified, as a printed book sets them; to stack them it asks the
 application's own text engine how tall each one is, through the driver of a built application
 folder (build-test/dist or build/dist unless --dist names one).
@@ -269,13 +270,15 @@ REPORT = "--report" in sys.argv  # each page's spare room, for an author filling
 
 def main():
     args = [a for a in sys.argv[1:] if a != "--report"]
-    if args[:1] == ["--dist"] and len(args) == 2:
-        dist = pathlib.Path(args[1])
-    elif not args:
+    named = dict(zip(args[::2], args[1::2]))
+    if len(args) % 2 or set(named) - {"--dist", "--out"}:
+        sys.exit("usage: make_pages.py [--report] [--dist DIR] [--out DIR]")
+    if "--dist" in named:
+        dist = pathlib.Path(named["--dist"])
+    else:
         dist = next((d for d in (ROOT / "build-test" / "dist", ROOT / "build" / "dist")
                      if (d / "courseware-driver").exists()), ROOT / "build" / "dist")
-    else:
-        sys.exit("usage: make_pages.py [--report] [--dist DIR]")
+    out = pathlib.Path(named.get("--out", OUT))
     pages = parse(HERE / "pages.txt")
     if len(pages) != 31:
         sys.exit(f"pages.txt holds {len(pages)} pages, not 31")
@@ -283,7 +286,7 @@ def main():
     for page in pages:
         ask_heights(page, measure)
     measure.run()
-    OUT.mkdir(parents=True, exist_ok=True)
+    out.mkdir(parents=True, exist_ok=True)
     numbers = {}
     for index, page in enumerate(pages, start=1):
         body = layout(page, numbers, measure)
@@ -299,7 +302,7 @@ def main():
             "</movie>",
             "",
         ]
-        (OUT / f"{index}.movie").write_text("\n".join(xml), encoding="utf-8")
+        (out / f"{index}.movie").write_text("\n".join(xml), encoding="utf-8")
 
 
 if __name__ == "__main__":
