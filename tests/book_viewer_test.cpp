@@ -259,6 +259,52 @@ TEST(BookViewer, ThePageIsHeldUnderTheHandAndPutDownInsideItsBox) {
   b.expectView(2.8, 700, 600);
 }
 
+// A press on the page ends on the page whatever the other hand does meanwhile: the mouse and the
+// first finger each own their press. Once both are up the page follows nothing.
+TEST(BookViewer, APageHeldByOneHandIsPutDownWhateverTheOtherPresses) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {"mouse on the page, a finger off it",
+       {"down 400 300", "finger down 1 1000 700", "finger up 1 1000 700", "up 1000 700"}},
+      {"mouse on the page, a finger off it, mouse up first",
+       {"down 400 300", "finger down 1 1000 700", "up 1000 700", "finger up 1 1000 700"}},
+      {"a finger on the page, the mouse off it",
+       {"finger down 1 400 300", "down 1000 700", "up 1000 700", "finger up 1 1000 700"}},
+      {"a finger on the page, the mouse off it, finger up first",
+       {"finger down 1 400 300", "down 1000 700", "finger up 1 1000 700", "up 1000 700"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Book b;
+    for (const std::string& step : c.steps) b.d.send(step);
+    EXPECT_EQ(b.d.state()["pointer"], "auto");
+    json before = b.holder();
+    EXPECT_LE(before["x"].get<double>(), 700);
+    b.d.send("move 60 60");
+    b.d.send("finger move 1 60 60");
+    b.expectView(2.8, before["x"].get<double>(), before["y"].get<double>());
+  }
+}
+
+// The normal view and a page change each end a drag: the page no longer follows the pointer.
+TEST(BookViewer, NormalViewAndAPageChangeEndTheDrag) {
+  for (const char* ending : {"press book/normals", "key Left"}) {
+    SCOPED_TRACE(ending);
+    Book b({"transitionOn=false"});
+    b.d.send("finger down 1 400 300");
+    b.d.send("finger move 1 450 320");
+    b.d.send(ending);
+    EXPECT_EQ(b.d.state()["pointer"], "auto");
+    json at = b.holder();
+    b.d.send("finger move 1 60 60");
+    b.d.send("finger up 1 60 60");
+    b.expectView(2.8, at["x"].get<double>(), at["y"].get<double>());
+  }
+}
+
 TEST(BookViewer, EveryEffectNameRunsItsEffectForAQuarterSecond) {
   for (const char* name : {"Blinds", "Fade", "Fly", "Iris", "Photo", "PixelDissolve", "Rotate",
                            "Squeeze", "Wipe", "Zoom"}) {

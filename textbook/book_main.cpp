@@ -160,6 +160,7 @@ void BookMain::showListFault(const std::string& fault) {
 
 void BookMain::show(int index) {
   const ImageItem& item = imageDP_[static_cast<size_t>(index)];
+  if (zoom_) zoom_->letGo();  // a new page is not held by the hand that held the last
   if (imageLoader_) imageLoader_->show(item.source, item.label);
   if (imageHolder_) imageHolder_->setLabel(item.label);  // the page is known by its caption
   if (title_) stage::setTextWithin(*title_, item.label, titleWidth_);
