@@ -18,6 +18,7 @@
 #include "stage/player.h"
 #include "stage/stage.h"
 #include "stage/text/text_engine.h"
+#include "tests/text_engine_fixture.h"
 
 namespace {
 
@@ -27,20 +28,10 @@ using stage::TextCluster;
 using stage::TextEngine;
 using stage::TextStyle;
 
-class TextEngineTest : public ::testing::Test {
+class TextEngineTest : public testing_support::TextEngineFixture {
  protected:
-  void SetUp() override {
-    auto opened = TextEngine::open(DIST_DIR);
-    ASSERT_TRUE(opened.ok()) << opened.error().describe();
-    engine = std::move(*opened);
-    stage =
-        std::make_unique<stage::Stage>(stage::StageConfig{}, stage::Services{.text = engine.get()});
-  }
-
   TextBlock& block(std::string text, TextStyle style, double width = 400, bool wrap = false) {
-    blocks.push_back(
-        std::make_unique<TextBlock>(*stage, std::move(text), std::move(style), width, 0, wrap));
-    return *blocks.back();
+    return TextEngineFixture::block(std::move(text), std::move(style), width, wrap);
   }
 
   static TextStyle style(std::string face, double size = 20, bool bold = false,
@@ -56,10 +47,6 @@ class TextEngineTest : public ::testing::Test {
         if (c.byteOffset == byte) return &c;
     return nullptr;
   }
-
-  std::unique_ptr<TextEngine> engine;
-  std::unique_ptr<stage::Stage> stage;
-  std::vector<std::unique_ptr<TextBlock>> blocks;
 };
 
 TEST_F(TextEngineTest, PunctuationTypedFirstStandsAtTheLeftOfArabic) {
