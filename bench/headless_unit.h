@@ -52,11 +52,13 @@ class HeadlessUnit {
   bool click(const std::string& path) { return tap(find(path)); }
   bool press(const std::string& name) { return tap(stage::findDescendant(*stage().root(), name)); }
 
-  // The stage composed at its own size; the images stay cached between calls.
-  void draw() {
+  // The stage composed at its own size, or on an output of another; the images stay cached
+  // between calls.
+  void draw() { drawAt(int(stage().config().width), int(stage().config().height)); }
+  void drawAt(int outputWidth, int outputHeight) {
     if (!compositor_) compositor_ = std::make_unique<stage::Compositor>(backend_, runtime_->text());
     const auto& c = stage().config();
-    compositor_->compose(stage(), stage::letterbox(c.width, c.height, int(c.width), int(c.height)),
+    compositor_->compose(stage(), stage::letterbox(c.width, c.height, outputWidth, outputHeight),
                          stage().now());
   }
   void forgetRasters() { compositor_.reset(); }

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "app/unit_files.h"
 #include "bench/headless_unit.h"
@@ -81,6 +82,44 @@ void BM_SectionMoveDrawn(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SectionMoveDrawn)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+
+// Section moves and summary page turns drawn on screens of several sizes, each screen's first
+// visit (a fresh compositor: every leaf rasterized at the output's scale) and a later one.
+void BM_FirstAndLaterVisitsDrawn(benchmark::State& state) {
+  int w = int(state.range(0)), h = int(state.range(1));
+  bool first = state.range(2) == 1;
+  state.SetLabel(first ? "first visits" : "later visits");
+  Unit unit;
+  if (!unit.error().empty()) return state.SkipWithError(unit.error().c_str());
+  const std::vector<const char*> route = {"button_1", "button_22", "button_22", "button_23",
+                                          "button_8", "button_2",  "button_8",  "button_3",
+                                          "button_8", "button_4",  "button_8"};
+  auto walk = [&](bool timed) {
+    for (const char* b : route) {
+      unit.press(b);
+      unit.stage().advanceFrames(1);
+      if (!timed) state.PauseTiming();
+      unit.drawAt(w, h);
+      if (!timed) state.ResumeTiming();
+      state.PauseTiming();
+      unit.stage().advanceFrames(20);
+      unit.drawAt(w, h);
+      state.ResumeTiming();
+    }
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (first) unit.forgetRasters();
+    unit.drawAt(w, h);
+    state.ResumeTiming();
+    walk(true);
+  }
+}
+BENCHMARK(BM_FirstAndLaterVisitsDrawn)
+    ->ArgsProduct({{1280}, {800}, {0, 1}})
+    ->Args({3840, 2160, 0})
+    ->Args({3840, 2160, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Every section visited ten times: resident memory and the display tree stay as they were after
 // the first visit.

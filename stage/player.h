@@ -8,6 +8,7 @@
 #include "stage/core/result.h"
 #include "stage/movie/behaviours.h"
 #include "stage/movie/files.h"
+#include "stage/movie/folder_movies.h"
 #include "stage/movie/instantiate.h"
 #include "stage/stage.h"
 
@@ -29,6 +30,7 @@ class Player {
   Stage& stage() { return *stage_; }
   const Movie& movie() const { return maker_->movie(); }
   void key(const std::string& name);
+  FolderMovies& movies() { return movies_; }
   // Lays out the texts the movie defines ahead of the screens that show them (their faces opened,
   // their words shaped), one after another until `budgetMs` has gone; false once all are done.
   // A host calls it while idle: a screen shown for the first time then only draws its texts.

@@ -259,6 +259,52 @@ TEST(BookViewer, ThePageIsHeldUnderTheHandAndPutDownInsideItsBox) {
   b.expectView(2.8, 700, 600);
 }
 
+// A press on the page ends on the page whatever the other hand does meanwhile: the mouse and the
+// first finger each own their press. Once both are up the page follows nothing.
+TEST(BookViewer, APageHeldByOneHandIsPutDownWhateverTheOtherPresses) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {"mouse on the page, a finger off it",
+       {"down 400 300", "finger down 1 1000 700", "finger up 1 1000 700", "up 1000 700"}},
+      {"mouse on the page, a finger off it, mouse up first",
+       {"down 400 300", "finger down 1 1000 700", "up 1000 700", "finger up 1 1000 700"}},
+      {"a finger on the page, the mouse off it",
+       {"finger down 1 400 300", "down 1000 700", "up 1000 700", "finger up 1 1000 700"}},
+      {"a finger on the page, the mouse off it, finger up first",
+       {"finger down 1 400 300", "down 1000 700", "finger up 1 1000 700", "up 1000 700"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Book b;
+    for (const std::string& step : c.steps) b.d.send(step);
+    EXPECT_EQ(b.d.state()["pointer"], "auto");
+    json before = b.holder();
+    EXPECT_LE(before["x"].get<double>(), 700);
+    b.d.send("move 60 60");
+    b.d.send("finger move 1 60 60");
+    b.expectView(2.8, before["x"].get<double>(), before["y"].get<double>());
+  }
+}
+
+// The normal view and a page change each end a drag: the page no longer follows the pointer.
+TEST(BookViewer, NormalViewAndAPageChangeEndTheDrag) {
+  for (const char* ending : {"press book/normals", "key Left"}) {
+    SCOPED_TRACE(ending);
+    Book b({"transitionOn=false"});
+    b.d.send("finger down 1 400 300");
+    b.d.send("finger move 1 450 320");
+    b.d.send(ending);
+    EXPECT_EQ(b.d.state()["pointer"], "auto");
+    json at = b.holder();
+    b.d.send("finger move 1 60 60");
+    b.d.send("finger up 1 60 60");
+    b.expectView(2.8, at["x"].get<double>(), at["y"].get<double>());
+  }
+}
+
 TEST(BookViewer, EveryEffectNameRunsItsEffectForAQuarterSecond) {
   for (const char* name : {"Blinds", "Fade", "Fly", "Iris", "Photo", "PixelDissolve", "Rotate",
                            "Squeeze", "Wipe", "Zoom"}) {
@@ -402,6 +448,35 @@ TEST(BookViewer, AnEntryNamingAFileOutsideThePageFolderShowsThePlaceholder) {
   EXPECT_FALSE(b.d.exists(kShown + "/@UnitMain"));
 }
 
+std::string distFile(const std::string& name) {
+  std::ifstream in(std::string(DIST_DIR) + "/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The textbook as its own first page, and a page that is the textbook's screen listing itself:
+// a page is only drawn, so each is refused with the reason in a debug line, and nothing grows.
+TEST(BookViewer, ATextbookInsideItsOwnPageIsRefusedAndNothingGrows) {
+  const std::string selfListing =
+      "<movie width=\"600\" height=\"850\" fps=\"24\" root=\"Self\">"
+      "<include file=\"book/main.xml\"/><clip name=\"Self\" extends=\"BookMain\">"
+      "<setting name=\"hardcodedXML\"><![CDATA[<photos><image title=\"x\">1.movie</image>"
+      "</photos>]]></setting></clip></movie>";
+  for (const std::string& page : {distFile(kMovie), selfListing}) {
+    AppDirCopy app({{"u2all/1.movie", page}, {"u2all/book/main.xml", distFile("book/main.xml")}});
+    Book b({}, {"--app-dir", app.dir()});
+    b.d.advance(24);
+    EXPECT_EQ(b.d.find(kShown)["source"], "book/missing_page.movie");
+    EXPECT_FALSE(b.d.exists("book/**/@BookMain"));
+    json lines = b.debugLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0].get<std::string>(), ::testing::StartsWith("page u2all/"));
+    EXPECT_THAT(lines[0].get<std::string>(),
+                ::testing::HasSubstr("in a movie that is drawn, never played (a page)"));
+  }
+}
+
 TEST(BookViewer, KeysTurnAndZoomLikeTheButtons) {
   Book b({"transitionOn=false"});
   struct Step {
@@ -464,6 +539,27 @@ class BookInUnit : public ::testing::Test {
     ASSERT_EQ(d.find(kBook)["symbol"], "BookMain");
   }
 };
+
+// The page held by a finger, or by a mouse whose release never came, when the pupil goes home:
+// the hand goes with the textbook.
+TEST_F(BookInUnit, APageHeldWhenThePupilGoesHomeTakesTheHandWithIt) {
+  for (const char* hold : {"press", "finger"}) {
+    SCOPED_TRACE(hold);
+    enter();
+    if (std::string(hold) == "press") {
+      d.send("press " + kBook + "/pageArea/imageHolder");
+    } else {
+      json at = d.find(kBook + "/pageArea/imageHolder")["bounds"];
+      d.send("finger down 1 " + std::to_string(at[0].get<double>() + 20) + " " +
+             std::to_string(at[1].get<double>() + 20));
+    }
+    EXPECT_EQ(d.state()["pointer"], "hand");
+    d.click("ret");
+    EXPECT_EQ(d.frame(""), 1);
+    EXPECT_EQ(d.state()["pointer"], "auto");
+    d.send("finger up 1 10 10");
+  }
+}
 
 TEST_F(BookInUnit, EveryVisitStartsOnTheIntroductionInTheNormalView) {
   for (int visit = 0; visit < 2; ++visit) {

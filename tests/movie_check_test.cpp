@@ -19,11 +19,41 @@ tools::Finished check(const std::string& appDir, std::vector<std::string> args =
   return tools::runToEnd({testing_support::programCommand(CHECK_PATH, std::move(args))});
 }
 
-TEST(MovieCheck, TheUnitFitsEveryTextInItsBoxAndKeepsItReadable) {
-  tools::Finished r = check(DIST_DIR);
-  EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find(" 0 running out of their box, 0 below 4.5:1 contrast"), std::string::npos)
+TEST(MovieCheck, TheUnitAndTheTextbookFitEveryTextInItsBoxAndKeepItReadable) {
+  // The textbook's screen too, in every state of its buttons: its hint and the turn buttons'
+  // hover were once 4.1:1.
+  for (const char* movie : {"unit.movie", "book_u2_all.movie"}) {
+    tools::Finished r = check(DIST_DIR, {movie});
+    EXPECT_EQ(r.status, 0) << movie << "\n" << r.output;
+    EXPECT_NE(r.output.find(" 0 running out of their box, 0 below 4.5:1 contrast, 0 controls "
+                            "without a name"),
+              std::string::npos)
+        << movie << "\n"
+        << r.output;
+  }
+}
+
+// A mark that shows only its picture says nothing to a screen reader; its label, or the words a
+// button shows, name it. A button nothing arms is a drawing and needs no name.
+TEST(MovieCheck, ReportsAControlWithoutAName) {
+  testing_support::AppDirCopy app{
+      {{"unit.movie", R"xml(<movie width="800" height="600" fps="24" root="Widget">
+<button name="Bare"><up><shape><circle cx="20" cy="20" r="20" fill="#1f7a3a"/></shape></up></button>
+<button name="Labelled" label="علامة العبارة الخطأ"><up><shape><circle cx="20" cy="20" r="20" fill="#b3261e"/></shape></up></button>
+<button name="Worded"><up><text width="100" font="Simplified Arabic" size="20">تالى</text></up></button>
+<clip name="Widget" frames="3" class="TfAnswerWidget">
+<place symbol="Bare" name="btwr" x="100" y="100"/>
+<place symbol="Labelled" name="bterr" x="200" y="100"/>
+<place symbol="Bare" name="halo" x="300" y="100"/>
+</clip>
+</movie>)xml"}}};
+  tools::Finished r = check(app.dir());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("unit.movie: Widget: the mark at btwr has no name"), std::string::npos)
       << r.output;
+  EXPECT_EQ(r.output.find("at bterr"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("at halo"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(", 1 controls without a name"), std::string::npos) << r.output;
 }
 
 // White on light brown was the drip picture's fault; a label shown only under the pointer counts

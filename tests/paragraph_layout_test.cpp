@@ -12,6 +12,7 @@
 #include "stage/text/font_pack.h"
 #include "stage/text/text_engine.h"
 #include "stage/text/utf8.h"
+#include "tests/text_engine_fixture.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ using stage::TextAlign;
 using stage::TextBlock;
 using stage::TextCluster;
 using stage::TextDirection;
-using stage::TextEngine;
 using stage::TextLine;
 using stage::TextStyle;
 
@@ -31,30 +31,16 @@ std::pair<int, const TextCluster*> find(const std::vector<TextLine>& ls, size_t 
   return {-1, nullptr};
 }
 
-class ParagraphLayoutTest : public ::testing::Test {
+class ParagraphLayoutTest : public testing_support::TextEngineFixture {
  protected:
-  void SetUp() override {
-    auto opened = TextEngine::open(DIST_DIR);
-    ASSERT_TRUE(opened.ok()) << opened.error().describe();
-    engine = std::move(*opened);
-    stage =
-        std::make_unique<stage::Stage>(stage::StageConfig{}, stage::Services{.text = engine.get()});
-  }
-
   const std::vector<TextLine>& lines(std::string text, double width, bool wrap,
                                      TextDirection dir = TextDirection::Ltr,
                                      TextAlign align = TextAlign::Right,
                                      std::string face = "Simplified Arabic", double size = 22) {
     TextStyle s;
     s.face = std::move(face), s.size = size, s.align = align, s.direction = dir;
-    blocks.push_back(
-        std::make_unique<TextBlock>(*stage, std::move(text), std::move(s), width, 0, wrap));
-    return engine->lines(*blocks.back());
+    return engine->lines(block(std::move(text), std::move(s), width, wrap));
   }
-
-  std::unique_ptr<TextEngine> engine;
-  std::unique_ptr<stage::Stage> stage;
-  std::vector<std::unique_ptr<TextBlock>> blocks;
 };
 
 // Pieces of text that must stand on one line, `left` somewhere left of `right`.
@@ -136,6 +122,21 @@ TEST_F(ParagraphLayoutTest, SpacesAtABreakHangAtTheParagraphsEnd) {
                   align == TextAlign::Right ? 150 : 0, 1e-6);
     }
   }
+}
+
+// A run is shaped with the paragraph around it and is the text's start only where it is: a line
+// that a break lets begin with a mark was shaped as a text of its own, and showed the mark on
+// a dotted circle, as for a mark with nothing before it.
+TEST_F(ParagraphLayoutTest, ALineIsShapedInItsParagraphsContext) {
+  const std::string text = "ب ِبب";  // the kasra stands after the space
+  const auto& ls = lines(text, 10, true, TextDirection::Rtl);
+  ASSERT_EQ(ls.size(), 2u);
+  auto [line, mark] = find(ls, text.find("ِ"));
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(line, 1);
+  EXPECT_NEAR(mark->advance, 0, 1e-6) << "drawn on a dotted circle";
+  // The same mark opening the text has nothing to sit on.
+  EXPECT_GT(find(lines("ِبب", 400, false), 0).second->advance, 1);
 }
 
 // A tab separates segments, which the bidi algorithm orders apart, and moves on to a stop every

@@ -1,8 +1,9 @@
 // The compositor's cache and redraw rules on a stage built in code, with each backend: nothing is
 // drawn again when nothing changed, a zoomed leaf is rasterized afresh once its scale rests, hidden
 // leaves are not drawn, images of nodes that left the tree are dropped, fades blend, nothing
-// spills into the bars, a leaf far larger than the output is rasterized where it shows, and the
-// transition effects draw mid-way and leave nothing behind.
+// spills into the bars, a leaf far larger than the output is rasterized where it shows, a large
+// plain panel is drawn with no image, and the transition effects draw mid-way and leave nothing
+// behind.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -277,6 +278,11 @@ TEST_P(RenderCache, NothingSpillsIntoTheBars) {
 }
 
 TEST_P(RenderCache, LeafFarLargerThanTheOutputIsRasterizedWhereItShows) {
+  // Of many figures, so that no backend draws it as a plain panel.
+  auto many = std::make_shared<stage::ShapeData>(*square({200, 30, 30, 255}));
+  many->paths.resize(12, many->paths.front());
+  stage->root()->discardChild(leaf);
+  leaf = stage->root()->addChild(std::make_unique<stage::Shape>(*stage, many));
   leaf->setScale(30);  // 3000 x 3000 pixels whole
   leaf->setPosition(-1000, -1000);
   compositor->compose(*stage, view, 0);
@@ -316,6 +322,44 @@ TEST_P(RenderCache, EveryEffectShowsMidwayAndLeavesNothingBehind) {
     EXPECT_EQ(leaf->effect(), nullptr);
     compositor->compose(*stage, view, stage->now());
     EXPECT_EQ(samples(*output), rest);
+  }
+}
+
+// A large plain panel: Cairo draws it at the output's size, holding no image, in the pixels the
+// SDL backend shows from its image; faded and moved, it still matches.
+TEST(RenderFigures, LargePanelIsDrawnWithoutAnImageAsItsImageShowsIt) {
+  auto opened = stage::TextEngine::open(DIST_DIR);
+  ASSERT_TRUE(opened.ok()) << opened.error().describe();
+  stage::Stage stage(stage::StageConfig{400, 300, 24}, stage::Services{});
+  auto root = std::make_unique<Node>(stage);
+  Node* panel = root->addChild(std::make_unique<stage::Shape>(
+      stage, stage::roundedBox({0, 0, 300, 200}, 20, {238, 243, 248, 255},
+                               stage::Color{201, 214, 227, 255}, 2)));
+  panel->setPosition(50.3, 40.6);
+  stage.setRoot(std::move(root));
+  auto sdl = testing_support::makeRenderOutput("sdl", 1200, 900);
+  auto cairo = testing_support::makeRenderOutput("cairo", 1200, 900);
+  ASSERT_TRUE(sdl && cairo);
+  Compositor bySdl(sdl->backend(), **opened), byCairo(cairo->backend(), **opened);
+  stage::Viewport view = stage::letterbox(400, 300, 1200, 900);
+  for (double alpha : {1.0, 0.5}) {
+    SCOPED_TRACE(alpha);
+    panel->setAlpha(alpha);
+    panel->setX(panel->x() + 7);
+    bySdl.compose(stage, view, alpha);
+    byCairo.compose(stage, view, alpha);
+    EXPECT_EQ(byCairo.cache().pixelsHeld(), 0u);
+    EXPECT_GT(bySdl.cache().pixelsHeld(), 0u);
+    // SDL's software blend rounds its edges' pixels a few levels away from pixman's.
+    int worst = 0;
+    for (int y = 100; y < 800; y += 3) {
+      for (int x = 150; x < 1150; x += 3) {
+        uint32_t want = sdl->pixel(x, y), got = cairo->pixel(x, y);
+        for (int shift : {16, 8, 0})
+          worst = std::max(worst, std::abs(int((got >> shift) & 255) - int((want >> shift) & 255)));
+      }
+    }
+    EXPECT_LE(worst, 4);
   }
 }
 

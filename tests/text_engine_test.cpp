@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <variant>
 
@@ -17,6 +18,7 @@
 #include "stage/player.h"
 #include "stage/stage.h"
 #include "stage/text/text_engine.h"
+#include "tests/text_engine_fixture.h"
 
 namespace {
 
@@ -26,20 +28,10 @@ using stage::TextCluster;
 using stage::TextEngine;
 using stage::TextStyle;
 
-class TextEngineTest : public ::testing::Test {
+class TextEngineTest : public testing_support::TextEngineFixture {
  protected:
-  void SetUp() override {
-    auto opened = TextEngine::open(DIST_DIR);
-    ASSERT_TRUE(opened.ok()) << opened.error().describe();
-    engine = std::move(*opened);
-    stage =
-        std::make_unique<stage::Stage>(stage::StageConfig{}, stage::Services{.text = engine.get()});
-  }
-
   TextBlock& block(std::string text, TextStyle style, double width = 400, bool wrap = false) {
-    blocks.push_back(
-        std::make_unique<TextBlock>(*stage, std::move(text), std::move(style), width, 0, wrap));
-    return *blocks.back();
+    return TextEngineFixture::block(std::move(text), std::move(style), width, wrap);
   }
 
   static TextStyle style(std::string face, double size = 20, bool bold = false,
@@ -55,10 +47,6 @@ class TextEngineTest : public ::testing::Test {
         if (c.byteOffset == byte) return &c;
     return nullptr;
   }
-
-  std::unique_ptr<TextEngine> engine;
-  std::unique_ptr<stage::Stage> stage;
-  std::vector<std::unique_ptr<TextBlock>> blocks;
 };
 
 TEST_F(TextEngineTest, PunctuationTypedFirstStandsAtTheLeftOfArabic) {
@@ -319,29 +307,52 @@ TEST_F(TextEngineTest, TheMovieTextsAreLaidOutAheadOfTheirScreens) {
   EXPECT_FALSE(player.layOutAhead(1));
 }
 
-// Laid-out blocks drawn on several threads at once, as new screens' texts are: faces shared
-// between them, each draw switching faces. Cairo 1.16 aborted when a face's font at one size lost
-// its last user on one thread while another thread drew with it.
-TEST_F(TextEngineTest, BlocksDrawnOnSeveralThreadsAtOnce) {
-  std::vector<TextBlock*> texts;
+// Blocks drawn on several threads at once, as the raster pool draws new screens' texts: faces
+// shared between them, each draw switching faces, every draw giving the pixels the block gives
+// drawn alone. Cairo 1.16 aborted when a face's font at one size lost its last user on one thread
+// while another thread drew with it.
+TEST_F(TextEngineTest, BlocksDrawnOnSeveralThreadsAtOnceGiveThePixelsTheyGiveAlone) {
+  std::vector<stage::TextDrawing> drawings;
   for (int size = 10; size < 40; size += 3) {
-    for (const char* face : {"Arial", "Simplified Arabic", "Traditional Arabic"})
-      texts.push_back(&block("Kestrand مصر 12 النيل", style(face, size, size % 2)));
+    for (const char* face : {"Arial", "Simplified Arabic", "Traditional Arabic"}) {
+      drawings.push_back(
+          engine->drawingOf(block("Kestrand مصر 12 النيل", style(face, size, size % 2))));
+    }
   }
-  for (TextBlock* t : texts) engine->height(*t);
+  constexpr int kW = 300, kH = 60;
+  auto drawn = [&](cairo_surface_t* s, const stage::TextDrawing& d) {
+    cairo_t* cr = cairo_create(s);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_translate(cr, 0, 10);
+    engine->draw(cr, d);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const unsigned char* p = cairo_image_surface_get_data(s);
+    return std::vector<unsigned char>(p, p + cairo_image_surface_get_stride(s) * kH);
+  };
+  std::vector<std::vector<unsigned char>> alone;
+  cairo_surface_t* own = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+  for (const auto& d : drawings) alone.push_back(drawn(own, d));
+  cairo_surface_destroy(own);
+  std::atomic<int> differing{0};
   std::vector<std::thread> threads;
   for (int k = 0; k < 4; ++k) {
     threads.emplace_back([&, k] {
-      cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 60);
-      for (int round = 0; round < 1000; ++round) {
-        cairo_t* cr = cairo_create(s);
-        engine->draw(cr, *texts[(round * 7 + k * 5) % texts.size()]);
-        cairo_destroy(cr);
+      cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+      for (int round = 0; round < 400; ++round) {
+        size_t i = (round * 7 + k * 5) % drawings.size();
+        if (drawn(s, drawings[i]) != alone[i]) ++differing;
       }
       cairo_surface_destroy(s);
     });
   }
   for (auto& t : threads) t.join();
+  EXPECT_EQ(differing.load(), 0);
+  // Every one draws something: a blank draw would pass the comparison too.
+  for (const auto& pixels : alone)
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](unsigned char c) { return c != 0; }));
 }
 
 TEST(TextEngineOpen, AWrongFontMapIsAnErrorNamingWhatIsWrong) {

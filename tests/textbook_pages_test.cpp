@@ -1,17 +1,20 @@
 // The textbook's page files as the viewer loads them: every page reads at the one page size,
 // carries the running head of its lesson and the printed number its caption gives, keeps to the
-// page rules of the authors' checker, and tells its own text: no sentence shows on two pages.
+// page rules of the authors' checker, tells its own text (no sentence shows on two pages) at a
+// textbook's length, and teaches what the question bank asks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/unit_behaviours.h"
+#include "app/unit_files.h"
 #include "stage/display/clip.h"
 #include "stage/display/text_block.h"
 #include "stage/movie/instantiate.h"
@@ -47,6 +50,35 @@ std::string digitsOf(const std::string& s) {
     if (c >= '0' && c <= '9') d += c;
   }
   return d;
+}
+
+// The page's running text: paragraphs, list items, questions, notes and sub-headings; not the
+// heads, the captions or the labels of figures.
+bool bodyText(const TextBlock& t) {
+  static const std::set<std::string> kBody = {"body", "item", "question", "note", "subhead"};
+  return kBody.count(t.name()) > 0;
+}
+
+// Arabic letters, hamza to yeh: what a reader counts as the length of a text.
+size_t arabicLetters(const std::string& s) {
+  size_t n = 0;
+  for (size_t i = 0; i + 1 < s.size(); ++i) {
+    auto a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]);
+    unsigned cp = ((a & 0x1fu) << 6) | (b & 0x3fu);
+    if ((a & 0xe0u) == 0xc0u && cp >= 0x621 && cp <= 0x64a) ++n;
+  }
+  return n;
+}
+
+std::string withPlainSpaces(std::string s) {
+  const std::string nbsp = "\xc2\xa0";
+  for (size_t at; (at = s.find(nbsp)) != std::string::npos;) s.replace(at, nbsp.size(), " ");
+  return s;
+}
+
+std::string trimmed(const std::string& s) {
+  size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+  return b == std::string::npos ? "" : s.substr(b, e - b + 1);
 }
 
 void collectTexts(const Node& n, std::vector<const TextBlock*>& out) {
@@ -144,30 +176,47 @@ TEST_F(TextbookPages, EachLessonEndsWithAPageOfReviewQuestions) {
   }
 }
 
-TEST_F(TextbookPages, NoSentenceShowsOnTwoPagesAndEachStopLeadsItsLine) {
+// The running text is set as a book sets Arabic: right-to-left paragraphs, the body justified,
+// each sentence typed in reading order with its stop at its end. And the pages tell their own
+// text: no sentence shows on two of them.
+TEST_F(TextbookPages, RunningTextReadsRightToLeftAndNoSentenceShowsOnTwoPages) {
   std::map<std::string, int> seen;  // sentence -> page entry
   for (int entry = 1; entry <= kPages; ++entry) {
     for (auto* t : open(entry)) {
-      // Body text and headings; figure labels such as a sea's name rightly repeat.
-      bool body = t->style().size >= 20 && t->name() != "page_number";
-      if (!body) continue;
-      for (const auto& line : linesOf(t->text())) {
-        // A stop typed at the end of a left-to-right line would show at its right, its start.
-        EXPECT_TRUE(line.empty() || (line.back() != '.' && line.back() != ':'))
-            << pageFile(entry) << ": \"" << line << "\"";
-        auto [it, fresh] = seen.emplace(line, entry);
-        EXPECT_TRUE(fresh) << "\"" << line << "\" on " << pageFile(it->second) << " and "
-                           << pageFile(entry);
+      if (!bodyText(*t)) continue;
+      SCOPED_TRACE(pageFile(entry) + ": \"" + t->text() + "\"");
+      EXPECT_EQ(t->style().direction, stage::TextDirection::Rtl);
+      if (t->name() == "body") {
+        EXPECT_EQ(t->style().align, stage::TextAlign::Justify);
+      }
+      const std::string& text = t->text();
+      ASSERT_FALSE(text.empty());
+      EXPECT_TRUE(std::string(".:").find(text.front()) == std::string::npos) << "a stop first";
+      bool closed = text.back() == '.' || text.back() == ':' || text.ends_with("؟");
+      EXPECT_TRUE(closed) << "no stop at its end";
+      // Sentences end at a stop or a question mark followed by a space.
+      size_t from = 0;
+      for (size_t at = 0; at <= text.size(); ++at) {
+        bool end =
+            at == text.size() || (text.compare(at, 2, ". ") == 0) || text.compare(at, 3, "؟ ") == 0;
+        if (!end) continue;
+        std::string sentence = trimmed(text.substr(from, at - from));
+        from = at + 1;
+        if (sentence.empty()) continue;
+        auto [it, fresh] = seen.emplace(sentence, entry);
+        EXPECT_TRUE(fresh) << "\"" << sentence << "\" also on " << pageFile(it->second);
       }
     }
   }
-  EXPECT_GT(seen.size(), 200u);
+  EXPECT_GT(seen.size(), 180u);
 }
 
-// A line of Arabic laid out left to right shows a leading numeral at its left, its far end.
-TEST_F(TextbookPages, NoLineOfArabicBeginsWithANumeral) {
+// A line of Arabic laid out left to right shows a leading numeral at its left, its far end: a
+// figure's label must not begin with one.
+TEST_F(TextbookPages, NoLeftToRightLineOfArabicBeginsWithANumeral) {
   for (int entry = 1; entry <= kPages; ++entry) {
     for (auto* t : open(entry)) {
+      if (t->style().direction != stage::TextDirection::Ltr) continue;
       for (const auto& line : linesOf(t->text())) {
         // The Arabic block, U+0600 to U+06FF, is lead bytes 0xD8 to 0xDB in UTF-8.
         bool arabic = std::any_of(line.begin(), line.end(), [](char c) {
@@ -181,6 +230,62 @@ TEST_F(TextbookPages, NoLineOfArabicBeginsWithANumeral) {
   }
 }
 
+// About twice the text the pages once held: a lesson's page carries paragraphs, not a few lines
+// beside its figure; a page of review questions carries enough of them.
+TEST_F(TextbookPages, EveryPageHoldsATextbooksLengthOfText) {
+  constexpr size_t kLessonPage = 340, kQuestionPage = 250;
+  for (int entry = 1; entry <= kPages; ++entry) {
+    auto texts = open(entry);
+    auto* heading = named(texts, "heading");
+    ASSERT_NE(heading, nullptr) << pageFile(entry);
+    size_t letters = 0;
+    for (auto* t : texts) {
+      if (bodyText(*t)) letters += arabicLetters(t->text());
+    }
+    bool questions = heading->text().rfind("أسئلة", 0) == 0;
+    EXPECT_GE(letters, questions ? kQuestionPage : kLessonPage)
+        << pageFile(entry) << " \"" << heading->text() << "\"";
+  }
+}
+
+// A pupil who read the book can answer every multiple-choice item: its answer stands in some
+// page's running text, a number with the per cent sign the stem puts beside the blank.
+TEST_F(TextbookPages, EveryMultipleChoiceAnswerIsTaughtOnSomePage) {
+  std::string book;
+  for (int entry = 1; entry <= kPages; ++entry) {
+    for (auto* t : open(entry)) {
+      if (bodyText(*t)) book += withPlainSpaces(t->text()) + "\n";
+    }
+  }
+  player = std::make_unique<stage::Player>(files, registry, stage::Services{.text = engine.get()});
+  ASSERT_TRUE(player->open(unit::kUnitMovie).ok());
+  auto* root = dynamic_cast<stage::Clip*>(player->stage().root());
+  ASSERT_NE(root, nullptr);
+  root->stopAt("rr2");
+  auto* pager = dynamic_cast<stage::Clip*>(stage::findDescendant(*root, "questions"));
+  ASSERT_NE(pager, nullptr);
+  int items = 0;
+  for (int page = 22; page <= 43; ++page) {
+    pager->stopAt(page);
+    Node* item = nullptr;
+    for (auto& child : pager->children()) {
+      if (child->className() == "McItem") item = child.get();
+    }
+    ASSERT_NE(item, nullptr) << "page " << page;
+    auto* stem = dynamic_cast<TextBlock*>(stage::findDescendant(*item, "stem"));
+    auto* answer = dynamic_cast<TextBlock*>(stage::findDescendant(*item, "yyy"));
+    ASSERT_TRUE(stem && answer);
+    std::string taught = trimmed(answer->text());
+    // The stem is typed for a left-to-right line: a sign shown left of the blank comes before it.
+    size_t blank = stem->text().find("  ");
+    if (blank != std::string::npos && blank > 0 && stem->text()[blank - 1] == '%') taught += "%";
+    EXPECT_NE(book.find(taught), std::string::npos)
+        << "page " << page << ": \"" << taught << "\" for \"" << stem->text() << "\"";
+    ++items;
+  }
+  EXPECT_EQ(items, 22);
+}
+
 TEST(TextbookPagesCheck, EveryPageKeepsToThePageRules) {
   std::vector<std::string> args = {"--app-dir", DIST_DIR, "--layout"};
   for (int entry = 1; entry <= kPages; ++entry) args.push_back(pageFile(entry));
@@ -188,8 +293,8 @@ TEST(TextbookPagesCheck, EveryPageKeepsToThePageRules) {
   const std::string& out = done.output;
   EXPECT_EQ(done.status, 0) << out;
   EXPECT_NE(out.find("31 movie(s)"), std::string::npos) << out;
-  EXPECT_NE(out.find(" 0 running out of their box, 0 below 4.5:1 contrast, 0 overlapping or outside"
-                     " the stage"),
+  EXPECT_NE(out.find(" 0 running out of their box, 0 below 4.5:1 contrast, 0 controls without a "
+                     "name, 0 overlapping or outside the stage"),
             std::string::npos)
       << out;
 }

@@ -117,9 +117,10 @@ class WindowEndToEnd : public ::testing::TestWithParam<const char*> {
     ASSERT_TRUE(managed) << "the window manager did not start";
   }
 
-  std::unique_ptr<Child> startCourseware(const testing_support::AppDirCopy& app) {
+  std::unique_ptr<Child> startCourseware(const testing_support::AppDirCopy& app,
+                                         std::vector<std::string> args = {}) {
     return std::make_unique<Child>(tools::Command{
-        testing_support::programCommand(app.dir() + "/courseware"),
+        testing_support::programCommand(app.dir() + "/courseware", std::move(args)),
         // Leak checking stays with the in-process tests: the X and GL client libraries keep
         // allocations until exit that are not ours.
         {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
@@ -186,6 +187,77 @@ TEST_P(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
 
   auto status = courseware->stop(SIGTERM);
   ASSERT_TRUE(status.has_value()) << "courseware did not quit";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
+// For authors: a save taken into the running window, a file that fails named in a banner at the
+// stage's foot, gone once the file is mended.
+TEST_P(WindowEndToEnd, WatchingShowsTheBannerOfAFileThatFailsUntilItIsMended) {
+  const std::string movie = fixture("window.movie");
+  auto app = appWithMovie(movie);
+  shotDir = app->dir();
+  auto courseware = startCourseware(*app, {"--watch"});
+  // The stage's foot, above the banner's text, at the middle of the screen.
+  auto footShows = [&](uint32_t colour) {
+    return eventually([&] {
+      auto shot = screenshot();
+      return shot && rgb(*shot, 800, 893) == colour;
+    });
+  };
+  const uint32_t background = 0x2a6fb0, banner = 0x801818;
+  ASSERT_TRUE(footShows(background)) << "the unit did not start";
+  auto save = [&](const std::string& text) {
+    std::ofstream(app->dir() + "/unit.movie", std::ios::binary | std::ios::trunc) << text;
+  };
+  save(movie.substr(0, movie.size() / 2));
+  EXPECT_TRUE(footShows(banner)) << "no banner over the last good version";
+  EXPECT_TRUE(courseware->running());
+  save(movie);
+  EXPECT_TRUE(footShows(background)) << "the banner stayed after the mend";
+  auto status = courseware->stop(SIGTERM);
+  ASSERT_TRUE(status.has_value()) << "courseware did not quit";
+}
+
+// The keys as the window gets them: Tab brings the ring to the menu's first entry, Shift+Tab (one
+// key to SDL, with the shift held) round to the exit, and Return there ends the application.
+TEST_P(WindowEndToEnd, TheKeyboardWalksTheMenuAndLeavesByTheExit) {
+  std::ifstream unit(std::string(DIST_DIR) + "/unit.movie", std::ios::binary);
+  std::stringstream movie;
+  movie << unit.rdbuf();
+  auto app = appWithMovie(movie.str());
+  shotDir = app->dir();
+  auto courseware = startCourseware(*app);
+  std::string window;
+  ASSERT_TRUE(eventually([&] {
+    window = output({"xdotool", "search", "--onlyvisible", "--class", "courseware"}, display);
+    return !window.empty() && courseware->running();
+  })) << "no courseware window";
+  window = window.substr(0, window.find('\n'));
+  // Stage (x, 7), the ring's blue band above an entry of the menu row, on the 1600x900 screen.
+  auto blueAbove = [](const Image& shot, double stageX) {
+    return rgb(shot, static_cast<int>(80 + stageX * 1.125), 8) == 0x0000cc;
+  };
+  auto ringAbove = [&](double stageX) {
+    return eventually([&] {
+      auto shot = screenshot();
+      return shot && blueAbove(*shot, stageX);
+    });
+  };
+  const double firstEntry = 954, exitEntry = 114;  // the middles of button_1 and ext
+  std::optional<Image> shot;
+  ASSERT_TRUE(eventually([&] {
+    shot = screenshot();
+    return shot && rgb(*shot, 800, 750) == 0xfbf8f1;  // the home screen's ground
+  })) << "the unit did not start";
+  EXPECT_FALSE(blueAbove(*shot, firstEntry)) << "a ring before any key";
+  output({"xdotool", "key", "Tab"}, display);
+  EXPECT_TRUE(ringAbove(firstEntry)) << "Tab did not bring the ring to the first entry";
+  output({"xdotool", "key", "shift+Tab"}, display);
+  EXPECT_TRUE(ringAbove(exitEntry)) << "Shift+Tab did not go round to the exit";
+  output({"xdotool", "key", "Return"}, display);
+  EXPECT_TRUE(eventually([&] { return !courseware->running(); })) << "Return did not exit";
+  auto status = courseware->stop(SIGTERM);
+  ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
 }
 

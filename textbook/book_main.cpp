@@ -97,6 +97,9 @@ void BookMain::buildViewer() {
         self_.stage(), stage::PageGeometry{box, kPageWidth, kPageHeight}, kPlaceholderMovie);
     loader->setName("imageLoader");
     imageLoader_ = static_cast<stage::PageView*>(imageHolder_->addChild(std::move(loader)));
+    imageHolder_->setFocusBox(box);
+    imageLoader_->onPageFailed(
+        [this](const std::string& why) { self_.stage().platform().debugLine("page " + why); });
   }
   stage::Node* area = stage::findDescendant(self_, "tilesArea");
   auto* caption = stage::findDescendantAs<stage::TextBlock>(self_, "tileCaption");
@@ -157,6 +160,7 @@ void BookMain::showListFault(const std::string& fault) {
 
 void BookMain::show(int index) {
   const ImageItem& item = imageDP_[static_cast<size_t>(index)];
+  if (zoom_) zoom_->letGo();  // a new page is not held by the hand that held the last
   if (imageLoader_) imageLoader_->show(item.source, item.label);
   if (imageHolder_) imageHolder_->setLabel(item.label);  // the page is known by its caption
   if (title_) stage::setTextWithin(*title_, item.label, titleWidth_);

@@ -16,6 +16,7 @@ void PageZoom::zoomOut() {
 }
 
 void PageZoom::normalView() {
+  letGo();  // a page held meanwhile would be pulled out of its view by the next move
   holder_.setScale(ViewLimits::kNormalScale);
   holder_.setY(ViewLimits::kNormalY);
   holder_.setX(ViewLimits::kNormalX);
@@ -33,6 +34,13 @@ void PageZoom::putDown() {
   st.setPointerShape(stage::PointerShape::Auto);
   if (st.dragged() == &holder_) st.stopDrag();
   clamp();
+}
+
+void PageZoom::letGo() {
+  stage::Stage& st = holder_.stage();
+  if (st.dragged() != &holder_) return;
+  st.stopDrag();
+  st.setPointerShape(stage::PointerShape::Auto);
 }
 
 void PageZoom::clamp() {

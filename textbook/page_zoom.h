@@ -20,6 +20,7 @@ class PageZoom {
   void normalView();
   void pickUp();   // the page follows the pointer, under the hand
   void putDown();  // it stays where it is, inside the box
+  void letGo();    // a drag under way ends where the page is
 
  private:
   void clamp();

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   fonts-hosny-amiri fonts-noto-core fonts-liberation2
   unicode-data
-  sox xvfb xdotool imagemagick matchbox-window-manager
+  sox xvfb xdotool imagemagick matchbox-window-manager python3
   clang-14 libclang-rt-14-dev
 )
 missing=()

@@ -1,7 +1,8 @@
 // courseware-check: reads movie files the way the application does and shows every frame of every
 // clip symbol, reporting a broken file (file, line, problem), every text that runs out of its
 // box, across or below it, every justified line that cannot fill its box, every number parted from
-// its unit by a line break, and every text too faint on the fill beneath it. With --layout it also
+// its unit by a line break, every text too faint on the fill beneath it, and every control that
+// has no name for the keyboard's users and their screen readers. With --layout it also
 // reports, on every frame of each movie's root, text blocks that overlap and drawings that reach
 // outside the stage: the rules for pages. For authors: run it after editing the content.
 // SDL.h renames main so that on Windows SDL's entry point hands it UTF-8 arguments.
@@ -19,6 +20,7 @@
 #include "stage/display/clip.h"
 #include "stage/display/text_block.h"
 #include "stage/driver/paths.h"
+#include "stage/input/controls.h"
 #include "stage/movie/files.h"
 #include "stage/movie/instantiate.h"
 #include "stage/movie/movie_reader.h"
@@ -44,6 +46,7 @@ struct Checker {
   bool layout = false;
   std::vector<std::string> problems;
   std::set<std::string> faint;
+  std::set<std::string> unnamed;  // each control once, whatever the frames it stands on
   size_t blocks = 0, overflowing = 0, misset = 0, misplaced = 0;
 
   void checkTexts(const stage::Node& n, const std::string& where) {
@@ -89,12 +92,26 @@ struct Checker {
       std::string where = movie.file + ": " + name + " frame " + std::to_string(f);
       checkTexts(*clip, where);
       checkContrast(*clip, where);
+      checkNames(*clip, movie.file + ": " + name);
       if (!page) continue;
       for (auto& p : tools::layoutProblems(*clip, movie.width, movie.height)) {
         ++misplaced;
         problems.push_back(where + ": " + p);
       }
     }
+  }
+
+  // A control its behaviour has armed by this frame: a picture alone says nothing to a screen
+  // reader, so it needs a label. Buttons nothing arms are drawings.
+  void checkNames(const stage::Node& n, const std::string& where) {
+    if (stage::isLiveControl(n)) {
+      if (stage::controlName(n).empty()) {
+        unnamed.insert(where + ": the " + stage::roleName(n.role()) + " at " + stage::pathOf(n) +
+                       " has no name: give its button a label, in Arabic, or words to show");
+      }
+      return;
+    }
+    for (auto& c : n.children()) checkNames(*c, where);
   }
 
   // In every state of the buttons, since a label may show only under the pointer.
@@ -125,7 +142,8 @@ int report(const std::string& appDir, const std::vector<std::string>& movies, bo
   stage::AppFolder files(appDir);
   stage::BehaviourRegistry registry;
   unit::registerBehaviours(registry);
-  Checker checker{.text = *text.value(), .layout = layout, .problems = {}, .faint = {}};
+  Checker checker{
+      .text = *text.value(), .layout = layout, .problems = {}, .faint = {}, .unnamed = {}};
   for (const auto& name : movies) {
     auto movie = stage::readMovie(files, name, registry);
     if (!movie) {
@@ -139,13 +157,15 @@ int report(const std::string& appDir, const std::vector<std::string>& movies, bo
   }
   for (const auto& p : checker.problems) std::cerr << p << "\n";
   for (const auto& p : checker.faint) std::cerr << p << "\n";
+  for (const auto& p : checker.unnamed) std::cerr << p << "\n";
   std::cout << movies.size() << " movie(s), " << checker.blocks << " text blocks shown, "
             << checker.overflowing << " running out of their box, " << checker.faint.size()
-            << " below " << check::kMinContrast << ":1 contrast";
+            << " below " << check::kMinContrast << ":1 contrast, " << checker.unnamed.size()
+            << " controls without a name";
   if (layout) std::cout << ", " << checker.misplaced << " overlapping or outside the stage";
   std::cout << ", " << checker.misset << " with lines set badly";
   std::cout << "\n";
-  return checker.problems.empty() && checker.faint.empty() ? 0 : 1;
+  return checker.problems.empty() && checker.faint.empty() && checker.unnamed.empty() ? 0 : 1;
 }
 
 int run(int argc, char** argv) {

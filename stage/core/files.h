@@ -1,5 +1,6 @@
 #pragma once
 // The application's folder as the runtime reads it: by names relative to the folder.
+#include <cstddef>
 #include <string>
 
 #include "stage/core/result.h"
@@ -11,6 +12,19 @@ class Files {
   virtual ~Files() = default;
   // `relativeName` must stay inside the folder; anything else is refused.
   virtual Result<std::string> read(const std::string& relativeName) const = 0;
+  // The same, refused when the file is larger than `maxBytes`; a folder that knows a file's size
+  // refuses it before reading a byte.
+  virtual Result<std::string> read(const std::string& relativeName, size_t maxBytes) const {
+    auto bytes = read(relativeName);
+    if (bytes && bytes->size() > maxBytes) return tooLarge(relativeName, maxBytes);
+    return bytes;
+  }
+  static Error tooLarge(const std::string& relativeName, size_t maxBytes) {
+    bool whole = maxBytes % (1u << 20) == 0;
+    return Error{relativeName, 0,
+                 "is larger than " + std::to_string(whole ? maxBytes >> 20 : maxBytes >> 10) +
+                     (whole ? " MB" : " KB")};
+  }
   // Whether the file could be read, without keeping its bytes.
   virtual Status check(const std::string& relativeName) const {
     auto bytes = read(relativeName);

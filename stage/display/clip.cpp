@@ -136,10 +136,17 @@ void Clip::updatePlacements(int frame) {
 
 namespace {
 
-double eased(double t, const std::string& ease) {
-  if (ease == "in") return t * t;
-  if (ease == "out") return 1 - (1 - t) * (1 - t);
-  if (ease == "inout") return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+double eased(double t, Ease ease) {
+  switch (ease) {
+    case Ease::In:
+      return t * t;
+    case Ease::Out:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::InOut:
+      return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case Ease::Linear:
+      break;
+  }
   return t;
 }
 

@@ -12,10 +12,13 @@
 
 namespace stage {
 
+// How the stretch that starts at a key runs: evenly, or slow at its start, its end, or both.
+enum class Ease { Linear, In, Out, InOut };
+
 struct Keyframe {
   int frame = 1;
   std::optional<double> x, y, scaleX, scaleY, rotation, alpha;
-  std::string ease;  // "", "in", "out", "inout": shapes the stretch that starts here
+  Ease ease = Ease::Linear;
 };
 
 struct Placement {

@@ -21,7 +21,7 @@ bool isSafeRelativeName(const std::string& name) {
   return true;
 }
 
-Status Loader::load(const std::string& relativeName) {
+Status Loader::load(const std::string& relativeName, MovieKind kind) {
   unload();
   if (!isSafeRelativeName(relativeName)) {
     state_ = LoadState::Failed;
@@ -32,17 +32,45 @@ Status Loader::load(const std::string& relativeName) {
   state_ = LoadState::Loading;
   changed();
   uint64_t ticket = ++ticket_;
+  MovieSource* source = host().movies();
+  std::shared_ptr<MovieRead> read = source ? source->read(relativeName, kind) : nullptr;
   std::weak_ptr<bool> alive = alive_;
-  host().clock().post([this, alive, ticket, relativeName] {
-    if (alive.expired() || ticket != ticket_ || removed()) return;  // unloaded or gone meanwhile
-    MovieSource* source = host().movies();
-    if (!source) {
-      finish(ticket, Error{relativeName, 0, "no movie source"});
-      return;
-    }
-    finish(ticket, source->open(host(), relativeName));
+  host().clock().post([this, alive, ticket, read] {
+    if (!alive.expired()) arrive(ticket, read);
   });
   return ok();
+}
+
+void Loader::arrive(uint64_t ticket, std::shared_ptr<MovieRead> read) {
+  if (ticket != ticket_ || removed()) return;  // unloaded or gone meanwhile
+  if (!read) {
+    finish(ticket, Error{requested_, 0, "no movie source"});
+    return;
+  }
+  if (!read->ready()) {
+    // Read on a worker: whatever is shown meanwhile stays, and the frames go on.
+    std::weak_ptr<bool> alive = alive_;
+    host().clock().post([this, alive, ticket, read] {
+      if (!alive.expired()) arrive(ticket, read);
+    });
+    return;
+  }
+  if (chain().size() > static_cast<size_t>(kNesting)) {
+    finish(ticket, Error{requested_, 0,
+                         "not loaded: more than " + std::to_string(kNesting) +
+                             " movies loaded one inside another"});
+    return;
+  }
+  finish(ticket, host().movies()->open(host(), *read));
+}
+
+std::vector<std::string> Loader::chain() const {
+  std::vector<std::string> files{requested_};
+  for (const Node* n = parent(); n; n = n->parent()) {
+    if (auto* outer = dynamic_cast<const Loader*>(n))
+      files.insert(files.begin(), outer->requested_);
+  }
+  return files;
 }
 
 void Loader::finish(uint64_t ticket, Result<std::unique_ptr<Node>> movie) {
@@ -50,6 +78,13 @@ void Loader::finish(uint64_t ticket, Result<std::unique_ptr<Node>> movie) {
   if (!movie) {
     state_ = LoadState::Failed;
     failure_ = movie.error().describe();
+    std::vector<std::string> outer = chain();
+    outer.pop_back();
+    if (!outer.empty()) {
+      std::string names;
+      for (const std::string& f : outer) names += (names.empty() ? "" : " > ") + f;
+      failure_ += " (inside " + names + ")";
+    }
   } else {
     state_ = LoadState::Loaded;
     Node* root = addChild(std::move(movie.value()));

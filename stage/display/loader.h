@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "stage/core/result.h"
+#include "stage/display/movie_source.h"
 #include "stage/display/node.h"
 
 namespace stage {
@@ -13,11 +15,15 @@ enum class LoadState { Empty, Loading, Loaded, Failed };
 
 class Loader : public Node {
  public:
+  // Loaders inside loaders: the unit, the textbook in it and a page in that are two.
+  static constexpr int kNesting = 4;
+
   explicit Loader(NodeHost& host) : Node(host, NodeKind::Loader) {}
 
   // Refuses at once a name that is absolute or climbs out with "..". Otherwise the movie is read
-  // and shown on a later turn of the stage's loop, unless unload() comes first.
-  Status load(const std::string& relativeName);
+  // and shown on a later turn of the stage's loop, unless unload() comes first. A loader inside
+  // too many others (each movie's loaders inside the movie it loaded) fails, naming the chain.
+  Status load(const std::string& relativeName, MovieKind kind = MovieKind::Movie);
   void unload();
   LoadState state() const { return state_; }
   const std::string& requested() const { return requested_; }
@@ -26,7 +32,10 @@ class Loader : public Node {
   void onDone(std::function<void(bool loaded)> done) { done_ = std::move(done); }
 
  private:
+  void arrive(uint64_t ticket, std::shared_ptr<MovieRead> read);
   void finish(uint64_t ticket, Result<std::unique_ptr<Node>> movie);
+  // The files of the loaders this one stands in, outermost first, then its own.
+  std::vector<std::string> chain() const;
 
   LoadState state_ = LoadState::Empty;
   std::string requested_, failure_;

@@ -117,6 +117,10 @@ class Node {
   void setLabel(std::string l) { label_ = std::move(l); }
   Role role() const { return role_; }
   void setRole(Role r) { role_ = r; }
+  // The local rectangle the keyboard's ring goes round, where what the control draws is much
+  // (a page, a tile's thumbnail) or reaches beyond it; else its drawing's bounds.
+  const std::optional<Rect>& focusBox() const { return focusBox_; }
+  void setFocusBox(std::optional<Rect> box) { focusBox_ = box; }
   bool focusGroup() const { return focusGroup_; }
   void setFocusGroup(bool g) { focusGroup_ = g; }
   // A scroller that shows any child the keyboard moves to (a tile strip): its children count as
@@ -161,6 +165,7 @@ class Node {
   std::string name_, symbol_, className_, label_;
   Role role_ = Role::Plain;
   bool focusGroup_ = false;
+  std::optional<Rect> focusBox_;
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
   bool visible_ = true;
   bool removed_ = false;

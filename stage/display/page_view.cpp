@@ -30,40 +30,63 @@ PageView::PageView(NodeHost& host, PageGeometry geometry, std::string placeholde
     : Node(host), geometry_(geometry), placeholder_(std::move(placeholderMovie)) {}
 
 void PageView::show(const std::string& source, const std::string& pageName) {
-  for (auto& [src, loader] : pages_) {
-    loader->setVisible(false);
-    loader->setName("cached");
-  }
-  Loader& page = loaderFor(source, pageName);
-  page.setVisible(true);
-  page.setName("shown");
   shown_ = source;
+  wanted_ = &pageFor(source, pageName);
+  name();
+  if (wanted_->settled) settle(*wanted_);
 }
 
-Loader& PageView::loaderFor(const std::string& source, const std::string& pageName) {
-  if (auto it = pages_.find(source); it != pages_.end()) return *it->second;
+void PageView::name() {
+  for (auto& [src, page] : pages_) {
+    if (&page == wanted_) {
+      page.loader->setName("shown");
+    } else {
+      page.loader->setName(page.loader->visible() ? "previous" : "cached");
+    }
+  }
+}
+
+void PageView::settle(Page& page) {
+  page.settled = true;
+  if (&page != wanted_) return;
+  for (auto& [src, p] : pages_) p.loader->setVisible(&p == wanted_);
+  name();
+}
+
+PageView::Page& PageView::pageFor(const std::string& source, const std::string& pageName) {
+  if (auto it = pages_.find(source); it != pages_.end()) return it->second;
   auto made = std::make_unique<Loader>(host());
   Matrix fit = fitPage(geometry_);
   made->setPosition(fit.tx, fit.ty);
   made->setScale(fit.a);
-  Loader* loader = static_cast<Loader*>(addChild(std::move(made)));
-  pages_[source] = loader;
-  loader->onDone([this, loader, pageName](bool loaded) {
-    if (!loaded) showPlaceholder(*loader, pageName);
+  made->setVisible(false);
+  Page& page = pages_[source];
+  page.loader = static_cast<Loader*>(addChild(std::move(made)));
+  Page* p = &page;
+  page.loader->onDone([this, p, pageName](bool loaded) {
+    if (loaded) {
+      settle(*p);
+    } else {
+      fail(*p, pageName);
+    }
   });
-  if (!loader->load(source)) showPlaceholder(*loader, pageName);
-  return *loader;
+  if (!page.loader->load(source, MovieKind::Page)) fail(page, pageName);
+  return page;
 }
 
-void PageView::showPlaceholder(Loader& loader, const std::string& pageName) {
-  Loader* l = &loader;
+void PageView::fail(Page& page, const std::string& pageName) {
+  if (failed_) failed_(page.loader->failure());
+  Loader* l = page.loader;
+  Page* p = &page;
   // Tried once: a placeholder that fails too leaves the box empty.
-  loader.onDone([l, pageName](bool loaded) {
+  l->onDone([this, l, p, pageName](bool loaded) {
     l->onDone(nullptr);
-    if (!loaded) return;
-    if (TextBlock* name = findText(*l, "pageName")) name->setText(pageName);
+    if (loaded) {
+      if (TextBlock* name = findText(*l, "pageName")) name->setText(pageName);
+    }
+    settle(*p);
   });
-  (void)loader.load(placeholder_);
+  (void)l->load(placeholder_, MovieKind::Page);
 }
 
 }  // namespace stage

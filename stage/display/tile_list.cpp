@@ -110,6 +110,7 @@ void TileList::build() {
     tile->setName("item" + std::to_string(item.id));
     tile->setRole(Role::Tile);
     tile->setLabel(item.label);
+    tile->setFocusBox(Rect{0, 0, r.w, r.h});
     tile->setPosition(r.x, r.y);
     Rect box{0, 0, r.w, r.h};
     Node* mark = tile->addChild(

@@ -66,9 +66,14 @@ std::string controlName(const Node& n) {
   return words;
 }
 
-Rect controlBounds(const Node& n, const Rect& area) {
+Rect controlExtent(const Node& n) {
+  if (n.focusBox()) return n.stageMatrix().map(*n.focusBox());
   auto* b = dynamic_cast<const Button*>(&n);
-  Rect r = b ? b->hitBounds() : n.stageBounds();
+  return b ? b->hitBounds() : n.stageBounds();
+}
+
+Rect controlBounds(const Node& n, const Rect& area) {
+  Rect r = controlExtent(n);
   for (const Node* a = n.parent(); a && !r.empty(); a = a->parent()) {
     if (a->clipRect()) r = r.intersected(a->stageMatrix().map(*a->clipRect()));
   }

@@ -17,8 +17,10 @@ bool isLiveControl(const Node& n);
 // Its label, else the words it shows (a button's up drawing), runs of white space made one.
 std::string controlName(const Node& n);
 
-// The stage area the control covers: a button's hit area, else what it draws, cut to the clips
-// of its ancestors and to the stage's `area`.
+// The stage area the control covers: its focus box, else a button's hit area, else what it
+// draws.
+Rect controlExtent(const Node& n);
+// The same, cut to the clips of its ancestors and to the stage's `area`.
 Rect controlBounds(const Node& n, const Rect& area);
 
 }  // namespace stage

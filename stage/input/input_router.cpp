@@ -56,7 +56,8 @@ void InputRouter::updateHover(Node* hit) {
   }
   hovered_ = hit;
   if (hit) {
-    showState(hit, hit == pressed_.get() ? ButtonState::Down : ButtonState::Over);
+    bool held = hit == mousePress_.get() || hit == fingerPress_.get();
+    showState(hit, held ? ButtonState::Down : ButtonState::Over);
     if (!hit->removed()) hit->dispatch(PointerEvent::Over);
   }
 }
@@ -77,10 +78,15 @@ void InputRouter::followDrag() {
 }
 
 void InputRouter::pointerMove(Point p) {
+  move(Source::Mouse, p);
+}
+
+void InputRouter::move(Source s, Point p) {
   pointer_ = p;
+  handling_ = s;
   focus_.pointerUsed(nullptr);
-  followDrag();
-  if (Node* pressed = pressed_.get()) bubble(pressed, PointerEvent::Move);
+  if (dragSource_ == s) followDrag();
+  if (Node* pressed = pressOf(s).get()) bubble(pressed, PointerEvent::Move);
   updateHover(hitTest(p));
   host_.flushTrash();
   focus_.refresh();
@@ -127,12 +133,19 @@ void InputRouter::deliver(const Gesture& g) {
   host_.flushTrash();
 }
 
-void InputRouter::letPointerGo() {
-  Node* pressed = pressed_.get();
-  pressed_.reset();
-  showState(pressed, ButtonState::Up);
-  bubble(pressed, PointerEvent::Release);
+void InputRouter::letGo(Source s) {
+  NodeHandle<> pressed = pressOf(s);
+  pressOf(s).reset();
+  handling_ = s;
+  showState(pressed.get(), ButtonState::Up);
+  bubble(pressed.get(), PointerEvent::Release);
+  endDragOf(s);
   host_.flushTrash();
+}
+
+void InputRouter::endDragOf(Source s) {
+  // A drag never outlives the press that made it, whatever its handlers did.
+  if (dragSource_ == s) dragged_.reset();
 }
 
 void InputRouter::fingerDown(int64_t id, Point p) {
@@ -140,25 +153,25 @@ void InputRouter::fingerDown(int64_t id, Point p) {
   if (!pointerFinger_) {
     pointerFinger_ = id;
     fingerPressed_ = true;
-    pointerDown(p);
+    press(Source::Finger, p);
   } else if (fingerPressed_) {
     fingerPressed_ = false;
-    letPointerGo();
+    letGo(Source::Finger);
   }
 }
 
 void InputRouter::fingerMove(int64_t id, Point p) {
   gestures_.move(id, p);
-  if (pointerFinger_ == id) pointerMove(p);
+  if (pointerFinger_ == id) move(Source::Finger, p);
 }
 
 void InputRouter::fingerUp(int64_t id, Point p) {
   if (pointerFinger_ == id) {
     pointerFinger_.reset();
     if (fingerPressed_) {
-      pointerUp(p);
+      endPress(Source::Finger, p);
     } else {
-      pointerMove(p);
+      move(Source::Finger, p);
     }
     fingerPressed_ = false;
   }
@@ -166,9 +179,20 @@ void InputRouter::fingerUp(int64_t id, Point p) {
 }
 
 Node* InputRouter::pointerDown(Point p) {
-  pointerMove(p);
+  return press(Source::Mouse, p);
+}
+
+Node* InputRouter::pointerUp(Point p) {
+  return endPress(Source::Mouse, p);
+}
+
+Node* InputRouter::press(Source s, Point p) {
+  // A press over one never let go (a host that lost a release) ends the old one first.
+  if (pressOf(s)) letGo(s);
+  move(s, p);
   NodeHandle<> target = hitTest(p);
-  pressed_ = target;
+  pressOf(s) = target;
+  handling_ = s;
   focus_.pointerUsed(target.get());
   showState(target.get(), ButtonState::Down);
   bubble(target.get(), PointerEvent::Press);
@@ -178,16 +202,18 @@ Node* InputRouter::pointerDown(Point p) {
   return taker;
 }
 
-Node* InputRouter::pointerUp(Point p) {
-  pointerMove(p);
+Node* InputRouter::endPress(Source s, Point p) {
+  move(s, p);
   NodeHandle<> target = hitTest(p);
-  NodeHandle<> pressed = pressed_;
-  pressed_.reset();
+  NodeHandle<> pressed = pressOf(s);
+  pressOf(s).reset();
+  handling_ = s;
   bool onPressed = target.get() && target.get() == pressed.get();
   showState(pressed.get(), onPressed ? ButtonState::Over : ButtonState::Up);
   bubble(target.get(), PointerEvent::Release);
   if (onPressed && target) bubble(target.get(), PointerEvent::Click);
   if (pressed && !onPressed) bubble(pressed.get(), PointerEvent::ReleaseOutside);
+  endDragOf(s);
   Node* taker = target.get();
   host_.flushTrash();
   focus_.refresh();
@@ -196,6 +222,7 @@ Node* InputRouter::pointerUp(Point p) {
 
 void InputRouter::startDrag(Node& node) {
   dragged_ = &node;
+  dragSource_ = handling_;
   Point local = pointer_;
   if (Node* p = node.parent()) {
     Matrix m = p->stageMatrix();
@@ -206,7 +233,9 @@ void InputRouter::startDrag(Node& node) {
 
 void InputRouter::release(const Node& node) {
   // The keyboard focus holds its control by id and hands on at its next refresh.
-  for (NodeHandle<>* held : {&hovered_, &pressed_, &dragged_}) {
+  // The hand was shown for a drag of the node: it goes with it.
+  if (dragged_.id() != 0 && dragged_.id() == node.id()) pointerShape_ = PointerShape::Auto;
+  for (NodeHandle<>* held : {&hovered_, &mousePress_, &fingerPress_, &dragged_}) {
     if (held->get() == &node) held->reset();
   }
 }

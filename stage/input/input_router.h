@@ -23,11 +23,13 @@ class InputRouter : public PointerReading {
   InputRouter(NodeHost& host, Rect area) : host_(host), area_(area), focus_(host, *this, area) {}
 
   Node* hitTest(Point p) const;  // the deepest interactive node under the point, topmost first
-  Node* pointerDown(Point p);    // returns the node that took the press, if any
+  // The mouse. Its press and a finger's are held apart: each ends where it was made, whatever
+  // the other does meanwhile.
+  Node* pointerDown(Point p);  // returns the node that took the press, if any
   Node* pointerUp(Point p);
   void pointerMove(Point p);
   Point pointer() const override { return pointer_; }
-  Node* pressed() const { return pressed_.get(); }
+  Node* pressed() const { return mousePress_ ? mousePress_.get() : fingerPress_.get(); }
   // A wheel turn over the point: Wheel bubbles from the node under it; `wheelDelta` tells how far.
   void wheel(Point p, double dy);
   double wheelDelta() const override { return wheelDelta_; }
@@ -44,6 +46,8 @@ class InputRouter : public PointerReading {
   void fingerDown(int64_t id, Point p);
   void fingerMove(int64_t id, Point p);
   void fingerUp(int64_t id, Point p);
+  // The node follows the pointer as the press being handled moves it (the mouse's outside any
+  // press), until stopDrag or until that press ends.
   void startDrag(Node& node);
   void stopDrag() { dragged_.reset(); }
   Node* dragged() const { return dragged_.get(); }
@@ -54,17 +58,25 @@ class InputRouter : public PointerReading {
   void release(const Node& node);
 
  private:
+  enum class Source { Mouse, Finger };
+  NodeHandle<>& pressOf(Source s) { return s == Source::Mouse ? mousePress_ : fingerPress_; }
+  Node* press(Source s, Point p);
+  Node* endPress(Source s, Point p);
+  void move(Source s, Point p);
+  void endDragOf(Source s);
   Node* hitIn(Node& node, Point p) const;
   void updateHover(Node* hit);
   void bubble(Node* target, PointerEvent e);
-  void letPointerGo();
+  void letGo(Source s);  // a release with no click
   void deliver(const Gesture& g);
   void followDrag();
 
   NodeHost& host_;
   Rect area_;
   Point pointer_;
-  NodeHandle<> hovered_, pressed_, dragged_;
+  NodeHandle<> hovered_, mousePress_, fingerPress_, dragged_;
+  Source handling_ = Source::Mouse;  // whose press or move is being handled
+  Source dragSource_ = Source::Mouse;
   Point dragOffset_;
   double wheelDelta_ = 0;
   GestureTracker gestures_;

@@ -98,10 +98,7 @@ KeyboardFocus::Live KeyboardFocus::collect() const {
     if (!n.visible() || n.alpha() <= 0 || n.removed()) continue;
     if (isLiveControl(n)) {
       Rect shown = controlBounds(n, area_);
-      if (v.revealed) {
-        auto* b = dynamic_cast<Button*>(&n);
-        shown = b ? b->hitBounds() : n.stageBounds();
-      }
+      if (v.revealed) shown = controlExtent(n);
       if (!shown.empty()) {
         stops.push_back({n.id(), shown});
         live.nodes.push_back(&n);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "stage/display/loader.h"
@@ -45,15 +46,19 @@ Result<std::string> AppFolder::pathOf(const std::string& relativeName) const {
 }
 
 Result<std::string> AppFolder::read(const std::string& relativeName) const {
+  return read(relativeName, limits::kFileBytes);
+}
+
+Result<std::string> AppFolder::read(const std::string& relativeName, size_t maxBytes) const {
+  maxBytes = std::min(maxBytes, limits::kFileBytes);
   auto path = pathOf(relativeName);
   if (!path) return path.error();
   SDL_RWops* rw = SDL_RWFromFile(path->c_str(), "rb");
   if (!rw) return Error{relativeName, 0, std::string("cannot be read: ") + SDL_GetError()};
   Sint64 size = SDL_RWsize(rw);
-  if (size > static_cast<Sint64>(limits::kFileBytes)) {
+  if (size > static_cast<Sint64>(maxBytes)) {
     SDL_RWclose(rw);
-    return Error{relativeName, 0,
-                 "is larger than " + std::to_string(limits::kFileBytes >> 20) + " MB"};
+    return tooLarge(relativeName, maxBytes);
   }
   std::string bytes;
   if (size > 0) bytes.resize(static_cast<size_t>(size));

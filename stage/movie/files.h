@@ -14,6 +14,7 @@ class AppFolder : public Files {
   // The folder of the running executable, where the build lays out the application.
   static std::string executableDir();
   Result<std::string> read(const std::string& relativeName) const override;
+  Result<std::string> read(const std::string& relativeName, size_t maxBytes) const override;
   Status check(const std::string& relativeName) const override;
   const std::string& dir() const { return dir_; }
 

@@ -4,7 +4,6 @@
 
 #include "stage/display/button.h"
 #include "stage/display/picture.h"
-#include "stage/movie/movie_reader.h"
 
 namespace stage {
 
@@ -154,15 +153,6 @@ bool applyOverride(Node& instance, const Override& o) {
     text->setStyle(st);
   }
   return true;
-}
-
-Result<std::unique_ptr<Node>> FolderMovies::open(NodeHost& host, const std::string& relativeName) {
-  auto movie = readMovie(files_, relativeName, behaviours_);
-  if (!movie) return movie.error();
-  auto maker = std::make_shared<MovieMaker>(movie.value(), behaviours_);
-  auto root = maker->makeRoot(host);
-  if (!root) return Error{relativeName, 0, "the root symbol could not be made"};
-  return root;
 }
 
 }  // namespace stage

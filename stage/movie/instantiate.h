@@ -4,10 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "stage/display/movie_source.h"
 #include "stage/display/node_host.h"
 #include "stage/movie/behaviours.h"
-#include "stage/movie/files.h"
 #include "stage/movie/movie.h"
 
 namespace stage {
@@ -40,17 +38,5 @@ template <class T>
 T* findDescendantAs(Node& from, const std::string& name) {
   return dynamic_cast<T*>(findDescendant(from, name));
 }
-
-// Opens movie files of the application's folder for loaders.
-class FolderMovies : public MovieSource {
- public:
-  FolderMovies(const Files& files, const BehaviourRegistry& behaviours)
-      : files_(files), behaviours_(behaviours) {}
-  Result<std::unique_ptr<Node>> open(NodeHost& host, const std::string& relativeName) override;
-
- private:
-  const Files& files_;
-  const BehaviourRegistry& behaviours_;
-};
 
 }  // namespace stage

@@ -162,6 +162,7 @@ class LibraryCheck {
         }
       }
     }
+    movie_.objects = size.at(movie_.root).second;
     return checkOverrideSearch(size);
   }
 

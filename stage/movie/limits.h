@@ -16,4 +16,18 @@ inline constexpr int kIncludeDepth = 16;                  // includes within inc
 inline constexpr long long kInstances = 200000;           // objects one symbol makes in all
 inline constexpr long long kOverrideSearch = 10000000;    // overrides x the objects they search
 
+// What one read of a movie allows. A textbook page is a picture of shapes and texts: its file is
+// a few kilobytes and its root makes a few hundred objects, so a page allows far less.
+struct MovieLimits {
+  size_t fileBytes = kFileBytes;   // the movie's own file and each file it includes
+  long long objects = kInstances;  // objects its root makes, counting every frame
+  bool behaviours = true;          // whether its clips may name behaviour classes
+};
+inline constexpr MovieLimits kPageLimits{256u << 10, 5000, false};
+
+// Movies loaded inside movies, bounded as one whole (loaders within loaders: Loader::kNesting):
+// the objects their roots make and the picture pixels they decode, over every movie loaded at once.
+inline constexpr long long kLoadedObjects = 400000;
+inline constexpr long long kLoadedPixels = 64ll << 20;
+
 }  // namespace stage::limits

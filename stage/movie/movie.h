@@ -81,6 +81,8 @@ struct Movie {
   std::string root;
   std::map<std::string, Symbol> symbols;  // symbols written in place have keys starting with '#'
   std::map<std::string, std::string> sounds;  // name -> file in the application's folder
+  long long objects = 0;  // what its root makes, counting every placement on every frame
+  long long pixels = 0;   // its pictures', decoded
 };
 
 }  // namespace stage

@@ -6,6 +6,7 @@
 #include "stage/core/result.h"
 #include "stage/movie/behaviours.h"
 #include "stage/movie/files.h"
+#include "stage/movie/limits.h"
 #include "stage/movie/movie.h"
 
 namespace stage {
@@ -13,6 +14,7 @@ namespace stage {
 // `relativeName` is read through `files`; includes and pictures are resolved the same way.
 // Every error names the file and line it is about.
 Result<std::shared_ptr<const Movie>> readMovie(const Files& files, const std::string& relativeName,
-                                               const BehaviourRegistry& behaviours);
+                                               const BehaviourRegistry& behaviours,
+                                               const limits::MovieLimits& limits = {});
 
 }  // namespace stage

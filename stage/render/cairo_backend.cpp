@@ -1,7 +1,12 @@
 #include "stage/render/cairo_backend.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <future>
+#include <thread>
+#include <vector>
 
 namespace stage {
 
@@ -12,7 +17,8 @@ int CairoBackend::maxImageSide() const {
 std::optional<LeafImage> CairoBackend::adopt(LeafRaster raster) {
   cairo_surface_t* s = raster.surface.get();
   int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  return LeafImage{std::move(raster.surface), nullptr, w, h, raster.origin, raster.scale};
+  return LeafImage{
+      std::move(raster.surface), raster.tint, nullptr, w, h, raster.origin, raster.scale};
 }
 
 bool CairoBackend::framePending(int outputWidth, int outputHeight) const {
@@ -47,26 +53,70 @@ void CairoBackend::prepareFrame(int outputWidth, int outputHeight) {
   }
 }
 
+namespace {
+
+// Fills this large are split across threads: a new screen at 4K is 33 MB of pixels to write. A
+// smaller one is quicker on one thread than waiting for others on a busy machine.
+constexpr long kBandedFill = 2 * 1024 * 1024;
+constexpr int kMaxBands = 4;
+
+// Sets every pixel of `r` (within the surface) to `value`, in bands on several threads when large.
+void fillPixels(cairo_surface_t* s, const SDL_Rect& r, uint32_t value) {
+  if (r.w <= 0 || r.h <= 0) return;
+  unsigned char* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  auto rows = [&](int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride)) + r.x;
+      std::fill(row, row + r.w, value);
+    }
+  };
+  int bands = long(r.w) * r.h >= kBandedFill
+                  ? std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxBands)
+                  : 1;
+  std::vector<std::future<void>> helpers;
+  for (int b = 1; b < bands; ++b) {
+    int y0 = r.y + r.h * b / bands, y1 = r.y + r.h * (b + 1) / bands;
+    helpers.push_back(std::async(std::launch::async, rows, y0, y1));
+  }
+  rows(r.y, r.y + r.h / bands);
+  for (auto& h : helpers) h.get();
+}
+
+}  // namespace
+
 void CairoBackend::begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
-                         const Damage& damage) {
+                         const Damage& damage, Color paper) {
   prepareFrame(outputWidth, outputHeight);
   cairo_t* cr = cr_.get();
+  cairo_surface_t* frame = frame_.get();
+  // The bars and the paper are written straight into the pixels: every pixel once.
+  if (cairo_surface_status(frame) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(frame);
+    SDL_Rect all{0, 0, outputWidth, outputHeight};
+    uint32_t paperPixel = 0xff000000u | uint32_t(paper.r) << 16 | uint32_t(paper.g) << 8 | paper.b;
+    for (const SDL_Rect& asked : damage.rects()) {
+      SDL_Rect r, inside;
+      if (!SDL_IntersectRect(&asked, &all, &r)) continue;
+      bool onStage = SDL_IntersectRect(&r, &stage, &inside);
+      if (!onStage) inside = {r.x, r.y, 0, 0};
+      // Above, below, left and right of the stage's part.
+      fillPixels(frame, {r.x, r.y, r.w, inside.y - r.y}, 0xff000000u);
+      fillPixels(frame, {r.x, inside.y + inside.h, r.w, r.y + r.h - inside.y - inside.h},
+                 0xff000000u);
+      fillPixels(frame, {r.x, inside.y, inside.x - r.x, inside.h}, 0xff000000u);
+      fillPixels(frame, {inside.x + inside.w, inside.y, r.x + r.w - inside.x - inside.w, inside.h},
+                 0xff000000u);
+      if (onStage) fillPixels(frame, inside, paperPixel);
+    }
+    cairo_surface_mark_dirty(frame);
+  }
   cairo_reset_clip(cr);
   cairo_identity_matrix(cr);
   for (const SDL_Rect& r : damage.rects()) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
   cairo_clip(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  // The bars only: every pixel is written once, white or black.
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_rectangle(cr, 0, 0, outputWidth, outputHeight);
-  cairo_rectangle(cr, stage.x, stage.y, stage.w, stage.h);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_fill(cr);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_rectangle(cr, stage.x, stage.y, stage.w, stage.h);
   cairo_clip(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
@@ -85,17 +135,26 @@ void CairoBackend::draw(const LeafImage& image, const Matrix& toOutput, Sampling
   cairo_clip(cr);
   cairo_matrix_t m{toOutput.a, toOutput.b, toOutput.c, toOutput.d, toOutput.tx, toOutput.ty};
   cairo_set_matrix(cr, &m);
-  cairo_set_source_surface(cr, image.pixels.get(), 0, 0);
   // At rest a leaf lands pixel for pixel and stays crisp; resampled, it is filtered.
   // A transient frame takes the cheap filter: a strong downscale with the good one is slow.
-  cairo_pattern_set_filter(cairo_get_source(cr),
-                           sampling == Sampling::Aligned  ? CAIRO_FILTER_NEAREST
-                           : sampling == Sampling::Smooth ? CAIRO_FILTER_GOOD
-                                                          : CAIRO_FILTER_BILINEAR);
-  if (alpha >= 1) {
-    cairo_paint(cr);
+  cairo_filter_t filter = sampling == Sampling::Aligned  ? CAIRO_FILTER_NEAREST
+                          : sampling == Sampling::Smooth ? CAIRO_FILTER_GOOD
+                                                         : CAIRO_FILTER_BILINEAR;
+  if (image.tint) {
+    const Color& c = *image.tint;
+    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, std::min(alpha, 1.0));
+    cairo_pattern_t* coverage = cairo_pattern_create_for_surface(image.pixels.get());
+    cairo_pattern_set_filter(coverage, filter);
+    cairo_mask(cr, coverage);
+    cairo_pattern_destroy(coverage);
   } else {
-    cairo_paint_with_alpha(cr, alpha);
+    cairo_set_source_surface(cr, image.pixels.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
+    if (alpha >= 1) {
+      cairo_paint(cr);
+    } else {
+      cairo_paint_with_alpha(cr, alpha);
+    }
   }
   cairo_restore(cr);
 }
@@ -130,6 +189,26 @@ void CairoBackend::fill(const Rect& outputRect, Color color, double alpha) {
                         alpha * color.a / 255.0);
   cairo_rectangle(cr, outputRect.x, outputRect.y, outputRect.w, outputRect.h);
   cairo_fill(cr);
+}
+
+void CairoBackend::drawFigure(const ShapeData& figure, const Matrix& toOutput, const Rect& clip,
+                              double alpha) {
+  if (!toOutput.invertible()) return;
+  cairo_t* cr = cr_.get();
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, clip.x, clip.y, clip.w, clip.h);
+  cairo_clip(cr);
+  // Faded, the figures are put down together, as their image would be.
+  if (alpha < 1) cairo_push_group(cr);
+  cairo_matrix_t m{toOutput.a, toOutput.b, toOutput.c, toOutput.d, toOutput.tx, toOutput.ty};
+  cairo_set_matrix(cr, &m);
+  drawShape(cr, figure);
+  if (alpha < 1) {
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+  }
+  cairo_restore(cr);
 }
 
 void CairoBackend::beginLayer() {

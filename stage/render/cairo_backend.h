@@ -11,17 +11,21 @@ namespace stage {
 class CairoBackend : public DrawBackend {
  public:
   int maxImageSide() const override;
+  bool takesCoverage() const override { return true; }
   std::optional<LeafImage> adopt(LeafRaster raster) override;
   bool keepsFrame() const override { return kept_; }
   bool framePending(int outputWidth, int outputHeight) const override;
   void prepareFrame(int outputWidth, int outputHeight) override;
-  void begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
-             const Damage& damage) override;
+  void begin(int outputWidth, int outputHeight, const SDL_Rect& stage, const Damage& damage,
+             Color paper) override;
   void draw(const LeafImage& image, const Matrix& toOutput, Sampling sampling,
             double alpha) override;
   void pushClip(const std::vector<Rect>& outputRects) override;
   void popClip() override;
   void fill(const Rect& outputRect, Color color, double alpha) override;
+  bool drawsFigures() const override { return true; }
+  void drawFigure(const ShapeData& figure, const Matrix& toOutput, const Rect& clip,
+                  double alpha) override;
   bool drawsLayers() const override { return true; }
   void beginLayer() override;
   void endLayer(const Matrix& toOutput, double alpha,

@@ -37,6 +37,22 @@ std::optional<SolidRect> solidOnOutput(const Node& leaf, const Matrix& m) {
   return SolidRect{{x, y, std::round(r.x + r.w) - x, std::round(r.y + r.h) - y}, solid->color};
 }
 
+// A shape this large on the output, of a few plain figures, is drawn each time it is damaged
+// instead of being kept as an image: filling a panel costs about what blending its image does.
+constexpr double kFigureArea = 256 * 1024;
+constexpr size_t kFigurePaths = 8;
+
+bool drawnAsFigure(const Node& leaf, const Matrix& m) {
+  if (leaf.kind() != NodeKind::Shape) return false;
+  const ShapeData& data = static_cast<const Shape&>(leaf).data();
+  if (data.paths.size() > kFigurePaths) return false;
+  for (const ShapePath& p : data.paths) {
+    if (p.clipsRest) return false;
+  }
+  Rect r = m.map(data.bounds);
+  return r.w * r.h >= kFigureArea;
+}
+
 SDL_Rect pixelRect(const Viewport& v, const StageConfig& c) {
   int x0 = static_cast<int>(std::lround(v.offsetX));
   int y0 = static_cast<int>(std::lround(v.offsetY));
@@ -79,14 +95,36 @@ const Damage& Compositor::compose(const Stage& stage, const Viewport& view, doub
   findDamage(stage, everything);
   if (!damage_.empty()) {
     // Whatever stands off the stage (controls parked at x = -800) stays out of the bars.
-    backend_.begin(view.outputWidth, view.outputHeight, pixelRect(view, stage.config()), damage_);
+    SDL_Rect onOutput = pixelRect(view, stage.config());
+    // A background that covers the whole stage in one opaque colour is the paper itself: the
+    // stage is not painted white first, every pixel is written once.
+    Color paper{255, 255, 255, 255};
+    const Step* paperStep = nullptr;
+    for (const Step& s : steps_) {
+      if (s.kind != Step::Kind::Leaf) break;
+      int k = drawnOf_[s.shown];
+      if (k < 0) continue;
+      const Drawn& d = drawn_[k];
+      Rect stageRect{double(onOutput.x), double(onOutput.y), double(onOutput.w),
+                     double(onOutput.h)};
+      if (d.fill && d.fill->a == 255 && d.alpha >= 1 &&
+          d.bounds.intersected(stageRect) == stageRect) {
+        paper = *d.fill;
+        paperStep = &s;
+      }
+      break;
+    }
+    backend_.begin(view.outputWidth, view.outputHeight, onOutput, damage_, paper);
     for (const Step& s : steps_) {
       switch (s.kind) {
         case Step::Kind::Leaf:
+          if (&s == paperStep) break;
           if (int k = drawnOf_[s.shown]; k >= 0 && damage_.intersects(drawn_[k].bounds)) {
             const Drawn& d = drawn_[k];
             if (d.fill) {
               backend_.fill(d.bounds, *d.fill, d.alpha);
+            } else if (d.figure) {
+              backend_.drawFigure(*d.figure, d.toOutput, d.bounds, d.alpha);
             } else {
               backend_.draw(*d.image, d.toOutput, d.sampling, d.alpha);
             }
@@ -138,7 +176,7 @@ void Compositor::gather(const Stage& stage, const Viewport& view, bool prepareFr
   if (Node* overlay = stage.overlay()) collect(*overlay, view.matrix(), 1, true);
   wants_.clear();
   for (const Shown& s : shown_) {
-    if (!s.solid) wants_.push_back({s.leaf, s.matrix.scaleFactor(), s.visible});
+    if (!s.solid && !s.figure) wants_.push_back({s.leaf, s.matrix.scaleFactor(), s.visible});
   }
   std::function<void()> makeFrame;
   if (prepareFrame && backend_.framePending(view.outputWidth, view.outputHeight)) {
@@ -164,7 +202,8 @@ void Compositor::findDamage(const Stage& stage, bool everything) {
   before.reserve(previous_.size());
   for (size_t i = 0; i < previous_.size(); ++i) before.emplace(previous_[i].id, i);
   std::vector<bool> matched(previous_.size(), false);
-  size_t latest = 0;  // highest earlier position among the leaves seen so far
+  // Leaves drawn in both frames stand in the same order: the tree has no way to move a node
+  // among its siblings, and a node that leaves it never comes back under the same id.
   for (const Drawn& d : drawn_) {
     auto it = before.find(d.id);
     if (it == before.end()) {
@@ -173,10 +212,7 @@ void Compositor::findDamage(const Stage& stage, bool everything) {
     }
     const Drawn& old = previous_[it->second];
     matched[it->second] = true;
-    // A leaf that now stands in front of one it stood behind: where they overlap changed.
-    bool reordered = it->second < latest;
-    latest = std::max(latest, it->second);
-    if (reordered || !(old == d)) {
+    if (!(old == d)) {
       damage_.add(old.bounds, w, h);
       damage_.add(d.bounds, w, h);
     }
@@ -239,7 +275,9 @@ void Compositor::collect(const Node& node, const Matrix& parent, double parentAl
       std::optional<Rect> clip;
       if (!clipBounds_.empty()) clip = clipBounds_.back();
       steps_.push_back({Step::Kind::Leaf, shown_.size()});
-      shown_.push_back({&node, m, alpha, visible, clip, inEffect_ > 0, solidOnOutput(node, m)});
+      std::optional<SolidRect> solid = solidOnOutput(node, m);
+      bool figure = !solid && backend_.drawsFigures() && drawnAsFigure(node, m);
+      shown_.push_back({&node, m, alpha, visible, clip, inEffect_ > 0, solid, figure});
       // A resampled image's filter reaches a pixel past its edge.
       Rect reach{onOutput.x - 1, onOutput.y - 1, onOutput.w + 2, onOutput.h + 2};
       for (size_t i : openEffects_) {
@@ -289,8 +327,30 @@ bool Compositor::collectLeaf(const Shown& s, double nowMs) {
   if (s.solid) {
     Rect bounds = s.solid->rect;
     if (s.clip) bounds = bounds.intersected(*s.clip);
-    drawn_.push_back(
-        {s.leaf->id(), 0, nullptr, s.solid->color, m, s.alpha, Sampling::Aligned, s.clip, bounds});
+    drawn_.push_back({s.leaf->id(), 0, nullptr, s.solid->color, nullptr, m, s.alpha,
+                      Sampling::Aligned, s.clip, bounds});
+    return true;
+  }
+  if (s.figure) {
+    const ShapeData& data = static_cast<const Shape&>(*s.leaf).data();
+    Matrix toOutput = m;
+    Rect bounds = m.map(data.bounds);
+    if (axisAligned(m) && std::abs(m.a - m.d) < 1e-9) {
+      // Where its image would land at rest: the same whole pixels, so the same pixels.
+      double scale = m.a, left = std::floor(data.bounds.x * scale);
+      double top = std::floor(data.bounds.y * scale);
+      Point corner = m.apply({left / scale, top / scale});
+      double x = std::round(corner.x), y = std::round(corner.y);
+      toOutput = {scale, 0, 0, scale, x - left, y - top};
+      bounds = {x, y, std::ceil((data.bounds.x + data.bounds.w) * scale) - left,
+                std::ceil((data.bounds.y + data.bounds.h) * scale) - top};
+    } else {
+      double x0 = std::floor(bounds.x), y0 = std::floor(bounds.y);
+      bounds = {x0, y0, std::ceil(bounds.x + bounds.w) - x0, std::ceil(bounds.y + bounds.h) - y0};
+    }
+    if (s.clip) bounds = bounds.intersected(*s.clip);
+    drawn_.push_back({s.leaf->id(), 0, nullptr, std::nullopt, &data, toOutput, s.alpha,
+                      Sampling::Aligned, s.clip, bounds});
     return true;
   }
   LeafCache::Lookup found =
@@ -313,8 +373,8 @@ bool Compositor::collectLeaf(const Shown& s, double nowMs) {
   if (!aligned) bounds = {bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2};
   // Pixels a clip keeps out never showed this leaf.
   if (s.clip) bounds = bounds.intersected(*s.clip);
-  drawn_.push_back({s.leaf->id(), found.raster, &image, std::nullopt, toOutput, s.alpha, sampling,
-                    s.clip, bounds});
+  drawn_.push_back({s.leaf->id(), found.raster, &image, std::nullopt, nullptr, toOutput, s.alpha,
+                    sampling, s.clip, bounds});
   return true;
 }
 

@@ -36,19 +36,20 @@ class Compositor {
   // One leaf as it reached the output.
   struct Drawn {
     uint64_t id = 0, raster = 0;
-    const LeafImage* image = nullptr;  // valid during its own frame only; none for a fill
-    std::optional<Color> fill;         // a solid rectangle, `bounds` filled
+    const LeafImage* image = nullptr;   // valid during its own frame only; none for a fill
+    std::optional<Color> fill;          // a solid rectangle, `bounds` filled
+    const ShapeData* figure = nullptr;  // drawn at the output's size, within `bounds`
     Matrix toOutput;
     double alpha = 1;
     Sampling sampling = Sampling::Aligned;
     std::optional<Rect> clip;  // the bounds of the clips around it, output pixels
     Rect bounds;               // output pixels it may touch, within `clip`
     bool operator==(const Drawn& o) const {
-      return id == o.id && raster == o.raster && fill == o.fill && alpha == o.alpha &&
-             sampling == o.sampling && clip == o.clip && toOutput.a == o.toOutput.a &&
-             toOutput.b == o.toOutput.b && toOutput.c == o.toOutput.c &&
-             toOutput.d == o.toOutput.d && toOutput.tx == o.toOutput.tx &&
-             toOutput.ty == o.toOutput.ty;
+      return id == o.id && raster == o.raster && fill == o.fill && figure == o.figure &&
+             alpha == o.alpha && sampling == o.sampling && clip == o.clip &&
+             toOutput.a == o.toOutput.a && toOutput.b == o.toOutput.b &&
+             toOutput.c == o.toOutput.c && toOutput.d == o.toOutput.d &&
+             toOutput.tx == o.toOutput.tx && toOutput.ty == o.toOutput.ty;
     }
   };
 
@@ -61,6 +62,7 @@ class Compositor {
     std::optional<Rect> clip;
     bool moving;                     // under a transition effect drawn leaf by leaf
     std::optional<SolidRect> solid;  // output pixels: filled, not rasterized
+    bool figure;                     // drawn at the output's size, not rasterized
   };
 
   // What the backend is told, in order, once the damage is known.

@@ -22,7 +22,8 @@ enum class Sampling { Aligned, Smooth, Fast };
 
 // A rasterized leaf as a backend keeps it.
 struct LeafImage {
-  CairoSurface pixels;  // premultiplied, as Cairo made them; the SDL backend lets them go
+  CairoSurface pixels;        // premultiplied, as Cairo made them; the SDL backend lets them go
+  std::optional<Color> tint;  // `pixels` is the coverage of this colour (A8)
   std::unique_ptr<SDL_Texture, SdlTextureFree> texture;  // the SDL backend's copy
   int width = 0, height = 0;                             // pixels
   Point origin;                                          // local units of pixel (0,0)
@@ -35,6 +36,8 @@ class DrawBackend {
 
   // The longest side of a leaf image this backend can draw.
   virtual int maxImageSide() const = 0;
+  // Whether adopt() takes text as coverage alone (a tinted A8 raster), a quarter of the memory.
+  virtual bool takesCoverage() const { return false; }
   // Makes a fresh raster drawable; nothing if the backend cannot take it.
   virtual std::optional<LeafImage> adopt(LeafRaster raster) = 0;
   // Whether the output still holds the last frame when the next begins, so that only its
@@ -52,10 +55,10 @@ class DrawBackend {
     (void)outputWidth;
     (void)outputHeight;
   }
-  // Paints the bars black and `stage` white within `damage`, and clips every leaf that follows to
-  // both. A backend that keeps no frame is always given the whole output.
-  virtual void begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
-                     const Damage& damage) = 0;
+  // Paints the bars black and `stage` in `paper` (opaque) within `damage`, and clips every leaf
+  // that follows to both. A backend that keeps no frame is always given the whole output.
+  virtual void begin(int outputWidth, int outputHeight, const SDL_Rect& stage, const Damage& damage,
+                     Color paper) = 0;
   // `toOutput` maps the image's pixels to output pixels. Aligned: a shift by whole pixels, one
   // pixel to one pixel; Smooth: resampled at rest (turned, or larger than an image may be); Fast:
   // resampled for a moment (a zoom settling, a transition effect). `alpha` is in (0, 1].
@@ -65,6 +68,18 @@ class DrawBackend {
   // pushed before) is drawn; an empty list hides everything.
   virtual void pushClip(const std::vector<Rect>& outputRects) = 0;
   virtual void popClip() = 0;
+  // Whether drawFigure works: large plain figures are then drawn at the output's size each time
+  // they are damaged, with no image of their own (a panel at 4K was 18 MB of pixels).
+  virtual bool drawsFigures() const { return false; }
+  // Draws a shape's figures through `toOutput` (local units to output pixels) within `clip`
+  // (output pixels), at the opacity; only where drawsFigures().
+  virtual void drawFigure(const ShapeData& figure, const Matrix& toOutput, const Rect& clip,
+                          double alpha) {
+    (void)figure;
+    (void)toOutput;
+    (void)clip;
+    (void)alpha;
+  }
   // Covers an output rectangle with a colour at an opacity (a camera's burst).
   virtual void fill(const Rect& outputRect, Color color, double alpha) = 0;
   // Whether beginLayer works: the compositor decides how to draw an effect before it draws.

@@ -8,8 +8,10 @@ namespace stage {
 
 namespace {
 
+// In four-byte pixels: a text's coverage is a byte a pixel.
 size_t pixelsOf(const LeafImage& image) {
-  return size_t(image.width) * size_t(image.height);
+  size_t n = size_t(image.width) * size_t(image.height);
+  return image.tint ? (n + 3) / 4 : n;
 }
 
 }  // namespace

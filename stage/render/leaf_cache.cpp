@@ -83,7 +83,7 @@ bool LeafCache::takeKept(Entry& e, double scale) {
 void LeafCache::rasterize(Entry& e, const Node& leaf, double scale, std::optional<Rect> region) {
   if (!region && takeKept(e, scale)) return;
   std::optional<LeafRaster> raster;
-  if (auto job = rasterJobFor(leaf, scale, maxSide_, text_, region))
+  if (auto job = rasterJobFor(leaf, scale, maxSide_, text_, region, backend_.takesCoverage()))
     raster = stage::rasterize(*job, text_, buffers_.get());
   take(e, scale, region, std::move(raster));
 }
@@ -114,8 +114,10 @@ void LeafCache::prefetch(const std::vector<Want>& wants, const std::function<voi
     setContent(it->second, *w.leaf, key);
     std::optional<Rect> region = regionFor(*w.leaf, w.scale, w.visible);
     if (!region && takeKept(it->second, w.scale)) continue;
-    jobs.push_back({&it->second, w.scale, region,
-                    rasterJobFor(*w.leaf, w.scale, maxSide_, text_, region), std::nullopt});
+    jobs.push_back(
+        {&it->second, w.scale, region,
+         rasterJobFor(*w.leaf, w.scale, maxSide_, text_, region, backend_.takesCoverage()),
+         std::nullopt});
   }
   // The largest first: a big figure taken last would keep the others waiting on it alone.
   auto area = [](const Job& j) {

@@ -22,6 +22,33 @@ void setColor(cairo_t* cr, Color c) {
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
 }
 
+struct PngReader {
+  const std::vector<unsigned char>& bytes;
+  size_t at = 0;
+  static cairo_status_t read(void* self, unsigned char* out, unsigned int length) {
+    auto* r = static_cast<PngReader*>(self);
+    if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, r->bytes.data() + r->at, length);
+    r->at += length;
+    return CAIRO_STATUS_SUCCESS;
+  }
+};
+
+void drawPicture(cairo_t* cr, const std::vector<unsigned char>& png, const Rect& box) {
+  PngReader reader{png};
+  CairoSurface image(cairo_image_surface_create_from_png_stream(&PngReader::read, &reader));
+  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return;  // not a PNG: nothing
+  int w = cairo_image_surface_get_width(image.get());
+  int h = cairo_image_surface_get_height(image.get());
+  if (w <= 0 || h <= 0 || box.empty()) return;
+  cairo_scale(cr, box.w / w, box.h / h);
+  cairo_set_source_surface(cr, image.get(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+}
+
+}  // namespace
+
 void drawShape(cairo_t* cr, const ShapeData& data) {
   cairo_save(cr);  // a clipping figure's clip ends with its shape
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -52,33 +79,6 @@ void drawShape(cairo_t* cr, const ShapeData& data) {
   }
   cairo_restore(cr);
 }
-
-struct PngReader {
-  const std::vector<unsigned char>& bytes;
-  size_t at = 0;
-  static cairo_status_t read(void* self, unsigned char* out, unsigned int length) {
-    auto* r = static_cast<PngReader*>(self);
-    if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(out, r->bytes.data() + r->at, length);
-    r->at += length;
-    return CAIRO_STATUS_SUCCESS;
-  }
-};
-
-void drawPicture(cairo_t* cr, const std::vector<unsigned char>& png, const Rect& box) {
-  PngReader reader{png};
-  CairoSurface image(cairo_image_surface_create_from_png_stream(&PngReader::read, &reader));
-  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return;  // not a PNG: nothing
-  int w = cairo_image_surface_get_width(image.get());
-  int h = cairo_image_surface_get_height(image.get());
-  if (w <= 0 || h <= 0 || box.empty()) return;
-  cairo_scale(cr, box.w / w, box.h / h);
-  cairo_set_source_surface(cr, image.get(), 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  cairo_paint(cr);
-}
-
-}  // namespace
 
 void addPath(cairo_t* cr, const std::vector<PathOp>& ops) {
   cairo_new_path(cr);
@@ -111,7 +111,7 @@ Rect drawnBounds(const Node& leaf) {
 }
 
 std::optional<RasterJob> rasterJobFor(const Node& leaf, double scale, int maxSide, TextEngine& text,
-                                      std::optional<Rect> region) {
+                                      std::optional<Rect> region, bool textAsCoverage) {
   Rect b = drawnBounds(leaf);
   if (region) b = b.intersected(*region);
   if (b.empty() || scale <= 0) return std::nullopt;
@@ -125,6 +125,7 @@ std::optional<RasterJob> rasterJobFor(const Node& leaf, double scale, int maxSid
       break;
     case NodeKind::Text:
       job.text = text.drawingOf(static_cast<const TextBlock&>(leaf));
+      job.coverage = textAsCoverage;
       break;
     case NodeKind::Picture:
       job.png = static_cast<const Picture&>(leaf).sharedPng();
@@ -144,9 +145,14 @@ std::optional<LeafRaster> rasterize(const RasterJob& job, TextEngine& text, Pixe
   int w = static_cast<int>(std::ceil((b.x + b.w) * scale) - left);
   int h = static_cast<int>(std::ceil((b.y + b.h) * scale) - top);
   if (w <= 0 || h <= 0) return std::nullopt;
-  CairoSurface surface = buffers
-                             ? buffers->surface(w, h)
-                             : CairoSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  std::optional<Color> tint;
+  if (job.coverage && job.text) {
+    const Color& c = job.text->color;
+    tint = Color{c.r, c.g, c.b, 255};  // its own alpha goes into the coverage
+  }
+  cairo_format_t format = tint ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
+  CairoSurface surface = buffers ? buffers->surface(w, h, format)
+                                 : CairoSurface(cairo_image_surface_create(format, w, h));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
   {
     CairoContext cr(cairo_create(surface.get()));
@@ -157,7 +163,7 @@ std::optional<LeafRaster> rasterize(const RasterJob& job, TextEngine& text, Pixe
     if (job.png) drawPicture(cr.get(), *job.png, job.pictureBox);
   }
   cairo_surface_flush(surface.get());
-  return LeafRaster{std::move(surface), {left / scale, top / scale}, scale};
+  return LeafRaster{std::move(surface), tint, {left / scale, top / scale}, scale};
 }
 
 }  // namespace stage

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "stage/core/color.h"
 #include "stage/core/geometry.h"
 #include "stage/display/node.h"
 #include "stage/display/shape.h"
@@ -24,13 +25,16 @@ struct CairoFree {
 using CairoContext = std::unique_ptr<cairo_t, CairoFree>;
 
 struct LeafRaster {
-  CairoSurface surface;  // ARGB32, premultiplied, pixel (0,0) at `origin`
-  Point origin;          // in the leaf's local units
-  double scale = 1;      // pixels per local unit
+  CairoSurface surface;       // ARGB32, premultiplied, pixel (0,0) at `origin`; A8 with a tint
+  std::optional<Color> tint;  // the surface is the coverage of this one opaque colour
+  Point origin;               // in the leaf's local units
+  double scale = 1;           // pixels per local unit
 };
 
 // Replaces the current path with a figure's outline.
 void addPath(cairo_t* cr, const std::vector<PathOp>& ops);
+// Fills and strokes a shape's figures in the context's user space (its local units).
+void drawShape(cairo_t* cr, const ShapeData& data);
 
 // The local area a leaf draws into; text gets room for marks that reach outside its box.
 Rect drawnBounds(const Node& leaf);
@@ -45,13 +49,16 @@ struct RasterJob {
   std::shared_ptr<const std::vector<unsigned char>> png;
   Rect pictureBox;
   std::optional<TextDrawing> text;
+  bool coverage = false;  // the text (one colour) drawn as its coverage, a byte a pixel
 };
 
 // Nothing for a node that draws nothing (or an empty area); `scale` is clamped so that no side
 // exceeds `maxSide` pixels. With a region (local units), only that part of the leaf is drawn.
-// Lays a text block out if need be: on the main thread.
+// Lays a text block out if need be: on the main thread. With `textAsCoverage`, a text block is
+// drawn as its coverage alone (A8), a quarter of the memory.
 std::optional<RasterJob> rasterJobFor(const Node& leaf, double scale, int maxSide, TextEngine& text,
-                                      std::optional<Rect> region = std::nullopt);
+                                      std::optional<Rect> region = std::nullopt,
+                                      bool textAsCoverage = false);
 // From any thread. The pixels come from `buffers`, else from fresh memory.
 std::optional<LeafRaster> rasterize(const RasterJob& job, TextEngine& text, PixelBuffers* buffers);
 

@@ -20,10 +20,10 @@ std::shared_ptr<PixelBuffers> PixelBuffers::make(size_t keepBytes) {
   return std::shared_ptr<PixelBuffers>(new PixelBuffers(keepBytes));
 }
 
-CairoSurface PixelBuffers::surface(int width, int height) {
-  int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+CairoSurface PixelBuffers::surface(int width, int height, cairo_format_t format) {
+  int stride = cairo_format_stride_for_width(format, width);
   if (width <= 0 || height <= 0 || stride <= 0)
-    return CairoSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    return CairoSurface(cairo_image_surface_create(format, width, height));
   size_t bytes = size_t(stride) * size_t(height);
   std::unique_ptr<unsigned char[]> buffer;
   {
@@ -41,10 +41,9 @@ CairoSurface PixelBuffers::surface(int width, int height) {
     std::memset(buffer.get(), 0, size_t(stride) * size_t(height));
   else
     buffer.reset(new (std::nothrow) unsigned char[bytes]());
-  if (!buffer) return CairoSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0));
+  if (!buffer) return CairoSurface(cairo_image_surface_create(format, 0, 0));
   unsigned char* data = buffer.get();
-  CairoSurface s(
-      cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
+  CairoSurface s(cairo_image_surface_create_for_data(data, format, width, height, stride));
   auto lent = std::make_unique<Lent>(Lent{shared_from_this(), std::move(buffer), bytes});
   cairo_status_t attached =
       cairo_surface_set_user_data(s.get(), &bufferKey, lent.get(), [](void* p) {
@@ -53,7 +52,7 @@ CairoSurface PixelBuffers::surface(int width, int height) {
       });
   if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS || attached != CAIRO_STATUS_SUCCESS) {
     s.reset();  // before the buffer it draws into goes
-    return CairoSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    return CairoSurface(cairo_image_surface_create(format, width, height));
   }
   lent.release();  // the surface owns it now
   return s;

@@ -18,9 +18,9 @@ class PixelBuffers : public std::enable_shared_from_this<PixelBuffers> {
   // At most `keepBytes` of free memory is held; what comes back beyond it is let go.
   static std::shared_ptr<PixelBuffers> make(size_t keepBytes);
 
-  // A cleared ARGB32 surface. Its memory comes back here when Cairo lets the surface go, on
-  // whatever thread that happens; any thread may ask.
-  CairoSurface surface(int width, int height);
+  // A cleared surface. Its memory comes back here when Cairo lets the surface go, on whatever
+  // thread that happens; any thread may ask.
+  CairoSurface surface(int width, int height, cairo_format_t format = CAIRO_FORMAT_ARGB32);
   void setKeepBytes(size_t bytes);
   size_t freeBytes() const;
 

@@ -71,10 +71,10 @@ std::optional<LeafImage> SdlBackend::adopt(LeafRaster raster) {
   SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
   // The texture is the only copy kept: the Cairo pixels go with `raster`.
-  return LeafImage{nullptr, std::move(tex), w, h, raster.origin, raster.scale};
+  return LeafImage{nullptr, std::nullopt, std::move(tex), w, h, raster.origin, raster.scale};
 }
 
-void SdlBackend::begin(int, int, const SDL_Rect& stage, const Damage&) {
+void SdlBackend::begin(int, int, const SDL_Rect& stage, const Damage&, Color paper) {
   stage_ = stage;
   clips_.clear();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -82,7 +82,7 @@ void SdlBackend::begin(int, int, const SDL_Rect& stage, const Damage&) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderClear(renderer_);
   SDL_RenderSetClipRect(renderer_, &stage);
-  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+  SDL_SetRenderDrawColor(renderer_, paper.r, paper.g, paper.b, 255);
   SDL_RenderFillRect(renderer_, &stage);
 }
 

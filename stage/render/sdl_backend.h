@@ -15,8 +15,8 @@ class SdlBackend : public DrawBackend {
   std::optional<LeafImage> adopt(LeafRaster raster) override;
   // The renderer's buffers are swapped on present: every frame is drawn whole.
   bool keepsFrame() const override { return false; }
-  void begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
-             const Damage& damage) override;
+  void begin(int outputWidth, int outputHeight, const SDL_Rect& stage, const Damage& damage,
+             Color paper) override;
   void draw(const LeafImage& image, const Matrix& toOutput, Sampling sampling,
             double alpha) override;
   void pushClip(const std::vector<Rect>& outputRects) override;

@@ -166,8 +166,8 @@ def egypt_nile():
         lab(ax - 104, ay - 8, 94, "السد العالى", "right", DARK, 14),
         lab(nasser[0] - 150, nasser[1] - 2, 96, "بحيرة ناصر", "right", BLUE_INK, 15, True),
         lab(at(28.6, 26.6)[0] - 60, at(28.6, 26.6)[1], 120, "الصحراء الغربية", "center", BROWN_INK, 14),
-        lab(at(33.25, 26.3)[0] - 28, at(33.25, 26.3)[1] - 20, 56, "الصحراء", "center", BROWN_INK, 14),
-        lab(at(33.25, 26.3)[0] - 28, at(33.25, 26.3)[1], 56, "الشرقية", "center", BROWN_INK, 14),
+        lab(at(33.6, 25.4)[0] - 28, at(33.6, 25.4)[1] - 20, 56, "الصحراء", "center", BROWN_INK, 14),
+        lab(at(33.6, 25.4)[0] - 28, at(33.6, 25.4)[1], 56, "الشرقية", "center", BROWN_INK, 14),
         lab(at(30.7, 28.3)[0] - 84, at(30.7, 28.3)[1] - 10, 76, "نهر النيل", "right", BLUE_INK, 15, True),
         lab(at(33.85, 29.95)[0] - 28, at(33.85, 29.95)[1] - 10, 56, "سيناء", "center", BROWN_INK, 15, True),
         lab(300, 6, 90, "قناة السويس", "left", "#1d4f8c", 14),
@@ -297,7 +297,7 @@ def number_mark(n):
 
 
 def nile_basin():
-    h = 420
+    h = 400
     at = BASIN_MAP
     parts = basin_base(h)
     parts += basin_key(h, "دول حوض النيل", [(number_mark(i + 1), name)
@@ -321,7 +321,7 @@ def nile_basin():
 
 
 def two_sources():
-    h = 420
+    h = 400
     at = BASIN_MAP
     parts = basin_base(h, [ellipse(*at(32.6, -0.6), 3.6 * at.kx, 3.3 * at.k, "#d9c99a", "#8a6d3b", 1.5),
                            ellipse(*at(38.2, 10.0), 3.4 * at.kx, 3.8 * at.k, "#d9c99a", "#8a6d3b", 1.5)])
@@ -338,41 +338,68 @@ def two_sources():
     return h, parts
 
 
+# The White Nile from Lake Victoria to Khartoum, and the meeting of the rivers in Sudan.
+WHITE_NILE_MAP = geo.Projection(west=11.4, north=16.9, units_per_degree=12.5, x0=0, y0=0, mid_lat=7)
+CONFLUENCE_MAP = geo.Projection(west=25.7, north=19.5, units_per_degree=30, x0=0, y0=0, mid_lat=15)
+
+
+def rivers(at, blue_sw=3):
+    return [polyline(at.all(geo.WHITE_NILE), RIVER, 3), polyline(at.all(geo.SOBAT), RIVER, 2),
+            polyline(at.all(geo.BAHR_EL_GHAZAL), RIVER, 2),
+            polyline(at.all(geo.NILE_SUDAN), RIVER, 3.5),
+            polyline(at.all(geo.BLUE_NILE), "#1d4f8c", blue_sw),
+            polyline(at.all(geo.ATBARA), RIVER, 2.5),
+            *[geo_ellipse(at, c, rx, ry, LAKE) for c, rx, ry in geo.LAKES.values()]]
+
+
+def city(at, name):
+    return circle(*at(*geo.CITIES[name]), 4.5, RED_INK)
+
+
 def white_nile():
-    h = 260
-    parts = [sh(framed(h, LAND2),
-                ellipse(255, 215, 70, 30, RIVER),
-                rect(200, 95, 110, 50, "#b8d4a0", "#6f8f55", 1, 10),
-                *[line(210 + i * 14, 112 + (i % 2) * 10, 220 + i * 14, 112 + (i % 2) * 10,
-                       "#4d7a3a", 2) for i in range(7)],
-                path("M255,186 C262,160 246,140 255,120 C264,96 248,70 256,26", RIVER, 4),
-                circle(256, 26, 5, RED_INK),
-                border(h)),
-            lab(70, 16, 178, "الخرطوم", "right", RED_INK),
-            lab(320, 108, 180, "منطقة المستنقعات", "left", "#2f4f1f", 16, True),
-            lab(320, 129, 180, "(فقد كبير بالتبخر)", "left", "#2f4f1f"),
-            lab(30, 150, 196, "النيل الأبيض", "right", BLUE_INK),
-            lab(180, 205, 150, "بحيرة فيكتوريا", "center", "#ffffff", 16, True)]
-    parts += north(460, 170)
+    h = 250
+    at = WHITE_NILE_MAP
+    figs = [framed(h, LAND2), poly(at.all(geo.red_sea()), SEA),
+            poly(at.all(geo.SUDD), "#b8d4a0", "#6f8f55", 1),
+            *rivers(at), city(at, "الخرطوم"), city(at, "جوبا"), city(at, "كمبالا"),
+            city(at, "ملكال"), border(h)]
+    k, j, m, u = (at(*geo.CITIES[n]) for n in ("الخرطوم", "جوبا", "ملكال", "كمبالا"))
+    v = at(33.0, -1.0)
+    sudd = at(30.6, 6.8)
+    labels = [lab(k[0] + 8, k[1] - 10, 80, "الخرطوم", "left", RED_INK, 15, True),
+              lab(j[0] + 8, j[1] - 10, 60, "جوبا", "left", RED_INK, 14),
+              lab(m[0] + 8, m[1] - 24, 60, "ملكال", "left", RED_INK, 14),
+              lab(u[0] - 70, u[1] - 12, 62, "كمبالا", "right", RED_INK, 14),
+              lab(v[0] + 24, v[1] - 10, 100, "بحيرة فيكتوريا", "left", BLUE_INK, 14, True),
+              lab(sudd[0] - 150, sudd[1] - 20, 130, "منطقة المستنقعات", "right", "#2f4f1f", 15, True),
+              lab(sudd[0] - 150, sudd[1], 130, "(فقد كبير بالتبخر)", "right", "#2f4f1f", 14),
+              lab(at(32.4, 12.5)[0] - 108, at(32.4, 12.5)[1] - 10, 100, "النيل الأبيض", "right", BLUE_INK, 15, True),
+              lab(at(33.6, 8.6)[0] + 4, at(33.6, 8.6)[1] + 2, 70, "السوباط", "left", BLUE_INK, 14),
+              lab(at(28.2, 9.0)[0] - 45, at(28.2, 9.0)[1] - 25, 90, "بحر الغزال", "center", BLUE_INK, 14),
+              lab(at(37.3, 12.0)[0] + 11, at(37.3, 12.0)[1] - 9, 90, "النيل الأزرق", "left", "#1d4f8c", 14)]
+    parts = [sh(*figs), *labels]
+    parts += north(466, 150)
     return h, parts
 
 
 def confluence():
-    h = 280
-    parts = [sh(framed(h, LAND2),
-                path("M110,270 C130,230 150,200 200,175", RIVER, 5),
-                path("M430,250 C380,220 300,200 200,175", "#1d4f8c", 6),
-                path("M200,175 C210,140 190,110 215,70 C225,50 220,35 225,10", RIVER, 6),
-                path("M440,110 C380,100 300,96 209,100", RIVER, 4),
-                ellipse(445, 255, 26, 16, LAKE),
-                circle(200, 175, 6, RED_INK),
-                border(h)),
-            lab(6, 244, 100, "النيل الأبيض", "right", BLUE_INK, 17),
-            lab(290, 168, 130, "النيل الأزرق", "center", BLUE_INK, 17),
-            lab(300, 72, 140, "نهر عطبرة", "center", BLUE_INK, 17),
-            lab(40, 162, 150, "الخرطوم", "right", RED_INK, 17, True),
-            lab(410, 206, 96, "بحيرة تانا", "center", BLUE_INK, 15),
-            lab(240, 10, 200, "إلى مصر", "left", BLUE_INK, 17, True)]
+    h = 300
+    at = CONFLUENCE_MAP
+    figs = [framed(h, LAND2), *seas(at), *rivers(at, 4), city(at, "الخرطوم"), city(at, "عطبرة"),
+            city(at, "بحر دار"), border(h)]
+    k, a, b = (at(*geo.CITIES[n]) for n in ("الخرطوم", "عطبرة", "بحر دار"))
+    labels = [lab(k[0] - 92, k[1] - 10, 84, "الخرطوم", "right", RED_INK, 16, True),
+              lab(a[0] + 8, a[1] - 6, 60, "عطبرة", "left", RED_INK, 14),
+              lab(b[0] - 84, b[1] - 4, 76, "بحر دار", "right", RED_INK, 14),
+              lab(at(32.6, 13.0)[0] - 110, at(32.6, 13.0)[1] - 10, 100, "النيل الأبيض", "right", BLUE_INK, 16, True),
+              lab(at(33.6, 13.55)[0] + 9, at(33.6, 13.55)[1] - 8, 110, "النيل الأزرق", "left", "#1d4f8c", 16, True),
+              lab(at(35.7, 15.6)[0] + 6, at(35.7, 15.6)[1] - 10, 100, "نهر عطبرة", "left", BLUE_INK, 16, True),
+              lab(at(37.3, 12.0)[0] + 12, at(37.3, 12.0)[1] - 12, 80, "بحيرة تانا", "left", BLUE_INK, 14),
+              lab(at(38.6, 10.6)[0] - 20, at(38.6, 10.6)[1] - 2, 110, "هضبة الحبشة", "center", BROWN_INK, 15, True),
+              lab(at(39.6, 18.6)[0] - 30, at(39.6, 18.6)[1], 90, "البحر الأحمر", "center", BLUE_INK, 14),
+              lab(at(31.0, 18.9)[0] + 4, at(31.0, 18.9)[1] - 6, 110, "نهر النيل إلى مصر", "left", BLUE_INK, 15, True)]
+    parts = [sh(*figs), *labels]
+    parts += north(466, 150)
     return h, parts
 
 
@@ -432,20 +459,32 @@ def use_pie():
             rect(462, 90, 24, 24, "#7fb069"), rect(462, 160, 24, 24, "#f0b85a")]
     # The key reads from the right: each swatch, then its name.
     labels = [lab(292, 80, 160, "الزراعة", "right", DARK, 17, True),
-              lab(292, 102, 160, "نحو 80%", "right", DARK, 15),
+              lab(292, 102, 160, "نحو 80% من المياه", "right", DARK, 15),
               lab(292, 150, 160, "المنازل والصناعة", "right", DARK, 17, True),
-              lab(292, 172, 160, "نحو 20%", "right", DARK, 15)]
+              lab(292, 172, 160, "نحو 20% من المياه", "right", DARK, 15)]
     return h, [sh(*figs, border(h)), *labels]
 
 
 # --- Sections and diagrams --------------------------------------------------------------
+
+def water_dots(x0, y0, dx, dy, cols, rows, plate):
+    """Drops of water in the rock, none under or against a label's plate (x, y, w, h)."""
+    px, py, pw, ph = plate
+    out = []
+    for i in range(cols * rows):
+        x, y = x0 + (i % cols) * dx, y0 + (i // cols) * dy
+        if px - 6 <= x <= px + pw + 6 and py - 6 <= y <= py + ph + 6:
+            continue
+        out.append(circle(x, y, 3, LAKE))
+    return out
+
 
 def groundwater():
     h = 290
     figs = [framed(h, "#eaf3fa"),
             rect(0, 90, W, 40, "#c9a878"),
             rect(0, 130, W, 90, "#e3c98f"),
-            *[circle(20 + (i % 17) * 30, 145 + (i // 17) * 22, 3, LAKE) for i in range(51)],
+            *water_dots(20, 145, 30, 22, 17, 3, (40, 158, 190, 26)),
             rect(0, 220, W, 70, "#5f5f5f"),
             rect(388, 40, 14, 175, "#6b6b6b"), rect(392, 44, 6, 170, "#ffffff"),
             rect(376, 30, 38, 12, "#6b6b6b"),
@@ -467,7 +506,7 @@ def aquifer():
             rect(0, 40, W, 50, "#e8d6a6"),
             rect(0, 90, W, 45, "#c8a582"),
             rect(0, 135, W, 100, "#e0b870"),
-            *[circle(24 + (i % 16) * 31, 152 + (i // 16) * 22, 3, LAKE) for i in range(64)],
+            *water_dots(24, 152, 31, 22, 16, 4, (290, 174, 190, 48)),
             rect(290, 174, 190, 48, "#e0b870", "none", 1, 8),
             rect(0, 235, W, 65, "#7a6a6a"),
             rect(240, 20, 12, 150, "#555555"), rect(243, 24, 6, 142, "#ffffff"),
@@ -489,7 +528,7 @@ def well_field():
         plants += [line(x, 112, x, 92, "#3f7d32", 3), ellipse(x - 6, 96, 6, 3, "#5a9a45"),
                    ellipse(x + 6, 100, 6, 3, "#5a9a45")]
     figs = [framed(h, "#eaf3fa"), rect(0, 112, W, 50, "#e8d6a6"), rect(0, 162, W, 60, "#e0b870"),
-            *[circle(20 + (i % 17) * 30, 178 + (i // 17) * 22, 3, LAKE) for i in range(34)],
+            *water_dots(20, 178, 30, 22, 17, 2, (40, 186, 180, 26)),
             rect(40, 186, 180, 26, "#e0b870", "none", 1, 6),
             rect(0, 222, W, 58, "#5f5f5f"),
             rect(380, 60, 16, 150, "#555555"), rect(366, 70, 44, 40, "#9aa5b1", "#555555", 1.5, 4),

@@ -1,20 +1,27 @@
 #!/usr/bin/env python3
 """Writes the textbook's page movies (assets/u2all/1.movie .. 31.movie) from pages.txt.
 
-Run from anywhere: python3 tools/textbook/make_pages.py. The committed .movie files are the
-content; this script only saves laying them out by hand. Every block is one line per sentence
-(no wrapping), so that each sentence's closing stop shows at its own left-hand end; the checker
-reports a sentence too long for its line.
+Run from anywhere, after a build: python3 tools/textbook/make_pages.py [--report] [--dist DIR]
+[--out DIR]. The committed .movie files are the content (--out writes elsewhere: a test checks
+that the script still writes them); this script only saves laying them out by hand. Paragraphs are
+wrapped, right-to-left and justified, as a printed book sets them; to stack them it asks the
+application's own text engine how tall each one is, through the driver of a built application
+folder (build-test/dist or build/dist unless --dist names one).
 """
+import json
 import pathlib
+import shutil
+import subprocess
 import sys
+import tempfile
 from typing import Callable, NamedTuple
 from xml.sax.saxutils import escape
 
 import figures
 
 HERE = pathlib.Path(__file__).resolve().parent
-OUT = HERE.parent.parent / "assets" / "u2all"
+ROOT = HERE.parent.parent
+OUT = ROOT / "assets" / "u2all"
 
 W, H = 600, 850
 LEFT, WIDTH = 45, 510
@@ -36,27 +43,33 @@ LESSONS = {
     3: "الدرس الثالث: ترشيد استهلاك المياه",
 }
 
-BODY, LINE = 22, 27.5  # a line is 1.25 times the size
-CLOSERS = ".:"  # "؟" is itself a right-to-left letter, so it stays at the end
+BODY = 18
+GAP = 9  # between paragraphs
+# A paragraph of the book: wrapped, right to left, justified.
+PARAGRAPH = ' wrap="true" dir="rtl" align="justify"'
+NBSP = "\u00a0"
+UNITS = ("كيلومتر", "كيلومترا", "كم", "مليار", "متر", "%")
 
 
-def shown(sentence):
-    """A sentence as typed for a left-to-right paragraph: its closing mark first."""
-    s = sentence.strip()
-    if s and s[-1] in CLOSERS:
-        return s[-1] + s[:-1]
-    return s
+def typeset(sentences):
+    """A paragraph's text: its sentences in reading order, a number tied to its unit."""
+    body = " ".join(s.strip() for s in sentences)
+    words = body.split(" ")
+    for i in range(len(words) - 1):
+        if words[i][-1:].isdigit() and words[i + 1].startswith(UNITS):
+            words[i] += NBSP
+    return " ".join(words).replace(NBSP + " ", NBSP)
 
 
 def text(x, y, w, body, font="Simplified Arabic", size=BODY, color=INK, align="right",
-         bold=False, name=None):
+         bold=False, name=None, extra=""):
     attrs = f'x="{x:g}" y="{y:g}" width="{w:g}" font="{font}" size="{size:g}" color="{color}"'
-    attrs += f' align="{align}"'
+    attrs += f' align="{align}"' if "align=" not in extra else ""
     if bold:
         attrs += ' bold="true"'
     if name:
         attrs = f'name="{name}" ' + attrs
-    return f"    <text {attrs}>{escape(body)}</text>"
+    return f"    <text {attrs}{extra}>{escape(body)}</text>"
 
 
 def shape(*figs):
@@ -67,6 +80,49 @@ class Block(NamedTuple):
     height: float  # including the gap after it
     draw: Callable  # top y -> xml lines
     figure: bool = False
+
+
+class Measure:
+    """Heights of wrapped texts, as the application lays them out."""
+
+    def __init__(self, dist):
+        self.dist = dist
+        self.wanted = []  # (width, size, bold, text)
+        self.heights = {}
+
+    def ask(self, width, size, bold, body):
+        key = (width, size, bold, body)
+        if key not in self.heights and key not in self.wanted:
+            self.wanted.append(key)
+        return key
+
+    def run(self):
+        if not self.wanted:
+            return
+        driver = self.dist / "courseware-driver"
+        if not driver.exists():
+            sys.exit(f"{driver}: no driver; build the application first or name one with --dist")
+        with tempfile.TemporaryDirectory() as tmp:
+            tmp = pathlib.Path(tmp)
+            shutil.copytree(self.dist / "fonts", tmp / "fonts")
+            lines = [f'<movie width="{W}" height="{H}" fps="24" root="Page">', '  <clip name="Page">']
+            for i, (width, size, bold, body) in enumerate(self.wanted):
+                lines.append(text(0, 0, width, body, size=size, bold=bold, name=f"m{i}",
+                                  extra=PARAGRAPH))
+            lines += ["  </clip>", "</movie>", ""]
+            (tmp / "measure.movie").write_text("\n".join(lines), encoding="utf-8")
+            commands = "".join(f"find m{i}\n" for i in range(len(self.wanted))) + "quit\n"
+            run = subprocess.run([str(driver), "--app-dir", str(tmp), "--movie", "measure.movie"],
+                                 input=commands, capture_output=True, text=True, check=False)
+            answers = [json.loads(line) for line in run.stdout.splitlines() if line.strip()]
+            if run.returncode != 0 or len(answers) < len(self.wanted):
+                sys.exit(f"the driver could not measure the texts: {run.stderr.strip()}")
+            for key, answer in zip(self.wanted, answers):
+                self.heights[key] = answer["bounds"][3]
+        self.wanted = []
+
+    def __getitem__(self, key):
+        return self.heights[key]
 
 
 def parse(source):
@@ -113,7 +169,7 @@ def parse(source):
     return pages
 
 
-def layout(page, numbers):
+def layout(page, numbers, measure):
     """The page's XML lines; `numbers` counts the figures and tables so far, by their word."""
     out = [shape(f'<rect x="0" y="0" w="{W}" h="{H}" fill="{PAPER}"/>')]
     out.append(text(300, 22, 255, UNIT, size=16, color=HEAD_INK, name="unit_head"))
@@ -121,42 +177,46 @@ def layout(page, numbers):
                     align="left", name="lesson_head"))
     out.append(shape(f'<line x1="{LEFT}" y1="50" x2="{RIGHT}" y2="50" stroke="#b9a98a" '
                      'stroke-width="1.5"/>'))
-    out.append(text(LEFT, 64, WIDTH, page["heading"], font="Traditional Arabic", size=32,
+    out.append(text(LEFT, 62, WIDTH, page["heading"], font="Traditional Arabic", size=32,
                     color=TITLE_INK, bold=True, name="heading"))
-    y = 64 + 40 + 16
+    y = 62 + 40 + 12
     blocks = []  # laid out once their heights are known, so that spare room can go to a figure
     question = 0
     kinds = [k for k, _ in page["items"]] + [None]
+
+    def wrapped(x, width, body, name, size=BODY, bold=False, color=INK):
+        h = measure[(width, size, bold, body)]
+        return h, lambda y: text(x, y, width, body, size=size, bold=bold, color=color, name=name,
+                                 extra=PARAGRAPH)
+
     for i, (kind, value) in enumerate(page["items"]):
         if kind == "p":
-            body = "&#10;".join(escape(shown(s)) for s in value)
-            h = LINE * len(value)
-            blocks.append(Block(h + 12, lambda y, body=body: [
-                f'    <text x="{LEFT}" y="{y:g}" width="{WIDTH}" font="Simplified Arabic" '
-                f'size="{BODY}" color="{INK}" align="right">{body}</text>']))
+            h, draw = wrapped(LEFT, WIDTH, typeset(value), "body")
+            blocks.append(Block(h + GAP, lambda y, draw=draw: [draw(y)]))
         elif kind == "sub":
-            blocks.append(Block(30 + 8, lambda y, v=value: [
-                text(LEFT, y, WIDTH, shown(v), size=24, color=SUB_INK, bold=True)]))
+            h, draw = wrapped(LEFT, WIDTH, typeset([value]), "subhead", 20, True, SUB_INK)
+            blocks.append(Block(h + 4, lambda y, draw=draw: [draw(y)]))
         elif kind == "li":
-            gap = 4 if kinds[i + 1] == "li" else 12
-            blocks.append(Block(LINE + gap, lambda y, v=value: [
-                shape(f'<circle cx="{RIGHT - 6}" cy="{y + 15:g}" r="4" fill="{ACCENT}"/>'),
-                text(LEFT, y, WIDTH - 20, shown(v))]))
+            gap = 3 if kinds[i + 1] == "li" else GAP
+            h, draw = wrapped(LEFT, WIDTH - 20, typeset([value]), "item")
+            blocks.append(Block(h + gap, lambda y, draw=draw: [
+                shape(f'<circle cx="{RIGHT - 6}" cy="{y + 13:g}" r="3.5" fill="{ACCENT}"/>'),
+                draw(y)]))
         elif kind == "q":
             question += 1
-            blocks.append(Block(LINE + 14, lambda y, v=value, n=question: [
-                shape(f'<circle cx="{RIGHT - 14}" cy="{y + 15:g}" r="14" fill="{ACCENT}"/>'),
-                text(RIGHT - 28, y + 4, 28, str(n), font="Arial", size=16, color="#ffffff",
+            h, draw = wrapped(LEFT, WIDTH - 36, typeset([value]), "question")
+            blocks.append(Block(max(h, 26) + 10, lambda y, draw=draw, n=question: [
+                shape(f'<circle cx="{RIGHT - 12}" cy="{y + 13:g}" r="12" fill="{ACCENT}"/>'),
+                text(RIGHT - 24, y + 4, 24, str(n), font="Arial", size=14, color="#ffffff",
                      align="center", bold=True),
-                text(LEFT, y, WIDTH - 40, shown(v))]))
+                draw(y)]))
         elif kind == "box":
-            h = LINE * len(value) + 24
-            body = "&#10;".join(escape(shown(s)) for s in value)
-            blocks.append(Block(h + 14, lambda y, body=body, h=h: [
+            th, draw = wrapped(LEFT + 16, WIDTH - 32, typeset(value), "note")
+            h = th + 20
+            blocks.append(Block(h + GAP + 2, lambda y, draw=draw, h=h: [
                 shape(f'<rect x="{LEFT}" y="{y:g}" w="{WIDTH}" h="{h:g}" r="10" fill="#eaf2f8" '
                       'stroke="#9dbbd6" stroke-width="1.5"/>'),
-                f'    <text x="{LEFT + 16}" y="{y + 12:g}" width="{WIDTH - 32}" '
-                f'font="Simplified Arabic" size="{BODY}" color="{INK}" align="right">{body}</text>']))
+                draw(y + 10)]))
         elif kind == "fig":
             name, caption = value
             fh, parts = figures.ALL[name]()
@@ -164,20 +224,25 @@ def layout(page, numbers):
                 kind_name = "جدول" if name in figures.TABLES else "شكل"
                 numbers[kind_name] = numbers.get(kind_name, 0) + 1
                 caption = f"{kind_name} {numbers[kind_name]}: {caption}"
-            blocks.append(Block(fh + 8 + 24 + 10, lambda y, parts=parts, fh=fh, c=caption: [
+            blocks.append(Block(fh + 6 + 22 + 8, lambda y, parts=parts, fh=fh, c=caption: [
                 f'    <clip name="figure" x="{LEFT}" y="{y:g}">',
                 *("  " + p for p in parts),
                 "    </clip>",
-                text(LEFT, y + fh + 8, WIDTH, c, size=18, color="#3d3d3d", align="center",
+                text(LEFT, y + fh + 6, WIDTH, c, size=16, color="#3d3d3d", align="center",
                      name="caption")], figure=True))
     used = sum(b.height for b in blocks)
     spare = BOTTOM - y - used
     if spare < 0:
         sys.exit(f"page {page['number'] or 'intro'}: content runs {-spare:g} units below the page")
+    if REPORT:
+        print(f"page {page['number'] or 'intro'}: {spare:.0f} units to spare")
+    figures_left = sum(b.figure for b in blocks)
     for b in blocks:
         if b.figure:
-            y += spare / 2  # a figure stands in the middle of the room left to it
-            spare /= 2
+            share = spare / (figures_left + 1)  # a figure stands in the middle of its room
+            y += share
+            spare -= share
+            figures_left -= 1
         out.extend(b.draw(y))
         y += b.height
     if page["number"] is not None:
@@ -186,14 +251,45 @@ def layout(page, numbers):
     return out
 
 
+def ask_heights(page, measure):
+    for kind, value in page["items"]:
+        if kind == "p":
+            measure.ask(WIDTH, BODY, False, typeset(value))
+        elif kind == "sub":
+            measure.ask(WIDTH, 20, True, typeset([value]))
+        elif kind == "li":
+            measure.ask(WIDTH - 20, BODY, False, typeset([value]))
+        elif kind == "q":
+            measure.ask(WIDTH - 36, BODY, False, typeset([value]))
+        elif kind == "box":
+            measure.ask(WIDTH - 32, BODY, False, typeset(value))
+
+
+REPORT = "--report" in sys.argv  # each page's spare room, for an author filling it
+
+
 def main():
+    args = [a for a in sys.argv[1:] if a != "--report"]
+    named = dict(zip(args[::2], args[1::2]))
+    if len(args) % 2 or set(named) - {"--dist", "--out"}:
+        sys.exit("usage: make_pages.py [--report] [--dist DIR] [--out DIR]")
+    if "--dist" in named:
+        dist = pathlib.Path(named["--dist"])
+    else:
+        dist = next((d for d in (ROOT / "build-test" / "dist", ROOT / "build" / "dist")
+                     if (d / "courseware-driver").exists()), ROOT / "build" / "dist")
+    out = pathlib.Path(named.get("--out", OUT))
     pages = parse(HERE / "pages.txt")
     if len(pages) != 31:
         sys.exit(f"pages.txt holds {len(pages)} pages, not 31")
-    OUT.mkdir(parents=True, exist_ok=True)
+    measure = Measure(dist)
+    for page in pages:
+        ask_heights(page, measure)
+    measure.run()
+    out.mkdir(parents=True, exist_ok=True)
     numbers = {}
     for index, page in enumerate(pages, start=1):
-        body = layout(page, numbers)
+        body = layout(page, numbers, measure)
         printed = f"printed page {page['number']}" if page["number"] else "the introduction"
         xml = [
             '<?xml version="1.0" encoding="UTF-8"?>',
@@ -206,7 +302,7 @@ def main():
             "</movie>",
             "",
         ]
-        (OUT / f"{index}.movie").write_text("\n".join(xml), encoding="utf-8")
+        (out / f"{index}.movie").write_text("\n".join(xml), encoding="utf-8")
 
 
 if __name__ == "__main__":
