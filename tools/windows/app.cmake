@@ -48,3 +48,9 @@ foreach(PROGRAM courseware courseware-driver courseware-check)
 endforeach()
 # For the packaging scripts.
 file(WRITE ${CMAKE_BINARY_DIR}/version.txt "${PROJECT_VERSION}\n")
+
+# Header-only libraries come from this machine's Debian packages, outside the prefix the
+# toolchain searches: a copy of nlohmann-json's headers alone, so nothing else of /usr/include
+# is seen.
+file(COPY /usr/include/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/header-only)
+target_include_directories(stage SYSTEM PUBLIC ${CMAKE_BINARY_DIR}/header-only)
