@@ -166,9 +166,20 @@ class Screen {
   Display* x_ = nullptr;
 };
 
+// COURSEWARE_APP names another build to measure, for before and after; its own driver shows
+// where its controls stand and what its screens look like.
+std::string appPath() {
+  const char* other = std::getenv("COURSEWARE_APP");
+  return other ? other : APP_PATH;
+}
+std::string driverPath() {
+  if (!std::getenv("COURSEWARE_APP")) return DRIVER_PATH;
+  return (std::filesystem::path(appPath()).parent_path() / "courseware-driver").string();
+}
+
 // Runs the headless driver over `commands`, one answer line each.
 std::vector<std::string> drive(const std::string& commands) {
-  tools::Finished done = tools::runToEnd({{DRIVER_PATH}}, commands);
+  tools::Finished done = tools::runToEnd({{driverPath()}}, commands);
   std::istringstream answers(done.output);
   std::vector<std::string> out;
   for (std::string l; std::getline(answers, l);) {
@@ -236,12 +247,6 @@ std::string hex(unsigned long rgb) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "%06lx", rgb);
   return buf;
-}
-
-// COURSEWARE_APP names another build to measure, for before and after.
-std::string appPath() {
-  const char* other = std::getenv("COURSEWARE_APP");
-  return other ? other : APP_PATH;
 }
 
 struct Start {

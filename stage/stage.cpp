@@ -133,6 +133,11 @@ void Stage::tickFrame() {
   input_.focus().refresh();
 }
 
+void Stage::runPendingWork() {
+  if (services_.fetcher) services_.fetcher->deliver();
+  clock_.runPosted();
+}
+
 void Stage::trash(std::unique_ptr<Node> node) {
   trash_.push_back(std::move(node));
 }

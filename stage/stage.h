@@ -81,6 +81,11 @@ class Stage : public NodeHost {
   size_t runningAnimations() const { return clock_.runningAnimations(); }
   void post(Task task) { clock_.post(std::move(task)); }
   void runPosted() { clock_.runPosted(); }
+  // Delivers the downloads that have finished and runs posted work now, between the timeline's
+  // frames: the window does so on every turn of its loop, so that a book that is ready does not
+  // wait for the next frame to show. Whether there is work to run.
+  void runPendingWork();
+  bool hasPendingWork() const { return clock_.hasPosted(); }
 
   InputRouter& input() { return input_; }
   const InputRouter& input() const { return input_; }

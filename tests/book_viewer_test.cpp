@@ -540,6 +540,27 @@ class BookInUnit : public ::testing::Test {
   }
 };
 
+// The page held by a finger, or by a mouse whose release never came, when the pupil goes home:
+// the hand goes with the textbook.
+TEST_F(BookInUnit, APageHeldWhenThePupilGoesHomeTakesTheHandWithIt) {
+  for (const char* hold : {"press", "finger"}) {
+    SCOPED_TRACE(hold);
+    enter();
+    if (std::string(hold) == "press") {
+      d.send("press " + kBook + "/pageArea/imageHolder");
+    } else {
+      json at = d.find(kBook + "/pageArea/imageHolder")["bounds"];
+      d.send("finger down 1 " + std::to_string(at[0].get<double>() + 20) + " " +
+             std::to_string(at[1].get<double>() + 20));
+    }
+    EXPECT_EQ(d.state()["pointer"], "hand");
+    d.click("ret");
+    EXPECT_EQ(d.frame(""), 1);
+    EXPECT_EQ(d.state()["pointer"], "auto");
+    d.send("finger up 1 10 10");
+  }
+}
+
 TEST_F(BookInUnit, EveryVisitStartsOnTheIntroductionInTheNormalView) {
   for (int visit = 0; visit < 2; ++visit) {
     SCOPED_TRACE("visit " + std::to_string(visit + 1));

@@ -1,10 +1,12 @@
 // Downloads on the curl backend against a local server: only the web, a few redirects, a size cap,
 // a slow line's pace with its progress, stalls given up, an abandoned download that never calls
-// back, and a missing libcurl.
+// back, a missing libcurl, and libcurl opened ahead.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
 #include "stage/core/runtime_library.h"
 #include "stage/platform/address_for_log.h"
@@ -159,6 +161,30 @@ TEST(CurlFetcher, WithoutLibcurlEveryDownloadFailsNamingTheLibrary) {
     EXPECT_FALSE(out.body);
     EXPECT_THAT(out.error, ::testing::HasSubstr("libcurl-not-installed.so.4")) << out.error;
   }
+}
+
+// Prepared ahead (the textbook's shelf does so), libcurl is opened once, off the caller's thread,
+// and the first download takes it; the host is woken as each download finishes.
+TEST(CurlFetcher, PreparedAheadOpensOffTheCallersThreadAndWakesTheHost) {
+  static std::atomic<int> loads{0};
+  static std::thread::id loadedOn;
+  stage::CurlFetcher fetcher([] {
+    ++loads;
+    loadedOn = std::this_thread::get_id();
+    return stage::CurlLibrary::load();
+  });
+  std::atomic<int> woken{0};
+  fetcher.setWake([&] { ++woken; });
+  fetcher.prepare();
+  fetcher.prepare();
+  HttpTestServer server;
+  server.answer("/pack", {200, "the bytes", "", false});
+  Outcome out = fetch(fetcher, server.url("/pack"));
+  EXPECT_EQ(out.body, "the bytes") << out.error;
+  EXPECT_EQ(loads.load(), 1);
+  EXPECT_NE(loadedOn, std::this_thread::get_id());
+  EXPECT_EQ(woken.load(), 1);
+  fetcher.setWake(nullptr);
 }
 
 // Addresses reach the debug line without their credentials and cut to a line's length.

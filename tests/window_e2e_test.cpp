@@ -216,6 +216,49 @@ TEST_P(WindowEndToEnd, WatchingShowsTheBannerOfAFileThatFailsUntilItIsMended) {
   ASSERT_TRUE(status.has_value()) << "courseware did not quit";
 }
 
+// The keys as the window gets them: Tab brings the ring to the menu's first entry, Shift+Tab (one
+// key to SDL, with the shift held) round to the exit, and Return there ends the application.
+TEST_P(WindowEndToEnd, TheKeyboardWalksTheMenuAndLeavesByTheExit) {
+  std::ifstream unit(std::string(DIST_DIR) + "/unit.movie", std::ios::binary);
+  std::stringstream movie;
+  movie << unit.rdbuf();
+  auto app = appWithMovie(movie.str());
+  shotDir = app->dir();
+  auto courseware = startCourseware(*app);
+  std::string window;
+  ASSERT_TRUE(eventually([&] {
+    window = output({"xdotool", "search", "--onlyvisible", "--class", "courseware"}, display);
+    return !window.empty() && courseware->running();
+  })) << "no courseware window";
+  window = window.substr(0, window.find('\n'));
+  // Stage (x, 7), the ring's blue band above an entry of the menu row, on the 1600x900 screen.
+  auto blueAbove = [](const Image& shot, double stageX) {
+    return rgb(shot, static_cast<int>(80 + stageX * 1.125), 8) == 0x0000cc;
+  };
+  auto ringAbove = [&](double stageX) {
+    return eventually([&] {
+      auto shot = screenshot();
+      return shot && blueAbove(*shot, stageX);
+    });
+  };
+  const double firstEntry = 954, exitEntry = 114;  // the middles of button_1 and ext
+  std::optional<Image> shot;
+  ASSERT_TRUE(eventually([&] {
+    shot = screenshot();
+    return shot && rgb(*shot, 800, 750) == 0xfbf8f1;  // the home screen's ground
+  })) << "the unit did not start";
+  EXPECT_FALSE(blueAbove(*shot, firstEntry)) << "a ring before any key";
+  output({"xdotool", "key", "Tab"}, display);
+  EXPECT_TRUE(ringAbove(firstEntry)) << "Tab did not bring the ring to the first entry";
+  output({"xdotool", "key", "shift+Tab"}, display);
+  EXPECT_TRUE(ringAbove(exitEntry)) << "Shift+Tab did not go round to the exit";
+  output({"xdotool", "key", "Return"}, display);
+  EXPECT_TRUE(eventually([&] { return !courseware->running(); })) << "Return did not exit";
+  auto status = courseware->stop(SIGTERM);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
 INSTANTIATE_TEST_SUITE_P(DrawingPaths, WindowEndToEnd, ::testing::Values("software", "gpu"),
                          [](const auto& info) { return std::string(info.param); });
 

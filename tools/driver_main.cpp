@@ -14,7 +14,6 @@
 #include "stage/core/guarded.h"
 #include "stage/core/whole_number.h"
 #include "stage/driver/driver.h"
-#include "stage/driver/json.h"
 #include "stage/platform/recording_platform.h"
 #include "stage/reload/live_edits.h"
 #include "stage/render/snapshot.h"
@@ -121,10 +120,9 @@ int run(int argc, char** argv) {
     } catch (...) {
       // The script learns of it in the answer it waits for; then the driver ends, since the
       // stage may be half way through a change.
-      std::cout << stage::Json::object()
-                       .boolean("ok", false)
-                       .str("error", "the driver failed: " + stage::currentFailure())
-                       .done()
+      nlohmann::ordered_json failed{{"ok", false},
+                                    {"error", "the driver failed: " + stage::currentFailure()}};
+      std::cout << failed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
                 << std::endl;
       throw;
     }

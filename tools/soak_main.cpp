@@ -257,9 +257,42 @@ class Soak {
       if (key == "Return" || key == "space") checkOnePress();  // a press, as a click is
     } else if (kind < 92) {
       ask("advance " + std::to_string(pick(11)), true);
+    } else if (kind < 96) {
+      twoHands(x, y);
     } else {
       ask("wait " + std::to_string(pick(400)), true);
     }
+  }
+
+  // A finger's answer names nothing hit: its sounds are counted as a key's press is.
+  void press(const std::string& command) {
+    json answer = ask(command, true);
+    if (command.rfind("finger", 0) == 0) {
+      checkOnePress();
+    } else {
+      checkPress(answer);
+    }
+  }
+
+  // The mouse and a finger pressed together and let go in any order: once both are up, nothing
+  // is held, so nothing may still be dragged under the hand.
+  void twoHands(double x, double y) {
+    auto [fx, fy] = point();
+    std::vector<std::string> downs = {"down " + at(x, y), "finger down 1 " + at(fx, fy)};
+    if (pick(2)) std::swap(downs[0], downs[1]);
+    for (auto& c : downs) press(c);
+    for (int i = pick(4); i > 0; --i) {
+      bool mouse = pick(2);
+      (mouse ? x : fx) += uniform(-60, 60), (mouse ? y : fy) += uniform(-60, 60);
+      ask(mouse ? "move " + at(x, y) : "finger move 1 " + at(fx, fy), true);
+    }
+    std::vector<std::string> ups = {"up " + at(x, y), "finger up 1 " + at(fx, fy)};
+    if (pick(2)) std::swap(ups[0], ups[1]);
+    for (auto& c : ups) press(c);
+    json state = ask("state", true);
+    if (state["pointer"] != "auto")
+      throw Fault("the pointer is \"" + state["pointer"].get<std::string>() +
+                  "\" with nothing pressed: a press outlived its release");
   }
 
   tools::LineProcess& driver_;

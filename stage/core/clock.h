@@ -28,6 +28,7 @@ class Clock {
   size_t runningAnimations() const { return animations_.size(); }
   void post(Task task);
   void runPosted();
+  bool hasPosted() const { return !posted_.empty(); }
 
  private:
   void runAnimations();

@@ -1,6 +1,9 @@
 #include "stage/driver/driver.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
@@ -11,7 +14,6 @@
 #include "stage/display/loader.h"
 #include "stage/display/page_view.h"
 #include "stage/display/text_block.h"
-#include "stage/driver/json.h"
 #include "stage/driver/paths.h"
 #include "stage/input/controls.h"
 #include "stage/platform/fetcher.h"
@@ -21,17 +23,34 @@ namespace stage {
 
 namespace {
 
-std::string failure(const std::string& why) {
-  return Json::object().boolean("ok", false).str("error", why).done();
+// Keys in the order written, as a reader of the answers expects them.
+using Json = nlohmann::ordered_json;
+
+// One line; bytes that are not UTF-8 (from a command line or a broken text) become U+FFFD, so
+// that every answer stays valid JSON.
+std::string oneLine(const Json& j) {
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string bounds(const Rect& r) {
-  return Json::array()
-      .item(Json::number(r.x))
-      .item(Json::number(r.y))
-      .item(Json::number(r.w))
-      .item(Json::number(r.h))
-      .done();
+// No float noise such as 2.8000000000000003, no "-0", and whole numbers written as such.
+Json number(double v) {
+  if (!std::isfinite(v)) return nullptr;
+  double r = std::round(v * 1e6) / 1e6;
+  if (r == 0) r = 0;
+  if (r == std::floor(r) && std::abs(r) < 9e15) return static_cast<int64_t>(r);
+  return r;
+}
+
+Json pathOrNull(const Node* n) {
+  return n ? Json(pathOf(*n)) : Json(nullptr);
+}
+
+std::string failure(const std::string& why) {
+  return oneLine(Json{{"ok", false}, {"error", why}});
+}
+
+Json bounds(const Rect& r) {
+  return Json::array({number(r.x), number(r.y), number(r.w), number(r.h)});
 }
 
 // Bounds that keep every command short: an hour of frames at most, and coordinates far beyond
@@ -61,7 +80,7 @@ Point Driver::visibleCentre(Node& n) const {
   return visiblePart.empty() ? b.centre() : visiblePart.centre();
 }
 
-std::string Driver::fields(Node& n, const Node* focused) {
+Json Driver::fields(Node& n, const Node* focused) {
   Stage& st = player_.stage();
   const auto& cfg = st.config();
   Rect b = n.stageBounds();
@@ -70,101 +89,81 @@ std::string Driver::fields(Node& n, const Node* focused) {
   bool reachable = hit && (hit == &n || hit->isAncestorOf(&n) || n.isAncestorOf(hit));
   Json j = Json::object();
   // The name and role are what a screen reader would be handed; the instance name ends the path.
-  j.str("path", pathOf(n)).str("name", controlName(n)).str("symbol", n.symbol());
-  if (const char* role = roleName(n.role()); *role) {
-    j.str("role", role);
-  } else {
-    j.null("role");
-  }
-  j.boolean("focused", &n == focused);
-  if (n.className().empty()) {
-    j.null("class");
-  } else {
-    j.str("class", n.className());
-  }
-  if (auto* c = dynamic_cast<Clip*>(&n)) {
-    j.num("frame", c->currentFrame())
-        .num("totalFrames", c->totalFrames())
-        .boolean("playing", c->playing());
-  } else {
-    j.null("frame").null("totalFrames").boolean("playing", false);
-  }
-  j.num("x", n.x()).num("y", n.y()).num("scaleX", n.scaleX()).num("scaleY", n.scaleY());
-  j.num("rotation", n.rotation()).num("alpha", n.alpha()).boolean("visible", n.visible());
-  j.boolean("onStage", onStage).boolean("reachable", reachable);
-  if (auto* t = dynamic_cast<TextBlock*>(&n)) {
-    j.str("text", t->text());
-  } else {
-    j.null("text");
-  }
-  if (const RunningEffect* e = n.effect(); e && e->progress(st.now()) < 1) {
-    j.str("effect", effectName(e->kind));
-  } else {
-    j.null("effect");
-  }
+  j["path"] = pathOf(n);
+  j["name"] = controlName(n);
+  j["symbol"] = n.symbol();
+  const char* role = roleName(n.role());
+  j["role"] = *role ? Json(role) : Json(nullptr);
+  j["focused"] = &n == focused;
+  j["class"] = n.className().empty() ? Json(nullptr) : Json(n.className());
+  auto* c = dynamic_cast<Clip*>(&n);
+  j["frame"] = c ? Json(c->currentFrame()) : Json(nullptr);
+  j["totalFrames"] = c ? Json(c->totalFrames()) : Json(nullptr);
+  j["playing"] = c && c->playing();
+  j["x"] = number(n.x());
+  j["y"] = number(n.y());
+  j["scaleX"] = number(n.scaleX());
+  j["scaleY"] = number(n.scaleY());
+  j["rotation"] = number(n.rotation());
+  j["alpha"] = number(n.alpha());
+  j["visible"] = n.visible();
+  j["onStage"] = onStage;
+  j["reachable"] = reachable;
+  auto* t = dynamic_cast<TextBlock*>(&n);
+  j["text"] = t ? Json(t->text()) : Json(nullptr);
+  const RunningEffect* e = n.effect();
+  j["effect"] = e && e->progress(st.now()) < 1 ? Json(effectName(e->kind)) : Json(nullptr);
   if (auto* l = dynamic_cast<Loader*>(&n)) {
-    j.str("source", l->requested());
+    j["source"] = l->requested();
   } else if (auto* v = dynamic_cast<PageView*>(&n)) {
-    j.str("source", v->shownSource());
+    j["source"] = v->shownSource();
   } else {
-    j.null("source");
+    j["source"] = nullptr;
   }
-  j.raw("bounds", bounds(b));
-  return j.done();
+  j["bounds"] = bounds(b);
+  return j;
 }
 
-// Written into one string as the walk goes, with an explicit stack: a deep tree neither overflows
-// the stack nor copies its subtrees' text level after level.
-std::string Driver::describe(Node& n, bool withChildren) {
+// Built with an explicit stack: a deep tree does not overflow the stack while it is walked.
+Json Driver::describe(Node& n, bool withChildren) {
   const Node* focused = player_.stage().input().focus().focused();
-  if (!withChildren) return fields(n, focused);
-  std::string out;
-  std::vector<std::pair<Node*, size_t>> stack{{&n, 0}};
-  auto open = [&](Node& node) {
-    std::string f = fields(node, focused);
-    f.pop_back();  // the closing brace: the children follow
-    out += f + ",\"children\":[";
-  };
-  open(n);
+  Json top = fields(n, focused);
+  if (!withChildren) return top;
+  top["children"] = Json::array();
+  std::vector<std::pair<Node*, Json*>> stack{{&n, &top}};
   while (!stack.empty()) {
-    auto& [node, next] = stack.back();
-    const auto& kids = node->children();
-    if (next < kids.size()) {
-      if (next > 0) out += ',';
-      Node& child = *kids[next++];
-      open(child);
-      stack.emplace_back(&child, 0);
-    } else {
-      out += "]}";
-      stack.pop_back();
+    auto [node, into] = stack.back();
+    stack.pop_back();
+    Json& children = (*into)["children"];
+    for (auto& child : node->children()) {
+      Json made = fields(*child, focused);
+      made["children"] = Json::array();
+      children.push_back(std::move(made));
     }
+    for (size_t i = 0; i < node->children().size(); ++i)
+      stack.emplace_back(node->children()[i].get(), &children[i]);
   }
-  return out;
+  return top;
 }
 
 std::string Driver::pointerAt(const std::string& verb, Node* target, Point p) {
   Stage& st = player_.stage();
   (void)target;
-  auto named = [](Node* n) { return n ? Json::quote(pathOf(*n)) : std::string("null"); };
-  std::string hitPath;
+  Json hit;
   if (verb == "press" || verb == "down") {
-    hitPath = named(st.pointerDown(p));
+    hit = pathOrNull(st.pointerDown(p));
   } else if (verb == "release" || verb == "up") {
-    hitPath = named(st.pointerUp(p));
+    hit = pathOrNull(st.pointerUp(p));
   } else if (verb == "move") {
     st.pointerMove(p);
-    hitPath = named(st.hitTest(p));
+    hit = pathOrNull(st.hitTest(p));
   } else {  // click
     // Named before the release: the press's control may be discarded and freed by it.
-    hitPath = named(st.pointerDown(p));
-    std::string up = named(st.pointerUp(p));
-    if (hitPath == "null") hitPath = up;
+    hit = pathOrNull(st.pointerDown(p));
+    Json up = pathOrNull(st.pointerUp(p));
+    if (hit.is_null()) hit = up;
   }
-  return Json::object()
-      .boolean("ok", true)
-      .raw("hit", hitPath)
-      .raw("at", Json::array().item(Json::number(p.x)).item(Json::number(p.y)).done())
-      .done();
+  return oneLine(Json{{"ok", true}, {"hit", hit}, {"at", Json::array({number(p.x), number(p.y)})}});
 }
 
 std::string Driver::handle(const std::string& line) {
@@ -197,7 +196,7 @@ std::string Driver::handle(const std::string& line) {
         !readNumber(args, dy, -kMaxCoordinate, kMaxCoordinate))
       return failure("wheel needs X Y DY, each from -1000000 to 1000000");
     st.wheel({x, y}, dy);
-    return Json::object().boolean("ok", true).done();
+    return oneLine(Json{{"ok", true}});
   }
   if (cmd == "finger") {
     std::string phase;
@@ -219,16 +218,13 @@ std::string Driver::handle(const std::string& line) {
     } else {
       return failure("finger needs down, move or up, not \"" + phase + "\"");
     }
-    return Json::object().boolean("ok", true).done();
+    return oneLine(Json{{"ok", true}});
   }
   if (cmd == "key") {
     if (rest.empty()) return failure("key needs a NAME");
     player_.key(rest);
     Node* focus = st.input().focus().focused();
-    return Json::object()
-        .boolean("ok", true)
-        .raw("focus", focus ? Json::quote(pathOf(*focus)) : std::string("null"))
-        .done();
+    return oneLine(Json{{"ok", true}, {"focus", pathOrNull(focus)}});
   }
   if (cmd == "advance" || cmd == "wait") {
     double n;
@@ -245,60 +241,50 @@ std::string Driver::handle(const std::string& line) {
       st.advanceTime(n);
     }
     auto* root = dynamic_cast<Clip*>(st.root());
-    return Json::object().boolean("ok", true).num("frame", root ? root->currentFrame() : 0).done();
+    return oneLine(Json{{"ok", true}, {"frame", root ? root->currentFrame() : 0}});
   }
   if (cmd == "find" || cmd == "tree") {
     // An empty PATH, or "/", is the root.
     Node* n = st.root() ? findPath(*st.root(), rest) : nullptr;
     if (!n) return failure("no object at path \"" + rest + "\"");
-    std::string obj = describe(*n, cmd == "tree");
-    return "{\"ok\":true," + obj.substr(1);
+    Json answer{{"ok", true}};
+    answer.update(describe(*n, cmd == "tree"));
+    return oneLine(answer);
   }
   if (cmd == "sounds") {
-    Json playing = Json::array();
-    for (auto& name : st.audio().playing()) playing.item(Json::quote(name));
     Json log = Json::array();
     SoundLog recorded = probes_.soundLog ? probes_.soundLog() : SoundLog{};
     for (auto& e : recorded.events) {
-      Json entry = Json::object();
-      entry.num("t", e.t).str("event", e.event);
-      if (e.event == "play") entry.str("sound", e.sound);
-      log.item(entry.done());
+      Json entry{{"t", number(e.t)}, {"event", e.event}};
+      if (e.event == "play") entry["sound"] = e.sound;
+      log.push_back(std::move(entry));
     }
-    return Json::object()
-        .boolean("ok", true)
-        .raw("playing", playing.done())
-        .raw("log", log.done())
-        .num("dropped", static_cast<double>(recorded.dropped))
-        .done();
+    return oneLine(Json{{"ok", true},
+                        {"playing", st.audio().playing()},
+                        {"log", std::move(log)},
+                        {"dropped", recorded.dropped}});
   }
   if (cmd == "state") {
     auto list = [](const std::function<std::vector<std::string>()>& f) {
-      Json a = Json::array();
-      if (f) {
-        for (auto& s : f()) a.item(Json::quote(s));
-      }
-      return a.done();
+      return f ? Json(f()) : Json::array();
     };
     Platform& pf = st.platform();
     Node* focus = st.input().focus().focused();
-    return Json::object()
-        .boolean("ok", true)
-        .boolean("fullScreen", pf.fullScreen())
-        .boolean("exited", pf.exited())
-        .raw("hostCommands", list(probes_.hostCommands))
-        .raw("debugLines", list(probes_.debugLines))
-        .str("pointer", st.pointerShape() == PointerShape::Hand ? "hand" : "auto")
-        .raw("focus", focus ? Json::quote(pathOf(*focus)) : std::string("null"))
-        .boolean("focusRing", st.input().focus().ringShown() && focus)
-        .done();
+    return oneLine(Json{{"ok", true},
+                        {"fullScreen", pf.fullScreen()},
+                        {"exited", pf.exited()},
+                        {"hostCommands", list(probes_.hostCommands)},
+                        {"debugLines", list(probes_.debugLines)},
+                        {"pointer", st.pointerShape() == PointerShape::Hand ? "hand" : "auto"},
+                        {"focus", pathOrNull(focus)},
+                        {"focusRing", st.input().focus().ringShown() && focus}});
   }
   if (cmd == "snapshot") {
     if (rest.empty()) return failure("snapshot needs a FILE");
     if (!probes_.snapshot) return failure("snapshots are not available in this build");
     Status s = probes_.snapshot(rest);
     if (!s) return failure(s.error().describe());
-    return Json::object().boolean("ok", true).str("file", rest).done();
+    return oneLine(Json{{"ok", true}, {"file", rest}});
   }
   if (cmd == "reload") {
     if (!probes_.reload) return failure("reload needs the driver started with --watch");
@@ -307,19 +293,14 @@ std::string Driver::handle(const std::string& line) {
       return failure("reload takes a number of milliseconds from 0 to 3600000");
     ReloadReport r = probes_.reload(ms);
     if (!r.saved) return failure("no save of a file the movies use came within the wait");
-    Json answer = Json::object().boolean("ok", true).boolean("taken", r.taken);
-    if (!r.fault) return answer.null("fault").done();
-    return answer
-        .raw("fault", Json::object()
-                          .str("file", r.fault->file)
-                          .num("line", r.fault->line)
-                          .str("message", r.fault->message)
-                          .done())
-        .done();
+    Json fault = nullptr;
+    if (r.fault)
+      fault = Json{{"file", r.fault->file}, {"line", r.fault->line}, {"message", r.fault->message}};
+    return oneLine(Json{{"ok", true}, {"taken", r.taken}, {"fault", std::move(fault)}});
   }
   if (cmd == "quit") {
     quitting_ = true;
-    return Json::object().boolean("ok", true).done();
+    return oneLine(Json{{"ok", true}});
   }
   if (cmd.empty()) return failure("empty command");
   return failure("unknown command \"" + cmd + "\"");

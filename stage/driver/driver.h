@@ -1,6 +1,8 @@
 #pragma once
 // The scripted headless runner: one command a line in, one JSON object a line out. It adds no
 // logic of its own: it presses, waits and reads what the application shows.
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,8 +38,8 @@ class Driver {
   bool quitting() const { return quitting_; }   // after "quit": the host exits once it answered
 
  private:
-  std::string describe(Node& n, bool withChildren);
-  std::string fields(Node& n, const Node* focused);
+  nlohmann::ordered_json describe(Node& n, bool withChildren);
+  nlohmann::ordered_json fields(Node& n, const Node* focused);
   std::string pointerAt(const std::string& verb, Node* target, Point p);
   Point visibleCentre(Node& n) const;
 

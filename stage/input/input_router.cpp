@@ -133,13 +133,13 @@ void InputRouter::deliver(const Gesture& g) {
   host_.flushTrash();
 }
 
-void InputRouter::letFingerGo() {
-  NodeHandle<> pressed = fingerPress_;
-  fingerPress_.reset();
-  handling_ = Source::Finger;
+void InputRouter::letGo(Source s) {
+  NodeHandle<> pressed = pressOf(s);
+  pressOf(s).reset();
+  handling_ = s;
   showState(pressed.get(), ButtonState::Up);
   bubble(pressed.get(), PointerEvent::Release);
-  endDragOf(Source::Finger);
+  endDragOf(s);
   host_.flushTrash();
 }
 
@@ -156,7 +156,7 @@ void InputRouter::fingerDown(int64_t id, Point p) {
     press(Source::Finger, p);
   } else if (fingerPressed_) {
     fingerPressed_ = false;
-    letFingerGo();
+    letGo(Source::Finger);
   }
 }
 
@@ -187,6 +187,8 @@ Node* InputRouter::pointerUp(Point p) {
 }
 
 Node* InputRouter::press(Source s, Point p) {
+  // A press over one never let go (a host that lost a release) ends the old one first.
+  if (pressOf(s)) letGo(s);
   move(s, p);
   NodeHandle<> target = hitTest(p);
   pressOf(s) = target;
@@ -231,6 +233,8 @@ void InputRouter::startDrag(Node& node) {
 
 void InputRouter::release(const Node& node) {
   // The keyboard focus holds its control by id and hands on at its next refresh.
+  // The hand was shown for a drag of the node: it goes with it.
+  if (dragged_.id() != 0 && dragged_.id() == node.id()) pointerShape_ = PointerShape::Auto;
   for (NodeHandle<>* held : {&hovered_, &mousePress_, &fingerPress_, &dragged_}) {
     if (held->get() == &node) held->reset();
   }

@@ -67,7 +67,7 @@ class InputRouter : public PointerReading {
   Node* hitIn(Node& node, Point p) const;
   void updateHover(Node* hit);
   void bubble(Node* target, PointerEvent e);
-  void letFingerGo();
+  void letGo(Source s);  // a release with no click
   void deliver(const Gesture& g);
   void followDrag();
 

@@ -115,7 +115,7 @@ std::unique_ptr<FetchRequest> CurlFetcher::start(const std::string& url, const F
     // Here, before this start's worker exists: curl's global set-up is not safe beside a
     // thread that uses curl.
     loaded_ = true;
-    Result<const CurlLibrary*> curl = load_();
+    Result<const CurlLibrary*> curl = preparing_.valid() ? preparing_.get() : load_();
     if (curl) {
       curl_ = *curl;
     } else {
@@ -141,6 +141,7 @@ std::unique_ptr<FetchRequest> CurlFetcher::start(const std::string& url, const F
       std::lock_guard lock(mutex_);
       raw->finished = true;
       finished_.notify_all();
+      if (wake_) wake_();
     });
   } catch (...) {  // no thread for it: finished at once, as failed
     job->failure = "the download could not start: " + currentFailure();
@@ -173,6 +174,17 @@ void CurlFetcher::deliver() {
       done(Error{addressForLog(job->url), 0, job->failure});
     }
   }
+}
+
+void CurlFetcher::prepare() {
+  if (loaded_ || preparing_.valid()) return;
+  // No download has started, so no other thread uses curl while it is set up; start() waits.
+  preparing_ = std::async(std::launch::async, load_);
+}
+
+void CurlFetcher::setWake(std::function<void()> wake) {
+  std::lock_guard lock(mutex_);
+  wake_ = std::move(wake);
 }
 
 bool CurlFetcher::waitIdle(double ms) {

@@ -3,6 +3,7 @@
 // the first download starts; without it every download fails, naming the library. Destroying the
 // fetcher abandons what is in flight and joins every worker.
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <vector>
 
@@ -25,6 +26,8 @@ class CurlFetcher : public Fetcher {
                                       FetchDone done) override;
   void deliver() override;
   bool waitIdle(double ms) override;
+  void prepare() override;
+  void setWake(std::function<void()> wake) override;
 
   struct Job;
 
@@ -33,7 +36,9 @@ class CurlFetcher : public Fetcher {
   std::condition_variable finished_;
   std::vector<std::shared_ptr<Job>> jobs_;
   Loader load_;
-  bool loaded_ = false;  // load_ has been asked; then curl_ or curlFailure_
+  std::function<void()> wake_;  // guarded by mutex_
+  bool loaded_ = false;         // load_ has been asked; then curl_ or curlFailure_
+  std::future<Result<const CurlLibrary*>> preparing_;  // load_, running ahead of the first start
   const CurlLibrary* curl_ = nullptr;
   std::string curlFailure_;
 };

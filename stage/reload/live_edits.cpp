@@ -1,5 +1,7 @@
 #include "stage/reload/live_edits.h"
 
+#include <algorithm>
+
 #include "stage/watch/change_settler.h"
 
 namespace stage {

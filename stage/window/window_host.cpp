@@ -5,6 +5,7 @@
 #include <future>
 #include <utility>
 
+#include "stage/platform/fetcher.h"
 #include "stage/render/compositor.h"
 #include "stage/window/cursor_shape.h"
 #include "stage/window/drawing_path.h"
@@ -182,16 +183,18 @@ struct WindowHost::Impl {
           stage.runningAnimations() == 0 && !stage.dragged()) {
         aheadLeft = player.layOutAhead(kAheadSliceMs);
       }
-      // Pixels to restore (the first frame too) are drawn without waiting for a timeline frame.
-      bool woken = exposed     ? SDL_PollEvent(&e)
-                   : aheadLeft ? SDL_WaitEventTimeout(&e, 1)
-                               : SDL_WaitEventTimeout(&e, idleMs());
+      // Pixels to restore (the first frame too) are drawn without waiting for a timeline frame,
+      // and work posted (a load) runs without waiting for one.
+      bool woken = exposed || stage.hasPendingWork() ? SDL_PollEvent(&e)
+                   : aheadLeft                       ? SDL_WaitEventTimeout(&e, 1)
+                                                     : SDL_WaitEventTimeout(&e, idleMs());
       if (frameLog) frameLog->start();
       if (woken) {
         handle(e);
         while (!quit && SDL_PollEvent(&e)) handle(e);
       }
       if (eachTurn) eachTurn();
+      stage.runPendingWork();
       Uint64 now = SDL_GetPerformanceCounter();
       double step = double(now - last) * 1000.0 / double(freq);
       last = now;
@@ -226,6 +229,15 @@ Result<std::unique_ptr<WindowHost>> WindowHost::open(Player& player, TextEngine&
   platform.setWindow(impl->window.get());
   impl->afterFirstFrame = options.afterFirstFrame;
   impl->eachTurn = options.eachTurn;
+  // A finished download wakes the loop, which delivers it at once rather than at the next frame.
+  Uint32 wake = SDL_RegisterEvents(1);
+  if (Fetcher* fetcher = player.stage().fetcher(); fetcher && wake != Uint32(-1)) {
+    fetcher->setWake([wake] {
+      SDL_Event e{};
+      e.type = wake;
+      SDL_PushEvent(&e);
+    });
+  }
   return std::unique_ptr<WindowHost>(new WindowHost(std::move(impl)));
 }
 
@@ -233,6 +245,7 @@ WindowHost::WindowHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 WindowHost::~WindowHost() {
   if (!impl_) return;
+  if (Fetcher* fetcher = impl_->player.stage().fetcher()) fetcher->setWake(nullptr);
   impl_->platform.setWindow(nullptr);
   impl_->compositor.reset();  // its textures go before their renderer
   impl_->canvas.reset();
