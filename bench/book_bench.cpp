@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/headless_unit.h"
@@ -49,13 +50,16 @@ class BookFolder {
 using bench_support::HeadlessUnit;
 using bench_support::statusKb;
 
-// Frames of the timeline until the page shown under `book` has loaded.
+// Frames of the timeline until the page shown under `book` has loaded. Pages are read on a
+// worker: between frames it is given a moment of real time, up to five seconds in all.
 bool settle(HeadlessUnit& h, const std::string& book) {
-  for (int i = 0; i < 200; ++i) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
     auto* shown =
         dynamic_cast<stage::Loader*>(h.find(book + "/pageArea/imageHolder/imageLoader/shown"));
     if (shown && shown->state() == stage::LoadState::Loaded) return true;
     h.stage().advanceFrames(1);
+    if (i >= 200) std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   return false;
 }
@@ -126,7 +130,7 @@ void BM_EffectFrameAtTopZoom(benchmark::State& state) {
     book.click("**/@TextbookEntry/book");
     at = kHostBook;
   }
-  if (!settle(book, at)) return;
+  if (!settle(book, at)) return state.SkipWithError("the first page never loaded");
   auto press = [&](const char* control) { book.click(at + "/" + control); };
   for (int i = 0; i < 5; ++i) press("zoomin");
   book.stage().advanceTime(200);
@@ -168,7 +172,8 @@ BENCHMARK(BM_EffectFrameAtTopZoom)
 void BM_ZoomStepRasterizedAtRest(benchmark::State& state) {
   BookFolder folder;
   HeadlessUnit book(folder.dir(), "book_u2_all.movie");
-  if (skipOn(state, book) || !settle(book, "book")) return;
+  if (skipOn(state, book)) return;
+  if (!settle(book, "book")) return state.SkipWithError("the first page never loaded");
   book.draw();
   bool in = true;
   for (auto _ : state) {

@@ -1,7 +1,7 @@
 // The authoring mode: from a file saved to the changed frame composed, through the real folder
 // watcher, the reader's checks, the tree made afresh where the pupil stands and the frame drawn
-// as the window draws it without a GPU. The figure includes the watcher's wait for the writing to
-// settle.
+// as the window draws it without a GPU (the figure includes the watcher's wait for the writing
+// to settle); and resident memory over a hundred reloads.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -98,10 +98,13 @@ bool toTextbook(HeadlessUnit& u) {
   u.click("button_4");
   u.stage().advanceFrames(20);
   u.click("**/@TextbookEntry/book");
-  for (int i = 0;
-       i < 200 && !u.find("mbk/myLoader/*/book/pageArea/imageHolder/imageLoader/shown/*"); ++i)
+  // The page is read on a worker: real time for it, as the window's loop would give.
+  const std::string page = "mbk/myLoader/*/book/pageArea/imageHolder/imageLoader/shown/*";
+  for (int i = 0; i < 2000 && !u.find(page); ++i) {
+    usleep(1000);
     u.stage().advanceFrames(1);
-  return u.find("mbk/myLoader/*/book/pageArea/imageHolder/imageLoader/shown/*") != nullptr;
+  }
+  return u.find(page) != nullptr;
 }
 
 const Edit kSummary{"unit/summary.xml", "\"نهر النيل\"", "summary/lessonTitle", toSummary};
@@ -111,8 +114,32 @@ const Edit kPage{"u2all/1.movie", "bold=\"true\">الموارد المائية �
                  "mbk/myLoader/*/book/pageArea/imageHolder/imageLoader/shown/*/heading",
                  toTextbook};
 
+// Resident memory over a hundred reloads on the textbook's page (the largest screen to make
+// again), each drawn, after ten to warm the caches: what a long authoring session costs.
+void BM_HundredReloadsMemory(benchmark::State& state) {
+  EditableFolder folder(kPage.file);
+  HeadlessUnit unit(folder.dir(), "unit.movie");
+  if (!unit.error().empty()) return state.SkipWithError(unit.error().c_str());
+  if (!toTextbook(unit)) return state.SkipWithError("the screen was not reached");
+  stage::Reloader reloader(unit.player(), unit.readLog(), unit.behaviours());
+  auto reload = [&] {
+    bool taken = reloader.takeIn({kPage.file}) == stage::Reloader::Outcome::Taken;
+    unit.draw();
+    return taken;
+  };
+  for (auto _ : state) {
+    for (int i = 0; i < 10; ++i) reload();
+    long before = bench_support::statusKb("VmRSS");
+    for (int i = 0; i < 100; ++i) {
+      if (!reload()) return state.SkipWithError("a reload was refused");
+    }
+    state.counters["rss_growth_kb"] = double(bench_support::statusKb("VmRSS") - before);
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_HundredReloadsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SaveToChangedFrame, summary_text, kSummary)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -24,11 +24,19 @@ const std::string kShown = kPages + "/shown";
 const std::string kTitle = "book/title_txt";
 const std::string kIntro = " ص مقدمة الوحدة";
 
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(FIXTURES_DIR) + "/" + name, std::ios::binary);
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::string fixture(const std::string& name) {
+  return fileText(std::string(FIXTURES_DIR) + "/" + name);
+}
+
+std::string distFile(const std::string& name) {
+  return fileText(std::string(DIST_DIR) + "/" + name);
 }
 
 std::vector<std::string> withSettings(std::vector<std::string> settings,
@@ -446,13 +454,6 @@ TEST(BookViewer, AnEntryNamingAFileOutsideThePageFolderShowsThePlaceholder) {
   EXPECT_EQ(b.d.find(kShown)["source"], "book/missing_page.movie");
   EXPECT_EQ(b.d.text(kShown + "/**/pageName"), "a");
   EXPECT_FALSE(b.d.exists(kShown + "/@UnitMain"));
-}
-
-std::string distFile(const std::string& name) {
-  std::ifstream in(std::string(DIST_DIR) + "/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The textbook as its own first page, and a page that is the textbook's screen listing itself:

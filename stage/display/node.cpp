@@ -80,7 +80,7 @@ Node* Node::insertChild(size_t index, std::unique_ptr<Node> child) {
 
 void Node::markRemoved() {
   removed_ = true;
-  *presence_ = false;
+  if (presence_) *presence_ = false;
   host_->released(*this);
   for (auto& c : children_) c->markRemoved();
 }
@@ -93,6 +93,11 @@ void Node::discardChild(Node* child) {
   children_.erase(it);
   discard(std::move(owned));
   changed();
+}
+
+std::weak_ptr<const bool> Node::presence() const {
+  if (!presence_) presence_ = std::make_shared<bool>(!removed_);
+  return presence_;
 }
 
 void Node::discard(std::unique_ptr<Node> node) {

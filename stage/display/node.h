@@ -93,7 +93,8 @@ class Node {
   int indexOf(const Node* child) const;
   bool removed() const { return removed_; }
   // What a NodeHandle watches: true while the node is in the tree, expired once it is destroyed.
-  std::weak_ptr<const bool> presence() const { return presence_; }
+  // Made at the first handle: most nodes never have one.
+  std::weak_ptr<const bool> presence() const;
   bool isAncestorOf(const Node* other) const;
 
   // Pointer listeners keyed by handler name: attaching the same name twice keeps one.
@@ -169,7 +170,7 @@ class Node {
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
   bool visible_ = true;
   bool removed_ = false;
-  std::shared_ptr<bool> presence_ = std::make_shared<bool>(true);
+  mutable std::shared_ptr<bool> presence_;
   Node* parent_ = nullptr;
   std::shared_ptr<const void> retained_;  // before children_: outlives them
   std::vector<std::unique_ptr<Node>> children_;

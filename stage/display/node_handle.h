@@ -14,15 +14,14 @@ class NodeHandle {
   NodeHandle(T* node) : node_(node) {  // implicit: a handle stands where a pointer stood
     if (node) {
       presence_ = node->presence();
+      flag_ = presence_.lock().get();
       id_ = node->id();
     }
   }
 
-  // The node while it is in the tree, else null.
-  T* get() const {
-    auto present = presence_.lock();
-    return present && *present ? node_ : nullptr;
-  }
+  // The node while it is in the tree, else null. One thread: a flag that has not expired may be
+  // read without taking a share of it.
+  T* get() const { return !presence_.expired() && *flag_ ? node_ : nullptr; }
   T* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
   uint64_t id() const { return id_; }
@@ -31,6 +30,7 @@ class NodeHandle {
  private:
   T* node_ = nullptr;
   std::weak_ptr<const bool> presence_;
+  const bool* flag_ = nullptr;  // what presence_ watches, read only while it lives
   uint64_t id_ = 0;
 };
 

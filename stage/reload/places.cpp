@@ -1,13 +1,21 @@
 #include "stage/reload/places.h"
 
+#include <algorithm>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "stage/display/clip.h"
+#include "stage/display/loader.h"
 #include "stage/platform/fetcher.h"
+#include "stage/watch/change_settler.h"
 
 namespace stage {
 
 namespace {
+
+// However long the frames take, a movie read on a worker is given this long to arrive.
+constexpr double kReturnWaitMs = 3000;
 
 // Which of its parent's children named like it the node is.
 int rankAmongNamesakes(const Node& node) {
@@ -58,14 +66,34 @@ std::vector<ClipPlace> placesShown(const Stage& stage) {
   return out;
 }
 
+namespace {
+
+// A page is read on a worker: the frames may not outrun it.
+bool loadingBelow(const Node& node) {
+  if (auto* loader = dynamic_cast<const Loader*>(&node);
+      loader && loader->state() == LoadState::Loading)
+    return true;
+  return std::any_of(node.children().begin(), node.children().end(),
+                     [](const auto& child) { return loadingBelow(*child); });
+}
+
+}  // namespace
+
 void returnToPlaces(Stage& stage, const std::vector<ClipPlace>& places, int maxFrames) {
   double frameMs = 1000.0 / stage.config().fps;
+  double deadline = steadyMs() + kReturnWaitMs;
   for (const ClipPlace& p : places) {
     Node* node = nodeAt(stage, p.path);
-    while (!node && maxFrames > 0) {
+    while (!node && steadyMs() < deadline) {
+      bool loading = stage.root() && loadingBelow(*stage.root());
+      if (maxFrames <= 0 && !loading) break;
+      if (loading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       if (Fetcher* fetcher = stage.fetcher()) fetcher->waitIdle(frameMs);
-      stage.advanceTime(frameMs);
-      --maxFrames;
+      if (maxFrames-- > 0) {
+        stage.advanceTime(frameMs);
+      } else {
+        stage.runPosted();
+      }
       node = nodeAt(stage, p.path);
     }
     auto* clip = dynamic_cast<Clip*>(node);

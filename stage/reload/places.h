@@ -19,7 +19,8 @@ std::vector<ClipPlace> placesShown(const Stage& stage);
 
 // Brings each clip found at its path in the stage's new tree back to its place, parents first.
 // What comes later (a movie a loader reads on a later turn) is given up to `maxFrames` frames of
-// the stage's clock, in all, to appear; a clip the edit took away is passed over.
+// the stage's clock, in all, to appear, and a read still under way on a worker a few seconds
+// more; a clip the edit took away is passed over.
 void returnToPlaces(Stage& stage, const std::vector<ClipPlace>& places, int maxFrames);
 
 }  // namespace stage

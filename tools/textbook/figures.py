@@ -308,11 +308,11 @@ def nile_basin():
     for i, (_, centre) in enumerate(geo.BASIN_STATES):
         x, y = at(*centre)
         parts += number_mark(i + 1)(x, y)
-    nasser = at(32.3, 22.9)
+    nasser = at(32.6, 23.4)  # the lake's northern half, so that its name stands above the border
     victoria = at(33.0, -1.0)
-    parts.append(sh(line(nasser[0] + 2, nasser[1], nasser[0] + 16, nasser[1] - 4, BLUE_INK, 1)))
+    parts.append(sh(line(nasser[0] + 2, nasser[1], nasser[0] + 16, nasser[1] - 6, BLUE_INK, 1)))
     parts += [lab(262, 8, 150, "البحر المتوسط", "left", BLUE_INK, 13),
-              lab(nasser[0] + 16, nasser[1] - 14, 70, "بحيرة ناصر", "left", BLUE_INK, 13, True),
+              lab(nasser[0] + 16, nasser[1] - 18, 70, "بحيرة ناصر", "left", BLUE_INK, 13, True),
               lab(victoria[0] + 10, victoria[1] + 10, 80, "بحيرة فيكتوريا", "left", BLUE_INK, 12),
               lab(436, 120, 70, "البحر", "center", BLUE_INK, 13),
               lab(436, 136, 70, "الأحمر", "center", BLUE_INK, 13)]
