@@ -361,15 +361,15 @@ def white_nile():
     at = WHITE_NILE_MAP
     figs = [framed(h, LAND2), poly(at.all(geo.red_sea()), SEA),
             poly(at.all(geo.SUDD), "#b8d4a0", "#6f8f55", 1),
-            *rivers(at), city(at, "الخرطوم"), city(at, "جوبا"), city(at, "كمبالا"),
+            *rivers(at), city(at, "الخرطوم"), city(at, "جوبا"), city(at, "جينجا"),
             city(at, "ملكال"), border(h)]
-    k, j, m, u = (at(*geo.CITIES[n]) for n in ("الخرطوم", "جوبا", "ملكال", "كمبالا"))
+    k, j, m, u = (at(*geo.CITIES[n]) for n in ("الخرطوم", "جوبا", "ملكال", "جينجا"))
     v = at(33.0, -1.0)
     sudd = at(30.6, 6.8)
     labels = [lab(k[0] + 8, k[1] - 10, 80, "الخرطوم", "left", RED_INK, 15, True),
               lab(j[0] + 8, j[1] - 10, 60, "جوبا", "left", RED_INK, 14),
               lab(m[0] + 8, m[1] - 24, 60, "ملكال", "left", RED_INK, 14),
-              lab(u[0] - 70, u[1] - 12, 62, "كمبالا", "right", RED_INK, 14),
+              lab(u[0] - 70, u[1] - 12, 62, "جينجا", "right", RED_INK, 14),
               lab(v[0] + 24, v[1] - 10, 100, "بحيرة فيكتوريا", "left", BLUE_INK, 14, True),
               lab(sudd[0] - 150, sudd[1] - 20, 130, "منطقة المستنقعات", "right", "#2f4f1f", 15, True),
               lab(sudd[0] - 150, sudd[1], 130, "(فقد كبير بالتبخر)", "right", "#2f4f1f", 14),
@@ -397,7 +397,7 @@ def confluence():
               lab(at(37.3, 12.0)[0] + 12, at(37.3, 12.0)[1] - 12, 80, "بحيرة تانا", "left", BLUE_INK, 14),
               lab(at(38.6, 10.6)[0] - 20, at(38.6, 10.6)[1] - 2, 110, "هضبة الحبشة", "center", BROWN_INK, 15, True),
               lab(at(39.6, 18.6)[0] - 30, at(39.6, 18.6)[1], 90, "البحر الأحمر", "center", BLUE_INK, 14),
-              lab(at(31.0, 18.9)[0] + 4, at(31.0, 18.9)[1] - 6, 110, "نهر النيل إلى مصر", "left", BLUE_INK, 15, True)]
+              lab(at(34.2, 18.9)[0] + 4, at(34.2, 18.9)[1] - 6, 110, "نهر النيل إلى مصر", "left", BLUE_INK, 15, True)]
     parts = [sh(*figs), *labels]
     parts += north(466, 150)
     return h, parts
@@ -422,7 +422,7 @@ def share_bars():
         figs.append(rect(x, base - bh, 90, bh, colour))
         labels.append(lab(x - 15, base - bh - 26, 120, f"{value:g}", "center", DARK, 17, True))
         labels.append(lab(x - 15, base + 6, 120, name, "center", DARK, 17, True))
-    labels.append(lab(40, 250, 400, "مليار متر مكعب فى السنة", "center", "#3d3d3d", 15))
+    labels.append(lab(40, 250, 400, "مليار متر مكعب فى السنة", "center", "#3d3d3d", 15))
     return h, [sh(*figs, border(h)), *labels]
 
 
@@ -643,7 +643,7 @@ def sources():
     figs = [framed(h), rect(300, 10, 200, 120, RIVER, "none", 1, 12)]
     labels = [lab(304, 22, 192, "نهر النيل", "center", "#ffffff", 18, True),
               lab(304, 52, 192, "المصدر الرئيسى", "center", "#ffffff", 16),
-              lab(304, 82, 192, "نصيب مصر 55.5 مليار متر مكعب", "center", "#ffffff", 15)]
+              lab(304, 82, 192, "نصيب مصر 55.5 مليار متر مكعب", "center", "#ffffff", 15)]
     others = ["المياه الجوفية", "الأمطار والسيول", "تحلية مياه البحر", "إعادة استخدام الصرف"]
     for k, name in enumerate(others):
         x, y = 150 - (k % 2) * 142, 10 + (k // 2) * 65
