@@ -113,6 +113,8 @@ def seas(proj, ocean=False):
 # Egypt at 30 units a degree of latitude: the whole country, Sinai and both gulfs, with a strip of
 # Libya, Sudan and Arabia round it.
 EGYPT_MAP = geo.Projection(west=22.2, north=32.6, units_per_degree=30, mid_lat=27)
+# Tall enough for the neighbours' names to stand below the southern border (latitude 22, at 318).
+EGYPT_NAMED_H = 346
 
 
 def egypt_base(h=330, proj=EGYPT_MAP, extra=(), lakes=True):
@@ -139,14 +141,21 @@ def egypt_names(sea=(40, 6)):
     rs = at(36.9, 23.7)
     return [lab(sea[0], sea[1], 170, "البحر المتوسط", color=BLUE_INK, size=15),
             lab(6, 170, 60, "ليبيا", "center", BROWN_INK, 15),
-            lab(300, 306, 100, "السودان", "center", BROWN_INK, 15),
+            lab(300, 322, 100, "السودان", "center", BROWN_INK, 15),
             lab(430, 190, 74, "السعودية", "center", BROWN_INK, 15),
             lab(rs[0] - 28, rs[1] - 20, 56, "البحر", "center", BLUE_INK, 15),
             lab(rs[0] - 20, rs[1], 56, "الأحمر", "center", BLUE_INK, 15)]
 
 
+def nasser_name():
+    """Lake Nasser's name, north-west of the lake (clear of the border) with a leader to it."""
+    nasser = EGYPT_MAP(31.9, 22.5)
+    return [lab(nasser[0] - 150, nasser[1] - 24, 96, "بحيرة ناصر", "right", BLUE_INK, 15, True),
+            sh(line(nasser[0] - 54, nasser[1] - 12, nasser[0] - 3, nasser[1], BLUE_INK, 1.2))]
+
+
 def egypt_nile():
-    h = 330
+    h = EGYPT_NAMED_H
     at = EGYPT_MAP
     ax, ay = at(32.88, 23.97)
     cx, cy = at(31.24, 30.05)
@@ -154,7 +163,6 @@ def egypt_nile():
     parts = egypt_base(h)
     parts.append(sh(rect(ax - 7, ay - 2, 14, 5, "#5b5b5b"), circle(cx, cy, 4.5, RED_INK),
                     circle(*asw, 4, RED_INK)))
-    nasser = at(31.9, 22.5)
     canal = at(32.31, 30.9)
     suez = at(32.95, 28.8)
     aqaba = at(34.72, 28.9)
@@ -164,7 +172,6 @@ def egypt_nile():
         lab(cx - 96, cy - 10, 88, "القاهرة", "right", RED_INK, 15, True),
         lab(asw[0] + 10, asw[1] - 22, 60, "أسوان", "left", RED_INK, 15, True),
         lab(ax - 104, ay - 8, 94, "السد العالى", "right", DARK, 14),
-        lab(nasser[0] - 150, nasser[1] - 2, 96, "بحيرة ناصر", "right", BLUE_INK, 15, True),
         lab(at(28.6, 26.6)[0] - 60, at(28.6, 26.6)[1], 120, "الصحراء الغربية", "center", BROWN_INK, 14),
         lab(at(33.6, 25.4)[0] - 28, at(33.6, 25.4)[1] - 20, 56, "الصحراء", "center", BROWN_INK, 14),
         lab(at(33.6, 25.4)[0] - 28, at(33.6, 25.4)[1], 56, "الشرقية", "center", BROWN_INK, 14),
@@ -176,8 +183,8 @@ def egypt_nile():
         lab(delta[0] - 130, delta[1] - 22, 56, "الدلتا", "right", "#2f4f1f", 14, True),
     ]
     gs = at(34.3, 27.2)
-    parts.append(sh(line(nasser[0] - 54, nasser[1] + 8, nasser[0] - 3, nasser[1] + 2, BLUE_INK, 1.2),
-                    line(306, 22, canal[0] + 1, canal[1], "#1d4f8c", 1.2),
+    parts += nasser_name()
+    parts.append(sh(line(306, 22, canal[0] + 1, canal[1], "#1d4f8c", 1.2),
                     line(gs[0] + 20, gs[1] + 6, suez[0] + 2, suez[1], BLUE_INK, 1.2),
                     line(aqaba[0] + 34, aqaba[1], aqaba[0] + 2, aqaba[1], BLUE_INK, 1.2),
                     line(delta[0] - 74, delta[1] - 12, delta[0], delta[1], "#2f4f1f", 1.2)))
@@ -190,7 +197,7 @@ OASES = {"سيوة": (25.52, 29.2), "البحرية": (28.9, 28.35), "الفرا
 
 
 def oases():
-    h = 330
+    h = EGYPT_NAMED_H
     at = EGYPT_MAP
     parts = egypt_base(h)
     parts.append(sh(*[circle(*at(*p), 6, "#2e7d32", "#ffffff", 1.5) for p in OASES.values()]))
@@ -202,8 +209,8 @@ def oases():
         dx, dy, align = place[name]
         w = 60 if align == "center" else 82
         parts.append(lab(x + dx, y + dy, w, name, align, "#1b4d1e", 15, True))
-    parts += egypt_names()
-    parts += [lab(at(27.5, 23.6)[0] - 70, at(27.5, 23.6)[1], 140, "الصحراء الغربية", "center",
+    parts += egypt_names() + nasser_name()
+    parts += [lab(at(27.5, 24.3)[0] - 70, at(27.5, 24.3)[1], 140, "الصحراء الغربية", "center",
                   BROWN_INK, 15)]
     # The key, over Libya in the south-west corner.
     parts.append(sh(rect(8, 244, 76, 30, "#ffffff", FRAME, 1, 6),
@@ -213,7 +220,7 @@ def oases():
 
 
 def rain_map():
-    h = 330
+    h = EGYPT_NAMED_H
     at = EGYPT_MAP
     band = poly(at.all(geo.MED_COAST_WEST + geo.MED_COAST_SINAI[1:] +
                        [(34.5, 30.6), (34.6, 30.3), (25.0, 30.3), (24.97, 31.2)]), "#b7d3ec")
@@ -221,14 +228,14 @@ def rain_map():
     alex, matruh, arish = at(29.9, 31.2), at(27.24, 31.37), at(33.8, 31.14)
     parts.append(sh(circle(*alex, 3.5, RED_INK), circle(*matruh, 3.5, RED_INK),
                     circle(*arish, 3.5, RED_INK), arrow(200, 140, 200, 230, DARK, 2.5)))
-    parts += egypt_names()[1:]
+    parts += egypt_names()[1:] + nasser_name()
     parts += [lab(330, 6, 170, "البحر المتوسط", color=BLUE_INK, size=15),
               lab(alex[0] + 2, alex[1] - 26, 80, "الإسكندرية", "left", DARK, 14),
               lab(matruh[0] - 45, matruh[1] - 26, 90, "مرسى مطروح", "center", DARK, 14),
               lab(arish[0] - 30, arish[1] + 6, 60, "العريش", "center", DARK, 14),
               lab(at(27.6, 30.55)[0] - 60, at(27.6, 30.55)[1] - 10, 120, "أمطار شتوية", "center",
                   "#153a5c", 15, True),
-              lab(210, 170, 120, "تقل الأمطار جنوبا", "left", DARK, 15),
+              lab(92, 170, 102, "تقل الأمطار جنوبا", "right", DARK, 15),
               lab(130, 250, 160, "أمطار نادرة", "center", BROWN_INK, 15, True),
               lab(at(33.9, 29.3)[0] - 30, at(33.9, 29.3)[1] - 10, 60, "سيناء", "center", BROWN_INK, 14, True)]
     return h, parts
