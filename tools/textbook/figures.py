@@ -161,8 +161,10 @@ def egypt_nile():
     cx, cy = at(31.24, 30.05)
     asw = at(32.9, 24.09)
     parts = egypt_base(h)
+    rafah, taba = at(*geo.RAFAH), at(*geo.TABA)
     parts.append(sh(rect(ax - 7, ay - 2, 14, 5, "#5b5b5b"), circle(cx, cy, 4.5, RED_INK),
-                    circle(*asw, 4, RED_INK)))
+                    circle(*asw, 4, RED_INK), circle(*rafah, 3.5, RED_INK),
+                    circle(*taba, 3.5, RED_INK)))
     canal = at(32.31, 30.9)
     suez = at(32.95, 28.8)
     aqaba = at(34.72, 28.9)
@@ -181,6 +183,8 @@ def egypt_nile():
         lab(at(34.3, 27.2)[0], at(34.3, 27.2)[1] + 6, 90, "خليج السويس", "left", BLUE_INK, 14),
         lab(aqaba[0] + 34, aqaba[1] - 10, 90, "خليج العقبة", "left", BLUE_INK, 14),
         lab(delta[0] - 130, delta[1] - 22, 56, "الدلتا", "right", "#2f4f1f", 14, True),
+        lab(rafah[0] + 7, rafah[1] - 4, 40, "رفح", "left", RED_INK, 14),
+        lab(taba[0] + 8, taba[1] - 16, 40, "طابا", "left", RED_INK, 14),
     ]
     gs = at(34.3, 27.2)
     parts += nasser_name()

@@ -36,7 +36,9 @@ EGYPT = (MED_COAST_WEST + MED_COAST_SINAI[1:] + AQABA_WEST + SUEZ_EAST[1:] + RED
          + [SOUTH_BORDER[0], LIBYA_BORDER[1]])
 
 # Across the sea: the shores of Arabia and Africa beyond Egypt, and the Levant.
-ARABIA_RED_SEA = [(35.0, 29.55), (34.95, 29.29), (34.85, 28.7), (34.75, 28.3), (34.62, 27.98),
+# The Gulf of Aqaba's eastern shore stands about twice as far out as it truly does, so that the
+# gulf reads as water, not as a line, at the textbook's normal view.
+ARABIA_RED_SEA = [(35.12, 29.55), (35.12, 29.29), (35.05, 28.7), (34.95, 28.3), (34.78, 27.98),
                   (35.2, 27.9), (35.7, 27.35), (36.45, 26.23), (37.27, 25.05), (38.06, 24.09),
                   (38.6, 23.3), (39.0, 22.5), (39.17, 21.5), (40.27, 20.15), (41.3, 18.6),
                   (42.55, 16.9), (42.75, 15.6), (42.95, 14.8), (43.25, 13.3), (43.45, 12.65),
@@ -118,7 +120,7 @@ def mediterranean():
 def red_sea():
     """The Red Sea with its two northern arms, the Gulf of Suez and the Gulf of Aqaba."""
     return (RED_SEA_WEST + AFRICA_RED_SEA[1:] + [(60.0, 10.4), (60.0, 12.8)]
-            + list(reversed(ARABIA_RED_SEA)) + [(34.93, 29.56)] + AQABA_WEST
+            + list(reversed(ARABIA_RED_SEA)) + [(35.0, 29.58)] + AQABA_WEST
             + SUEZ_EAST[1:])
 
 
