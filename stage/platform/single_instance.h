@@ -17,7 +17,7 @@ class SingleInstance {
 
  private:
   explicit SingleInstance(void* handle) : handle_(handle) {}
-  void* handle_;
+  [[maybe_unused]] void* handle_;  // only Windows holds one
 };
 
 }  // namespace stage
