@@ -127,6 +127,17 @@ class WindowEndToEnd : public ::testing::TestWithParam<const char*> {
          std::string(stage::kDrawingPathVariable) + "=" + GetParam()}});
   }
 
+  // The window's id once it shows while its process runs; empty if it never does.
+  std::string windowOf(Child& courseware) {
+    std::string found;
+    if (!eventually([&] {
+          found = output({"xdotool", "search", "--onlyvisible", "--class", "courseware"}, display);
+          return !found.empty() && courseware.running();
+        }))
+      return {};
+    return found.substr(0, found.find('\n'));
+  }
+
   std::optional<Image> screenshot() {
     std::string file = shotDir + "/screen.png";
     output({"import", "-window", "root", file}, display);
@@ -143,12 +154,8 @@ TEST_P(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
   shotDir = app->dir();
   auto courseware = startCourseware(*app);
 
-  std::string window;
-  ASSERT_TRUE(eventually([&] {
-    window = output({"xdotool", "search", "--onlyvisible", "--class", "courseware"}, display);
-    return !window.empty() && courseware->running();
-  })) << "no courseware window";
-  window = window.substr(0, window.find('\n'));
+  std::string window = windowOf(*courseware);
+  ASSERT_FALSE(window.empty()) << "no courseware window";
   // Its title is the one the movie's root gives, in Arabic.
   EXPECT_EQ(output({"xdotool", "getwindowname", window}, display), "الوطن العربي\n");
   EXPECT_TRUE(eventually([&] {
@@ -227,12 +234,8 @@ TEST_P(WindowEndToEnd, TheKeyboardWalksTheMenuAndLeavesByTheExit) {
   auto app = appWithMovie(movie.str());
   shotDir = app->dir();
   auto courseware = startCourseware(*app);
-  std::string window;
-  ASSERT_TRUE(eventually([&] {
-    window = output({"xdotool", "search", "--onlyvisible", "--class", "courseware"}, display);
-    return !window.empty() && courseware->running();
-  })) << "no courseware window";
-  window = window.substr(0, window.find('\n'));
+  std::string window = windowOf(*courseware);
+  ASSERT_FALSE(window.empty()) << "no courseware window";
   // Stage (x, 7), the ring's blue band above an entry of the menu row, on the 1600x900 screen.
   auto blueAbove = [](const Image& shot, double stageX) {
     return rgb(shot, static_cast<int>(80 + stageX * 1.125), 8) == 0x0000cc;
