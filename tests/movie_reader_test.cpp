@@ -218,7 +218,7 @@ TEST(MovieReader, RefusesBrokenFilesNamingFileLineAndProblem) {
       {"cut-off declaration",
        "",
        1,
-       "declaration's encoding",
+       "the XML declaration is cut off or malformed",
        {{"m.movie",
          "<?xml version=\"1.0\" encoding=\"U\n<clip name=\"A\"/>\n-8\"?>\n"
          "<movie width=\"8\" height=\"6\" fps=\"24\" root=\"A\"><clip name=\"A\"/></movie>"}}},

@@ -33,7 +33,7 @@ Status readSetting(const XmlSource& src, const pugi::xml_node& c,
   for (pugi::xml_node k : c.children()) {
     if (k.type() == pugi::node_element)
       return src.error(k, "a setting holds only text, not <" + std::string(k.name()) + ">");
-    hasText = true;
+    hasText = hasText || k.type() == pugi::node_pcdata || k.type() == pugi::node_cdata;
   }
   pugi::xml_attribute value = c.attribute("value");
   if (value && hasText) return src.error(c, "setting \"" + name + "\" has both a value and text");

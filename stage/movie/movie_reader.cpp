@@ -126,13 +126,7 @@ class Reader {
     sources_.push_back(src);
     auto doc = std::make_shared<pugi::xml_document>();
     docs_.push_back(doc);
-    unsigned opts =
-        (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_wconv_attribute;
-    pugi::xml_parse_result parsed = doc->load_buffer(src->text.data(), src->text.size(), opts);
-    if (!parsed)
-      return Error{name, src->lineAt(static_cast<size_t>(parsed.offset)),
-                   std::string("malformed XML: ") + parsed.description()};
-    if (auto s = src->checkStrictlyWellFormed(); !s) return s;
+    if (auto s = src->parse(*doc); !s) return s;
     pugi::xml_node top = doc->document_element();
     std::string want = isRoot ? "movie" : "library";
     if (std::string(top.name()) != want)

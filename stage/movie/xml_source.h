@@ -26,9 +26,12 @@ struct XmlSource {
   Error error(const pugi::xml_node& n, std::string message) const {
     return Error{file, line(n), std::move(message)};
   }
-  // Refuses what a conforming XML parser refuses and pugixml lets through: a malformed
-  // declaration, a processing instruction or comment that swallows markup, text outside the root.
-  Status checkStrictlyWellFormed() const;
+  Error malformed(const pugi::xml_node& n, const std::string& what) const {
+    return error(n, "malformed XML: " + what);
+  }
+  // Parses the whole text, refusing also what a conforming XML parser refuses and pugixml alone
+  // lets through: a malformed declaration, a comment that swallows markup, text outside the root.
+  Status parse(pugi::xml_document& doc) const;
 
   Status onlyAttributes(const pugi::xml_node& n, const std::set<std::string>& allowed) const;
   Result<double> number(const pugi::xml_node& n, const char* attr, bool required,
@@ -45,6 +48,11 @@ struct XmlSource {
       std::initializer_list<std::pair<const char*, std::optional<double>*>> fields) const;
   Status optionalScale(const pugi::xml_node& n, std::optional<double>& scaleX,
                        std::optional<double>& scaleY) const;
+
+ private:
+  bool startsWithDeclaration() const;
+  Status checkDeclaration(const pugi::xml_node& decl) const;
+  Status checkMarkup(const pugi::xml_node& n) const;
 };
 
 // Names of symbols, instances and sounds: letters, digits, '_' and '-'.
