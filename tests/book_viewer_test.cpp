@@ -4,16 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "tests/driver_session.h"
+#include "tests/file_text.h"
 
 namespace {
 
 using testing_support::AppDirCopy;
+using testing_support::distText;
 using testing_support::DriverSession;
+using testing_support::fileText;
+using testing_support::fixtureText;
 using testing_support::json;
 
 const std::string kMovie = "book_u2_all.movie";
@@ -23,21 +25,6 @@ const std::string kPages = kHolder + "/imageLoader";
 const std::string kShown = kPages + "/shown";
 const std::string kTitle = "book/title_txt";
 const std::string kIntro = " ص مقدمة الوحدة";
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string fixture(const std::string& name) {
-  return fileText(std::string(FIXTURES_DIR) + "/" + name);
-}
-
-std::string distFile(const std::string& name) {
-  return fileText(std::string(DIST_DIR) + "/" + name);
-}
 
 std::vector<std::string> withSettings(std::vector<std::string> settings,
                                       std::vector<std::string> more = {}) {
@@ -429,7 +416,7 @@ TEST(BookViewer, ABrokenPageListIsReportedAndTheScreenSaysSo) {
 }
 
 TEST(BookViewer, AMissingPageShowsAPlaceholderNamingItAndTheRestGoesOn) {
-  AppDirCopy app({{"u2all/2.movie", fixture("book/page.movie")}}, {"u2all/3.movie"});
+  AppDirCopy app({{"u2all/2.movie", fixtureText("book/page.movie")}}, {"u2all/3.movie"});
   Book b({"transitionOn=false"}, {"--app-dir", app.dir()});
   b.d.click("book/next_btn");
   b.d.advance(1);
@@ -464,8 +451,8 @@ TEST(BookViewer, ATextbookInsideItsOwnPageIsRefusedAndNothingGrows) {
       "<include file=\"book/main.xml\"/><clip name=\"Self\" extends=\"BookMain\">"
       "<setting name=\"hardcodedXML\"><![CDATA[<photos><image title=\"x\">1.movie</image>"
       "</photos>]]></setting></clip></movie>";
-  for (const std::string& page : {distFile(kMovie), selfListing}) {
-    AppDirCopy app({{"u2all/1.movie", page}, {"u2all/book/main.xml", distFile("book/main.xml")}});
+  for (const std::string& page : {distText(kMovie), selfListing}) {
+    AppDirCopy app({{"u2all/1.movie", page}, {"u2all/book/main.xml", distText("book/main.xml")}});
     Book b({}, {"--app-dir", app.dir()});
     b.d.advance(24);
     EXPECT_EQ(b.d.find(kShown)["source"], "book/missing_page.movie");
