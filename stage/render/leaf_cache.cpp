@@ -19,6 +19,11 @@ constexpr int kMaxImageSide = 4096;
 // A leaf this much wider or taller than the output is rasterized only where it shows.
 constexpr double kLargerBy = 1.25;
 
+bool hasGradient(const ShapeData& shape) {
+  return std::any_of(shape.paths.begin(), shape.paths.end(),
+                     [](const ShapePath& p) { return p.gradient.has_value(); });
+}
+
 }  // namespace
 
 LeafCache::LeafCache(DrawBackend& backend, TextEngine& text)
@@ -128,8 +133,25 @@ void LeafCache::prefetch(const std::vector<Want>& wants, const std::function<voi
   std::vector<RasterPool::Task> tasks;
   if (alongside) tasks.push_back(alongside);
   for (Job& j : jobs) {
-    if (j.job)
+    if (!j.job) continue;
+    double pixels = area(j);
+    // A large figure (a map, a diagram) alone would keep the others waiting on one thread: its
+    // rows are drawn in bands. Text waits for its turn to draw, a picture is decoded whole, and
+    // Cairo lays a gradient out from the centre of what it draws, so a band's would differ by a
+    // level from the figure's drawn whole.
+    if (j.job->shape && !hasGradient(*j.job->shape) && pixels >= kBandedPixels) {
+      j.raster = blankRaster(*j.job, buffers_.get());
+      if (!j.raster) continue;
+      cairo_surface_t* target = j.raster->surface.get();
+      int rows = cairo_image_surface_get_height(target);
+      for (int b = 0; b < int(kHelpers) + 1; ++b) {
+        int top = rows * b / int(kHelpers + 1), bottom = rows * (b + 1) / int(kHelpers + 1);
+        tasks.push_back(
+            [&j, this, target, top, bottom] { drawRows(*j.job, text_, target, top, bottom); });
+      }
+    } else {
       tasks.push_back([&j, this] { j.raster = stage::rasterize(*j.job, text_, buffers_.get()); });
+    }
   }
   pool_.run(tasks);
   // Backends take images on this thread only, once nothing else touches them: the SDL one makes
