@@ -174,13 +174,15 @@ BENCHMARK_CAPTURE(BM_FramesUnderXvfb, section_moves, Activity::SectionMoves)
 BENCHMARK_CAPTURE(BM_FramesUnderXvfb, page_turns, Activity::PageTurns)
     ->Apply([](auto* b) { everyScreenWithEffect(b, stage::EffectKind::Fade); })
         -> Unit(benchmark::kSecond) -> Iterations(1);
-// Rotate on every screen; each other effect where it matters most, the stage's size and 4K.
+// Rotate on every screen; each other effect where it matters most: the stage's size, a tablet's
+// and 4K.
 BENCHMARK_CAPTURE(BM_FramesUnderXvfb, book_effect_at_top_zoom, Activity::BookEffect)
     ->Apply([](auto* b) {
       everyScreenWithEffect(b, stage::EffectKind::Rotate);
       for (int k = 0; k < stage::kEffectKinds; ++k) {
         if (k == int(stage::EffectKind::Rotate)) continue;
         b->Args({kStageWidth, kStageHeight, k});
+        b->Args({2560, 1600, k});
         b->Args({3840, 2160, k});
       }
     }) -> Unit(benchmark::kSecond) -> Iterations(1);
