@@ -433,24 +433,28 @@ def confluence():
 # --- Charts -----------------------------------------------------------------------------
 
 def share_bars():
-    """Bars read from the right, as the page does: the axis and its scale stand at the right."""
-    h = 176
-    base, top, axis = 140, 20, 440
+    """Bars read from the right, as the page does: the axis and its scale stand at the right. The
+    chart stands beside its text."""
+    w, h = SHARE_W, 204
+    base, top, axis = 150, 24, 206
     scale = (base - top - 20) / 60.0  # units per billion cubic metres
-    bars = [("مصر", 55.5, "#2f6fb0", 300), ("السودان", 18.5, "#8fb8de", 120)]
-    figs = [framed(h), line(40, base, axis, base, DARK, 2), line(axis, base, axis, top, DARK, 1.5)]
+    bars = [("مصر", 55.5, "#2f6fb0", 112), ("السودان", 18.5, "#8fb8de", 30)]
+    figs = [framed(h, w=w), line(16, base, axis, base, DARK, 2), line(axis, base, axis, top, DARK, 1.5)]
     labels = []
     for v in (0, 20, 40, 60):
         y = base - v * scale
-        figs.append(line(40, y, axis + 4, y, "#c8c8c8", 1))
-        labels.append(lab(axis + 10, y - 11, 42, str(v), "left", DARK, 15))
+        figs.append(line(16, y, axis + 4, y, "#c8c8c8", 1))
+        labels.append(lab(axis + 8, y - 11, 34, str(v), "left", DARK, 15))
     for name, value, colour, x in bars:
         bh = value * scale
-        figs.append(rect(x, base - bh, 90, bh, colour))
-        labels.append(lab(x - 15, base - bh - 26, 120, f"{value:g}", "center", DARK, 17, True))
-        labels.append(lab(x - 15, base + 6, 120, name, "center", DARK, 17, True))
-    labels.append(lab(30, 4, 240, "مليار متر مكعب فى السنة", "center", "#3d3d3d", 15))
-    return h, [sh(*figs, border(h)), *labels]
+        figs.append(rect(x, base - bh, 60, bh, colour))
+        labels.append(lab(x - 10, base - bh - 26, 80, f"{value:g}", "center", DARK, 17, True))
+        labels.append(lab(x - 10, base + 4, 80, name, "center", DARK, 17, True))
+    labels.append(lab(6, 176, w - 12, "مليار متر مكعب فى السنة", "center", "#3d3d3d", 15))
+    return h, [sh(*figs, border(h, w)), *labels]
+
+
+SHARE_W = 254
 
 
 def lake_length():
@@ -552,14 +556,14 @@ def groundwater():
 
 
 def aquifer():
-    h = 300
+    h = 272
     figs = [framed(h, "#eaf3fa"),
             rect(0, 40, W, 50, "#e8d6a6"),
             rect(0, 90, W, 45, "#c8a582"),
             rect(0, 135, W, 100, "#e0b870"),
             *water_dots(24, 152, 31, 22, 16, 4, (290, 174, 190, 48)),
             rect(290, 174, 190, 48, "#e0b870", "none", 1, 8),
-            rect(0, 235, W, 65, "#7a6a6a"),
+            rect(0, 235, W, h - 235, "#7a6a6a"),
             rect(240, 20, 12, 150, "#555555"), rect(243, 24, 6, 142, "#ffffff"),
             border(h)]
     labels = [lab(270, 6, 120, "بئر عميقة", "left", DARK, 16, True),
@@ -567,7 +571,7 @@ def aquifer():
               lab(10, 102, 220, "طبقة صلصالية", "right", DARK, 16, True),
               lab(270, 176, 230, "الحجر الرملى النوبى", "center", DARK, 17, True),
               lab(270, 198, 230, "(الطبقة الحاملة للمياه)", "center", DARK, 15),
-              lab(10, 256, 240, "صخور القاعدة الصلبة", "right", "#ffffff", 16, True)]
+              lab(10, 242, 240, "صخور القاعدة الصلبة", "right", "#ffffff", 16, True)]
     return h, [sh(*figs), *labels]
 
 
@@ -872,7 +876,7 @@ ALL = {f.__name__: f for f in (
 
 
 # Figures narrower than the text, set beside it: their widths.
-WIDTHS = {"nile_basin": BASIN_W, "two_sources": BASIN_W}
+WIDTHS = {"nile_basin": BASIN_W, "two_sources": BASIN_W, "share_bars": SHARE_W}
 
 # Figures that are tables: captioned "جدول", numbered apart from the figures.
 TABLES = {"compare_table"}
