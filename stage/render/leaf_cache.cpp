@@ -137,7 +137,7 @@ std::vector<RasterPool::Task> LeafCache::tasksOf(std::vector<Job>& jobs) {
   std::vector<RasterPool::Task> tasks;
   for (Job& j : jobs) {
     if (!j.job) continue;
-    double pixels = area(j);
+    double pixels = areaOf(j.job);
     // A large figure (a map, a diagram) alone would keep the others waiting on one thread: its
     // rows are drawn in bands. Text waits for its turn to draw, a picture is decoded whole, and
     // Cairo lays a gradient out from the centre of what it draws, so a band's would differ by a
