@@ -18,7 +18,8 @@ namespace stage {
 
 class Attributes {
  public:
-  // `tables` are the element's own and those it shares (a placed child's, a figure's).
+  // `tables` are the element's own and the one it shares (a symbol's, a placed child's, a
+  // figure's): two at the most.
   static Result<Attributes> check(const XmlSource& src, const pugi::xml_node& n,
                                   std::initializer_list<const schema::Element*> tables);
 
