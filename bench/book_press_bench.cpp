@@ -58,10 +58,6 @@ void BM_BookPressToFirstPageUnderXvfb(benchmark::State& state) {
 BENCHMARK(BM_BookPressToFirstPageUnderXvfb)
     ->Args({kStageWidth, kStageHeight})
     ->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+    ->Apply(sevenColdRuns);
 
 }  // namespace
