@@ -337,7 +337,7 @@ def nile_basin():
     parts.append(sh(line(nasser[0] + 2, nasser[1], nasser[0] + 16, nasser[1] - 6, BLUE_INK, 1)))
     parts += [lab(30, 4, 120, "البحر المتوسط", "left", BLUE_INK, 13),
               lab(nasser[0] + 16, nasser[1] - 18, 70, "بحيرة ناصر", "left", BLUE_INK, 13, True),
-              lab(victoria[0] + 10, victoria[1] + 2, 80, "بحيرة فيكتوريا", "left", BLUE_INK, 12),
+              lab(victoria[0] + 16, victoria[1] + 2, 80, "بحيرة فيكتوريا", "left", BLUE_INK, 12),
               lab(180, 120, 70, "البحر", "center", BLUE_INK, 13),
               lab(180, 136, 70, "الأحمر", "center", BLUE_INK, 13)]
     return h, [*parts, *north(210, 200)]
