@@ -101,6 +101,29 @@ TEST_F(SummaryPager, PageFourShowsLessonTwoWithItsFigureAndCaption) {
   EXPECT_FALSE(d.exists(kPager + "/caption"));
 }
 
+// Arabic reads a process from the right: the sea, the plant, the water fit to drink, and the
+// water left very salty goes back to the sea (a heap of salt once stood where that is taught).
+TEST_F(SummaryPager, PageEightDrawsDesalinationFromTheRightWithTheBrineBackToTheSea) {
+  for (int i = 0; i < 7; ++i) d.click(kNext);
+  ASSERT_EQ(page(), 8);
+  json tree = d.send("tree " + kPager + "/picture");
+  ASSERT_EQ(tree["symbol"], "SummaryDesalination");
+  auto middleOf = [&](const std::string& words) {
+    for (const auto& child : tree["children"]) {
+      if (child["text"] == words)
+        return child["bounds"][0].get<double>() + child["bounds"][2].get<double>() / 2;
+    }
+    ADD_FAILURE() << "no label " << words;
+    return 0.0;
+  };
+  double sea = middleOf("مياه البحر"), plant = middleOf("محطة التحلية"),
+         drinking = middleOf("مياه صالحة للشرب");
+  EXPECT_GT(sea, plant);
+  EXPECT_GT(plant, drinking);
+  EXPECT_GT(middleOf("الماء شديد الملوحة يعود إلى البحر"), plant) << "the brine runs to the sea";
+  for (const auto& child : tree["children"]) EXPECT_NE(child["text"], "أملاح");
+}
+
 TEST_F(SummaryPager, EveryTurnStopsAllSoundsFirst) {
   const std::vector<std::string> presses = {kNext, kNext, kPrevious, kNext};
   int before = stopAllCount(d.sounds());

@@ -230,10 +230,11 @@ TEST_F(TextbookPages, NoLeftToRightLineOfArabicBeginsWithANumeral) {
   }
 }
 
-// About twice the text the pages once held: a lesson's page carries paragraphs, not a few lines
-// beside its figure; a page of review questions carries enough of them.
+// A textbook's length of text: a lesson's page carries paragraphs round its figure, near the 700
+// letters a printed page of this size holds, not a few lines beside it; a page of review
+// questions carries enough of them.
 TEST_F(TextbookPages, EveryPageHoldsATextbooksLengthOfText) {
-  constexpr size_t kLessonPage = 340, kQuestionPage = 250;
+  constexpr size_t kLessonPage = 590, kQuestionPage = 250;
   for (int entry = 1; entry <= kPages; ++entry) {
     auto texts = open(entry);
     auto* heading = named(texts, "heading");

@@ -271,15 +271,18 @@ def delta():
     return h, parts
 
 
-# The Nile basin at about 10 units a degree, the map at the figure's right and its key at the left.
-BASIN_MAP = geo.Projection(west=22.0, north=33.8, units_per_degree=10, x0=256, y0=0, mid_lat=13)
+# The Nile basin at 9 units a degree, the map at the figure's right and its key at the left.
+BASIN_MAP = geo.Projection(west=22.0, north=34.2, units_per_degree=9, x0=256, y0=0, mid_lat=13)
+BASIN_H = 362  # the Mediterranean's coast to Lake Victoria's south and Burundi
 
 
-def basin_base(h=400, extra=()):
+def basin_base(h=BASIN_H, extra=()):
     at = BASIN_MAP
     figs = [rect(256, 3, W - 259, h - 6, LAND2, clip=True), *seas(at, ocean=True),
+            # Egypt filled as on its own maps, so that its straight borders read as a country.
+            poly(at.all(geo.EGYPT), LAND),
             poly(at.all(geo.BASIN), "#dfeccb", "#8aa06a", 1),
-            poly(at.all(geo.EGYPT), "none", "#8a6d3b", 1),
+            poly(at.all(geo.EGYPT), "none", "#8a6d3b", 1.2),
             *extra,
             polyline(at.all(geo.NILE_EGYPT + geo.ROSETTA[1:]), RIVER, 2),
             polyline(at.all(geo.DAMIETTA), RIVER, 1.5),
@@ -295,57 +298,58 @@ def basin_key(h, title, rows):
     """The key at the figure's left, read from the right: a swatch or number, then its name."""
     parts = [lab(10, 10, 234, title, "right", BROWN_INK, 16, True)]
     for i, (mark, text) in enumerate(rows):
-        y = 40 + i * 26
+        y = 38 + i * 24
         parts += mark(226, y + 11)
         parts.append(lab(10, y, 200, text, "right", DARK, 15))
     return parts
 
 
-def number_mark(n):
+def number_mark(n, r=9):
     def draw(x, y):
-        return [sh(circle(x, y, 9, "#8b1a1a")), lab(x - 9, y - 9, 18, str(n), "center", "#ffffff", 12, True)]
+        return [sh(circle(x, y, r, "#8b1a1a")),
+                lab(x - 9, y - 9, 18, str(n), "center", "#ffffff", 12 if r > 8 else 11, True)]
     return draw
 
 
 def nile_basin():
-    h = 400
+    h = BASIN_H
     at = BASIN_MAP
     parts = basin_base(h)
     parts += basin_key(h, "دول حوض النيل", [(number_mark(i + 1), name)
                                            for i, (name, _) in enumerate(geo.BASIN_STATES)])
-    parts.append(sh(rect(218, 340, 16, 12, "#dfeccb", "#8aa06a", 1), line(218, 372, 234, 372, RIVER, 3)))
-    parts += [lab(10, 336, 200, "حوض نهر النيل", "right", DARK, 14),
-              lab(10, 362, 200, "نهر النيل وروافده", "right", DARK, 14)]
+    parts.append(sh(rect(218, 306, 16, 12, "#dfeccb", "#8aa06a", 1), line(218, 336, 234, 336, RIVER, 3)))
+    parts += [lab(10, 302, 200, "حوض نهر النيل", "right", DARK, 14),
+              lab(10, 326, 200, "نهر النيل وروافده", "right", DARK, 14)]
     for i, (_, centre) in enumerate(geo.BASIN_STATES):
         x, y = at(*centre)
-        parts += number_mark(i + 1)(x, y)
+        parts += number_mark(i + 1, 7.5)(x, y)  # small enough for Rwanda and Burundi
     nasser = at(32.6, 23.4)  # the lake's northern half, so that its name stands above the border
     victoria = at(33.0, -1.0)
     parts.append(sh(line(nasser[0] + 2, nasser[1], nasser[0] + 16, nasser[1] - 6, BLUE_INK, 1)))
     parts += [lab(262, 8, 150, "البحر المتوسط", "left", BLUE_INK, 13),
               lab(nasser[0] + 16, nasser[1] - 18, 70, "بحيرة ناصر", "left", BLUE_INK, 13, True),
-              lab(victoria[0] + 10, victoria[1] + 10, 80, "بحيرة فيكتوريا", "left", BLUE_INK, 12),
+              lab(victoria[0] + 10, victoria[1] + 2, 80, "بحيرة فيكتوريا", "left", BLUE_INK, 12),
               lab(436, 120, 70, "البحر", "center", BLUE_INK, 13),
               lab(436, 136, 70, "الأحمر", "center", BLUE_INK, 13)]
-    parts += north(466, 226)
+    parts += north(466, 200)
     return h, parts
 
 
 def two_sources():
-    h = 400
+    h = BASIN_H
     at = BASIN_MAP
     parts = basin_base(h, [ellipse(*at(32.6, -0.6), 3.6 * at.kx, 3.3 * at.k, "#d9c99a", "#8a6d3b", 1.5),
                            ellipse(*at(38.2, 10.0), 3.4 * at.kx, 3.8 * at.k, "#d9c99a", "#8a6d3b", 1.5)])
     eq, ab = at(32.6, -0.6), at(38.2, 10.0)
-    parts.append(sh(line(eq[0] - 30, eq[1] + 20, 236, 320, BROWN_INK, 1.2),
-                    line(ab[0] - 24, ab[1], 236, 210, BROWN_INK, 1.2)))
-    parts += [lab(10, 300, 222, "هضبة البحيرات الاستوائية", "right", BROWN_INK, 16, True),
-              lab(10, 322, 222, "أمطار معظم شهور السنة", "right", DARK, 14),
-              lab(10, 190, 222, "هضبة الحبشة", "right", BROWN_INK, 16, True),
-              lab(10, 212, 222, "أمطار غزيرة فى الصيف", "right", DARK, 14),
+    parts.append(sh(line(eq[0] - 30, eq[1] + 14, 236, eq[1] + 14, BROWN_INK, 1.2),
+                    line(ab[0] - 24, ab[1], 236, ab[1], BROWN_INK, 1.2)))
+    parts += [lab(10, eq[1] - 6, 222, "هضبة البحيرات الاستوائية", "right", BROWN_INK, 16, True),
+              lab(10, eq[1] + 16, 222, "أمطار معظم شهور السنة", "right", DARK, 14),
+              lab(10, ab[1] - 20, 222, "هضبة الحبشة", "right", BROWN_INK, 16, True),
+              lab(10, ab[1] + 2, 222, "أمطار غزيرة فى الصيف", "right", DARK, 14),
               lab(10, 20, 234, "منطقتا منابع النيل", "right", BROWN_INK, 16, True),
               lab(262, 8, 150, "البحر المتوسط", "left", BLUE_INK, 13)]
-    parts += north(466, 300)
+    parts += north(466, 270)
     return h, parts
 
 
@@ -418,8 +422,8 @@ def confluence():
 
 def share_bars():
     """Bars read from the right, as the page does: the axis and its scale stand at the right."""
-    h = 280
-    base, top, axis = 220, 26, 440
+    h = 176
+    base, top, axis = 140, 20, 440
     scale = (base - top - 20) / 60.0  # units per billion cubic metres
     bars = [("مصر", 55.5, "#2f6fb0", 300), ("السودان", 18.5, "#8fb8de", 120)]
     figs = [framed(h), line(40, base, axis, base, DARK, 2), line(axis, base, axis, top, DARK, 1.5)]
@@ -433,7 +437,7 @@ def share_bars():
         figs.append(rect(x, base - bh, 90, bh, colour))
         labels.append(lab(x - 15, base - bh - 26, 120, f"{value:g}", "center", DARK, 17, True))
         labels.append(lab(x - 15, base + 6, 120, name, "center", DARK, 17, True))
-    labels.append(lab(40, 250, 400, "مليار متر مكعب فى السنة", "center", "#3d3d3d", 15))
+    labels.append(lab(30, 4, 240, "مليار متر مكعب فى السنة", "center", "#3d3d3d", 15))
     return h, [sh(*figs, border(h)), *labels]
 
 
@@ -475,6 +479,30 @@ def use_pie():
               lab(292, 172, 160, "نحو 20% من المياه", "right", DARK, 15)]
     return h, [sh(*figs, border(h)), *labels]
 
+
+
+def person(x, y, colour="#5a3a12"):
+    """A small figure of a person standing on y."""
+    return circle(x, y - 19, 4, colour) + rect(x - 4.5, y - 14, 9, 14, colour, r=3)
+
+
+def per_person():
+    """The same Nile share for more and more people: each one's part falls below the 1,000 line.
+    Read from the right, oldest first; the bars show the fall, not measured values."""
+    h = 220
+    base, line_y = 150, 90  # the line of water poverty, 1,000 cubic metres a person a year
+    columns = [("عند اتفاقية 1959", 130, 2), ("اليوم", 36, 5), ("مع زيادة السكان", 24, 7)]
+    figs, labels = [framed(h)], []
+    for i, (name, bar, people) in enumerate(columns):
+        cx = 420 - i * 165
+        figs.append(rect(cx - 35, base - bar, 70, bar, "#2f6fb0" if bar > 100 else "#8fb8de"))
+        labels.append(lab(cx - 75, base + 6, 150, name, "center", DARK, 15, True))
+        figs += [person(cx + (k - (people - 1) / 2) * 15, 208) for k in range(people)]
+    figs.append(line(20, base, 490, base, DARK, 2))
+    figs += [line(x, line_y, x + 10, line_y, RED_INK, 2.5) for x in range(20, 490, 16)]
+    labels.append(lab(20, line_y - 30, 300, "خط الفقر المائى: 1000\u00a0متر مكعب للفرد", "center",
+                      RED_INK, 15, True))
+    return h, [sh(*figs, border(h)), *labels]
 
 # --- Sections and diagrams --------------------------------------------------------------
 
@@ -650,16 +678,16 @@ def losses():
 
 
 def sources():
-    h = 140
-    figs = [framed(h), rect(300, 10, 200, 120, RIVER, "none", 1, 12)]
-    labels = [lab(304, 22, 192, "نهر النيل", "center", "#ffffff", 18, True),
-              lab(304, 52, 192, "المصدر الرئيسى", "center", "#ffffff", 16),
-              lab(304, 82, 192, "نصيب مصر 55.5 مليار متر مكعب", "center", "#ffffff", 15)]
+    h = 112
+    figs = [framed(h), rect(300, 8, 200, 96, RIVER, "none", 1, 12)]
+    labels = [lab(304, 12, 192, "نهر النيل", "center", "#ffffff", 18, True),
+              lab(304, 40, 192, "المصدر الرئيسى", "center", "#ffffff", 16),
+              lab(304, 66, 192, "نصيب مصر 55.5 مليار متر مكعب", "center", "#ffffff", 15)]
     others = ["المياه الجوفية", "الأمطار والسيول", "تحلية مياه البحر", "إعادة استخدام الصرف"]
     for k, name in enumerate(others):
-        x, y = 150 - (k % 2) * 142, 10 + (k // 2) * 65
-        figs.append(rect(x, y, 136, 55, "#dde9f3", "#9dbbd6", 1.5, 8))
-        labels.append(lab(x + 2, y + 17, 132, name, "center", DARK, 15, True))
+        x, y = 150 - (k % 2) * 142, 8 + (k // 2) * 52
+        figs.append(rect(x, y, 136, 44, "#dde9f3", "#9dbbd6", 1.5, 8))
+        labels.append(lab(x + 2, y + 11, 132, name, "center", DARK, 15, True))
     return h, [sh(*figs, border(h)), *labels]
 
 
@@ -730,17 +758,6 @@ def tap():
             path("M95,122 L122,150 L170,92", "#2e7d32", 10), border(h)]
     labels = [lab(40, 200, 180, "أغلق بإحكام", "center", "#1b4d1e", 17, True),
               lab(250, 196, 85, "قطرة", "right", BLUE_INK, 15)]
-    return h, [sh(*figs), *labels]
-
-
-def clean_river():
-    h = 190
-    figs = [framed(h, "#eaf3fa"), rect(0, 120, W, 70, RIVER),
-            rect(0, 100, W, 20, "#a9cf8a"),
-            circle(400, 60, 36, "#ffffff", "#b22222", 6), line(375, 85, 425, 35, "#b22222", 6),
-            rect(386, 50, 28, 22, "#7a5c3a"), border(h)]
-    labels = [lab(30, 40, 300, "لا تلق المخلفات فى النهر", "center", RED_INK, 18, True),
-              lab(120, 140, 270, "نهر نظيف لحياة صحية", "center", "#ffffff", 17, True)]
     return h, [sh(*figs), *labels]
 
 
@@ -840,7 +857,7 @@ ALL = {f.__name__: f for f in (
     nile_basin, two_sources, white_nile, confluence, egypt_nile, oases, rain_map, delta,
     share_bars, lake_length, use_pie, groundwater, aquifer, well_field, torrent, cistern,
     desalination, drainage_reuse, treatment, losses, sprinkler, drip_line, dam_section, tap,
-    clean_river, poster, warning, lessons, egypt_quiz, oases_quiz, compare_table, sources)}
+    per_person, poster, warning, lessons, egypt_quiz, oases_quiz, compare_table, sources)}
 
 
 # Figures that are tables: captioned "جدول", numbered apart from the figures.

@@ -232,10 +232,14 @@ def layout(page, numbers, measure):
                      name="caption")], figure=True))
     used = sum(b.height for b in blocks)
     spare = BOTTOM - y - used
+    where = f"page {page['number'] or 'intro'}"
     if spare < 0:
-        sys.exit(f"page {page['number'] or 'intro'}: content runs {-spare:g} units below the page")
-    if REPORT:
-        print(f"page {page['number'] or 'intro'}: {spare:.0f} units to spare")
+        # A report names every page that runs over, so that an author sees them all at once.
+        if not REPORT:
+            sys.exit(f"{where}: content runs {-spare:g} units below the page")
+        print(f"{where}: content runs {-spare:g} units below the page")
+    elif REPORT:
+        print(f"{where}: {spare:.0f} units to spare")
     figures_left = sum(b.figure for b in blocks)
     for b in blocks:
         if b.figure:
