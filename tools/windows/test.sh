@@ -446,6 +446,12 @@ windows_version win7-rtm
 check "Windows 7 before SP1: the installer says why" \
   says_why build-windows/installer-older-windows.png "$wine" build-windows/courseware-setup-64.exe
 windows_version win7
+# On 32-bit Windows (a prefix of its own), the 64-bit folder's launcher says to take the other.
+in_32_bit_windows() { env WINEPREFIX="$tmp/wine-32" WINEARCH=win32 "$@"; }
+in_32_bit_windows timeout 300 "$wine32" wineboot -i >/dev/null 2>&1
+check "32-bit Windows: the 64-bit folder's courseware.exe says why" \
+  says_why build-windows/launcher-32-bit-windows.png in_32_bit_windows "$wine32" "$win/courseware.exe"
+in_32_bit_windows "${wine%/*}/wineserver" -k 2>/dev/null
 
 # The installer's first page, where the mode is chosen, kept as a screenshot.
 "$wine" build-windows/courseware-setup-64.exe >/dev/null 2>&1 &
