@@ -76,12 +76,12 @@ TEST_F(ParagraphLayoutTest, WrappedLinesReadAsTheirParagraph) {
   const OrderCase cases[] = {
       {"الوحدة الثانية: الموارد المائية", 166, TextDirection::Ltr, ":", "الثانية"},
       {"يزيد الطلب على المياه، بزيادة السكان", 224, TextDirection::Ltr, "،", "المياه"},
-      {"يزيد طوله على 6600 كيلومتر", 170, TextDirection::Ltr, "كيلومتر", "6600"},
-      {"تستهلك الزراعة 85% من المياه", 164, TextDirection::Ltr, "من", "85%"},
-      {"نصيب مصر 55.5 مليار متر مكعب", 136, TextDirection::Ltr, "مليار", "55.5"},
+      {"يزيد طوله على 6600 كيلومتر", 150, TextDirection::Ltr, "كيلومتر", "6600"},
+      {"تستهلك الزراعة 85% من المياه", 150, TextDirection::Ltr, "من", "85%"},
+      {"نصيب مصر 55.5 مليار متر مكعب", 120, TextDirection::Ltr, "مليار", "55.5"},
       {"انظر الشكل (رسم توضيحى)", 216, TextDirection::Ltr, ")", "توضيحى"},
       {"الوحدة الثانية: الموارد المائية", 166, TextDirection::Rtl, ":", "الثانية"},
-      {"يزيد طوله على 6600 كيلومتر", 170, TextDirection::Auto, "كيلومتر", "6600"},
+      {"يزيد طوله على 6600 كيلومتر", 150, TextDirection::Auto, "كيلومتر", "6600"},
   };
   for (const OrderCase& c : cases) expectOrder(lines(c.text, c.width, true, c.dir), c, true);
 }

@@ -16,6 +16,7 @@
 #include "stage/movie/instantiate.h"
 #include "stage/player.h"
 #include "stage/text/text_engine.h"
+#include "tests/text_engine_fixture.h"
 
 namespace {
 
@@ -40,9 +41,7 @@ std::string trimmed(const std::string& s) {
 class QuestionContent : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto opened = stage::TextEngine::open(DIST_DIR);
-    ASSERT_TRUE(opened.ok()) << opened.error().describe();
-    engine = std::move(*opened);
+    engine = testing_support::appTextEngine();
     unit::registerBehaviours(registry);
     player =
         std::make_unique<stage::Player>(files, registry, stage::Services{.text = engine.get()});

@@ -21,6 +21,7 @@
 #include "stage/player.h"
 #include "stage/text/text_engine.h"
 #include "tests/program_command.h"
+#include "tests/text_engine_fixture.h"
 #include "tools/process.h"
 
 namespace {
@@ -96,9 +97,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 class TextbookPages : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto opened = stage::TextEngine::open(DIST_DIR);
-    ASSERT_TRUE(opened.ok()) << opened.error().describe();
-    engine = std::move(*opened);
+    engine = testing_support::appTextEngine();
     unit::registerBehaviours(registry);
   }
 

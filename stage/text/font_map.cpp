@@ -59,12 +59,16 @@ Result<FontMap> parseFontMap(std::string_view xml, const std::string& fileName) 
       entry.fallback.push_back(fb.attribute("face").as_string());
       fallbacks.emplace_back(fb, entry.fallback.back());
     }
+    entry.digits = face.attribute("digits").as_string();
+    if (!entry.digits.empty()) fallbacks.emplace_back(face, entry.digits);
     if (!map.faces.emplace(name, std::move(entry)).second)
       return fail(face, "face \"" + name + "\" is declared twice");
   }
   for (const auto& [node, face] : fallbacks) {
     if (!map.faces.count(face))
-      return fail(node, "fallback face \"" + face + "\" is not in the font map");
+      return fail(node, "face \"" + face +
+                            "\", named as a fallback or for digits, is not in "
+                            "the font map");
   }
   return map;
 }

@@ -200,7 +200,7 @@ Layout layOut(const FontChain& chain, const LayoutRequest& r) {
   Metrics m{unitsPerPixel, unitsPerPixel > 0 ? r.width / unitsPerPixel : 0};
 
   // The line box: the primary font's ascender and descender centred in it.
-  FT_Face primary = chain.front()->layoutFace.get();
+  FT_Face primary = chain.fonts.front()->layoutFace.get();
   double em = primary->units_per_EM > 0 ? primary->units_per_EM : 1000;
   double ascent = primary->ascender / em * r.size, descent = -primary->descender / em * r.size;
   double lineHeight = kLineSpacing * r.size;

@@ -747,28 +747,27 @@ def dam_section():
 
 
 def tap():
-    h = 250
+    h = 204
     figs = [framed(h, "#eaf3fa"),
             rect(330, 70, 140, 30, "#9aa5b1", "#555555", 1.5, 6),
             rect(330, 70, 30, 80, "#9aa5b1", "#555555", 1.5, 6),
             rect(400, 46, 16, 26, "#7a8591"), rect(380, 38, 56, 12, "#7a8591", "none", 1, 5),
             path("M345,160 C335,180 335,192 345,196 C355,192 355,180 345,160 Z", "none", 0, LAKE),
-            path("M345,206 C338,220 338,228 345,232 C352,228 352,220 345,206 Z", "none", 0, LAKE),
-            circle(130, 120, 70, "#ffffff", "#2e7d32", 6),
-            path("M95,122 L122,150 L170,92", "#2e7d32", 10), border(h)]
-    labels = [lab(40, 200, 180, "أغلق بإحكام", "center", "#1b4d1e", 17, True),
-              lab(250, 196, 85, "قطرة", "right", BLUE_INK, 15)]
+            circle(130, 88, 60, "#ffffff", "#2e7d32", 6),
+            path("M100,90 L123,114 L164,64", "#2e7d32", 9), border(h)]
+    labels = [lab(40, 162, 180, "أغلق بإحكام", "center", "#1b4d1e", 17, True),
+              lab(250, 168, 85, "قطرة", "right", BLUE_INK, 15)]
     return h, [sh(*figs), *labels]
 
 
 def poster():
-    h = 280
-    drop = "M255,30 C215,90 190,130 190,170 C190,210 220,240 255,240 C290,240 320,210 320,170 C320,130 295,90 255,30 Z"
-    figs = [framed(h, "#fdf3d8"), rect(60, 10, 390, 260, "#ffffff", "#c9a878", 2, 12),
+    h = 224
+    drop = "M255,22 C220,70 196,104 196,136 C196,168 224,186 255,186 C286,186 314,168 314,136 C314,104 290,70 255,22 Z"
+    figs = [framed(h, "#fdf3d8"), rect(60, 8, 390, 208, "#ffffff", "#c9a878", 2, 12),
             path(drop, "none", 0, RIVER)]
-    labels = [lab(200, 150, 110, "كل قطرة", "center", "#ffffff", 18, True),
-              lab(200, 174, 110, "لها قيمة", "center", "#ffffff", 18, True),
-              lab(70, 240, 370, "حافظ على الماء", "center", BLUE_INK, 16, True)]
+    labels = [lab(200, 114, 110, "كل قطرة", "center", "#ffffff", 18, True),
+              lab(200, 138, 110, "لها قيمة", "center", "#ffffff", 18, True),
+              lab(70, 188, 370, "حافظ على الماء", "center", BLUE_INK, 16, True)]
     return h, [sh(*figs, border(h)), *labels]
 
 
