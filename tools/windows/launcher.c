@@ -76,12 +76,11 @@ static DWORD run(void) {
   }
   // A shortcut's window state and name reach the unit as if it had been started itself.
   GetStartupInfoW(&startup);
-  // This program was started in front; the unit it starts, or the running one that a second
-  // unit hands over to, may come to the front too.
-  AllowSetForegroundWindow(ASFW_ANY);
   PROCESS_INFORMATION unit;
-  // Inherited handles: the unit's messages go where this program's would.
-  if (!CreateProcessW(unitPath, commandLine, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &unit)) {
+  // Inherited handles: the unit's messages go where this program's would. Held until it may come
+  // to the front as this program, started in front, may: a second unit brings the first up.
+  if (!CreateProcessW(unitPath, commandLine, NULL, NULL, TRUE, CREATE_SUSPENDED, NULL, NULL,
+                      &startup, &unit)) {
     DWORD error = GetLastError();
     if (error == ERROR_BAD_EXE_FORMAT || error == ERROR_EXE_MACHINE_TYPE_MISMATCH) {
       say(kWrongWidth);
@@ -91,6 +90,8 @@ static DWORD run(void) {
     }
     return 1;
   }
+  AllowSetForegroundWindow(unit.dwProcessId);
+  ResumeThread(unit.hThread);
   CloseHandle(unit.hThread);
   WaitForSingleObject(unit.hProcess, INFINITE);
   DWORD status = 1;

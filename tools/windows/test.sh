@@ -438,7 +438,7 @@ for version in "win7-rtm Windows 7 before SP1" "vista Windows Vista" "winxp64 Wi
   picture=
   [ "${version%% *}" = win7-rtm ] && picture=build-windows/launcher-older-windows.png
   check "$name: the portable courseware.exe says why and starts nothing" \
-    says_why "$picture" "$wine" "$win/courseware.exe"
+    says_why "$picture" "$wine" build-windows/pupils/courseware/courseware.exe
   check "$name: the installer, silent, refuses" refuses build-windows/courseware-setup-64.exe /S /CURRENTUSER
   check "$name: the MSI refuses" refuses msiexec /i build-windows/courseware-64.msi /qn
 done
