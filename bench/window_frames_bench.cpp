@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -56,13 +57,20 @@ class FolderWithEffect {
 };
 
 struct FrameCost {
-  double wall, cpu, start;
+  double wall, cpu, start, shown;
 };
 
+// A build before frames waited for their images, and the floor, give three columns.
 std::vector<FrameCost> readFrames(const std::string& file) {
   std::vector<FrameCost> out;
   std::ifstream in(file);
-  for (FrameCost f; in >> f.wall >> f.cpu >> f.start;) out.push_back(f);
+  for (std::string line; std::getline(in, line);) {
+    FrameCost f;
+    int n = std::sscanf(line.c_str(), "%lf %lf %lf %lf", &f.wall, &f.cpu, &f.start, &f.shown);
+    if (n < 3) continue;
+    if (n == 3) f.shown = f.wall;
+    out.push_back(f);
+  }
   return out;
 }
 
@@ -147,9 +155,9 @@ void BM_FramesUnderXvfb(benchmark::State& state, Activity activity) {
     double peak = peakMiB(app->pid());
     stop(app);
     waitFor([&] { return screen.black(); }, 5);
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, shown;
     for (const FrameCost& f : readFrames(log)) {
-      if (f.start >= from) wall.push_back(f.wall), cpu.push_back(f.cpu);
+      if (f.start >= from) wall.push_back(f.wall), cpu.push_back(f.cpu), shown.push_back(f.shown);
     }
     unlink(log.c_str());
     if (!clicked || wall.size() < 10) return state.SkipWithError("too few frames drawn");
@@ -157,6 +165,8 @@ void BM_FramesUnderXvfb(benchmark::State& state, Activity activity) {
     state.counters["wall_p50_ms"] = percentile(wall, 0.5);
     state.counters["wall_p99_ms"] = percentile(wall, 0.99);
     state.counters["cpu_p99_ms"] = percentile(cpu, 0.99);
+    // From the turn a new screen's images started to the frame that shows it.
+    state.counters["shown_p99_ms"] = percentile(shown, 0.99);
     state.counters["peak_MiB"] = peak;
     state.counters["floor_p50_ms"] = percentile(floor, 0.5);
     state.counters["floor_p99_ms"] = percentile(floor, 0.99);

@@ -140,6 +140,17 @@ TEST(FontMapParse, ADigitsFaceMustBeInTheMap) {
   EXPECT_NE(map.error().describe().find("\"B\""), std::string::npos) << map.error().describe();
 }
 
+// The map is read as strictly as a movie: a comment that could swallow a face is refused.
+TEST(FontMapParse, IsReadAsStrictlyAsAMovie) {
+  auto map = stage::parseFontMap(
+      "<fontmap><file name=\"A.ttf\"/>\n<!-- old <!-- -->\n<face name=\"A\" regular=\"A.ttf\"/>"
+      "</fontmap>",
+      "fontmap.xml");
+  ASSERT_FALSE(map.ok());
+  EXPECT_EQ(map.error().describe(),
+            "fontmap.xml:2: malformed XML: \"--\" inside a comment (a comment cannot nest)");
+}
+
 TEST(FontSetOpen, AMissingFileIsAnErrorAtOnce) {
   auto files = std::make_shared<stage::MemoryFiles>();
   auto map = stage::parseFontMap(kMap, "fontmap.xml");

@@ -233,7 +233,7 @@ TEST_F(TextbookPages, NoLeftToRightLineOfArabicBeginsWithANumeral) {
 // letters a printed page of this size holds, not a few lines beside it; a page of review
 // questions carries enough of them.
 TEST_F(TextbookPages, EveryPageHoldsATextbooksLengthOfText) {
-  constexpr size_t kLessonPage = 590, kQuestionPage = 250;
+  constexpr size_t kLessonPage = 640, kQuestionPage = 250;
   for (int entry = 1; entry <= kPages; ++entry) {
     auto texts = open(entry);
     auto* heading = named(texts, "heading");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "stage/core/whole_number.h"
 #include "stage/display/loader.h"
@@ -16,7 +17,7 @@ namespace {
 
 using schema::Kind;
 
-bool isValidName(const std::string& s) {
+bool isValidName(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) {
     return std::isalnum(c) || c == '_' || c == '-';
   });
@@ -37,31 +38,31 @@ bool withinRange(const schema::Attribute& a, double v) {
 }
 
 // "N" or "N-M", digits only.
-bool isSpan(const std::string& s) {
+bool isSpan(std::string_view s) {
   size_t dash = s.find('-');
-  auto digits = [](const std::string& d) {
-    return !d.empty() && d.find_first_not_of("0123456789") == std::string::npos;
+  auto digits = [](std::string_view d) {
+    return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
   };
-  return dash == std::string::npos ? digits(s)
-                                   : digits(s.substr(0, dash)) && digits(s.substr(dash + 1));
+  return dash == std::string_view::npos ? digits(s)
+                                        : digits(s.substr(0, dash)) && digits(s.substr(dash + 1));
 }
 
-bool isPaint(const std::string& v, bool gradients) {
+bool isPaint(std::string_view v, bool gradients) {
   if (v == "none" || parseColor(v)) return true;
-  return gradients && v.rfind("linear(", 0) == 0 && v.back() == ')';
+  return gradients && v.substr(0, 7) == "linear(" && v.back() == ')';
 }
 
-bool fits(const schema::Attribute& a, const std::string& v) {
+bool fits(const schema::Attribute& a, std::string_view v) {
   switch (a.kind) {
     case Kind::Text:
       return true;
     case Kind::Name:
       return isValidName(v);
     case Kind::File:
-      return isSafeRelativeName(v);
+      return isSafeRelativeName(std::string(v));
     case Kind::Number:
     case Kind::Whole: {
-      auto n = parseNumber(v.c_str());
+      auto n = parseNumber(v.data());  // the attribute's own value, which ends in a nul
       return n && withinRange(a, *n);
     }
     case Kind::Boolean:
@@ -104,28 +105,36 @@ std::string plainly(std::string s) {
 Result<Attributes> Attributes::check(const XmlSource& src, const pugi::xml_node& n,
                                      std::initializer_list<const schema::Element*> tables) {
   Attributes out(n);
+  if (tables.size() > out.tables_.size())
+    throw std::logic_error("an element reads from two tables at the most");
   std::copy(tables.begin(), tables.end(), out.tables_.begin());
-  std::string element = std::string("<") + n.name() + ">";
+  auto element = [&] { return std::string("<") + n.name() + ">"; };
+  int required = 0;
   for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
     const schema::Attribute* spec = nullptr;
     for (const schema::Element* t : tables)
       if (!spec) spec = t->find(a.name());
     if (!spec)
-      return src.error(n,
-                       element + " has no attribute \"" + a.name() + "\" (" + takes(tables) + ")");
+      return src.error(
+          n, element() + " has no attribute \"" + a.name() + "\" (" + takes(tables) + ")");
     for (pugi::xml_attribute b = n.first_attribute(); b != a; b = b.next_attribute())
       if (std::strcmp(a.name(), b.name()) == 0)
-        return src.error(n, element + " gives attribute " + a.name() + " twice");
-    std::string v = a.value();
+        return src.error(n, element() + " gives attribute " + a.name() + " twice");
+    std::string_view v = a.value();
     if (!fits(*spec, v) || (!spec->fallback && v.empty()))
-      return src.error(n, element + " attribute " + a.name() + " must be " +
-                              plainly(schema::expected(*spec)) + ", not \"" + v.substr(0, 60) +
-                              "\"");
+      return src.error(n, element() + " attribute " + a.name() + " must be " +
+                              plainly(schema::expected(*spec)) + ", not \"" +
+                              std::string(v.substr(0, 60)) + "\"");
+    required += spec->fallback ? 0 : 1;
   }
+  int wanted = 0;
+  for (const schema::Element* t : tables)
+    for (const schema::Attribute& spec : t->attributes) wanted += spec.fallback ? 0 : 1;
+  if (required == wanted) return out;
   for (const schema::Element* t : tables)
     for (const schema::Attribute& spec : t->attributes)
       if (!spec.fallback && !n.attribute(spec.name))
-        return src.error(n, element + " attribute " + spec.name + " is missing (" +
+        return src.error(n, element() + " attribute " + spec.name + " is missing (" +
                                 plainly(schema::expected(spec)) + ")");
   return out;
 }

@@ -12,13 +12,14 @@
 #include "stage/core/color.h"
 #include "stage/core/result.h"
 #include "stage/movie/schema.h"
-#include "stage/movie/xml_source.h"
+#include "stage/core/xml_source.h"
 
 namespace stage {
 
 class Attributes {
  public:
-  // `tables` are the element's own and those it shares (a placed child's, a figure's).
+  // `tables` are the element's own and the one it shares (a symbol's, a placed child's, a
+  // figure's): two at the most.
   static Result<Attributes> check(const XmlSource& src, const pugi::xml_node& n,
                                   std::initializer_list<const schema::Element*> tables);
 

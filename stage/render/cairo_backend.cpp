@@ -54,15 +54,11 @@ void CairoBackend::prepareFrame(int outputWidth, int outputHeight) {
 namespace {
 
 // Cairo resamples a scaled or turned source exactly where the clip's centre lies, so such an image
-// split into bands would differ by a level here and there from the same drawn whole; a moved one
-// does not.
+// split into bands would differ by a level here and there from the same drawn whole, and a leaf at
+// rest stays on the screen; a moved one does not differ.
 bool movedOnly(const Matrix& m) {
   return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
 }
-
-// Fills this large are split across threads: a new screen at 4K is 33 MB of pixels to write. A
-// smaller one is quicker on one thread than waiting for others on a busy machine.
-constexpr long kBandedFill = 2 * 1024 * 1024;
 
 }  // namespace
 
@@ -77,7 +73,7 @@ void CairoBackend::fillPixels(cairo_surface_t* s, const SDL_Rect& r, uint32_t va
       std::fill(row, row + r.w, value);
     }
   };
-  if (long(r.w) * r.h >= kBandedFill) {
+  if (double(r.w) * r.h >= bandedArea_) {  // a new screen at 4K is 33 MB to write
     bands_.rows(r.y, r.y + r.h, rows);
   } else {
     rows(r.y, r.y + r.h);
@@ -224,23 +220,24 @@ void CairoBackend::fill(const Rect& outputRect, Color color, double alpha) {
 
 void CairoBackend::drawFigure(const ShapeData& figure, const Matrix& toOutput, const Rect& clip,
                               double alpha) {
+  // Not in bands: each band would stroke and fill the whole outline again, and a panel's pixels
+  // are quick to fill.
   if (!toOutput.invertible()) return;
-  drawWithin(clip, [&](cairo_t* cr, bool) {
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_rectangle(cr, clip.x, clip.y, clip.w, clip.h);
-    cairo_clip(cr);
-    // Faded, the figures are put down together, as their image would be.
-    if (alpha < 1) cairo_push_group(cr);
-    cairo_matrix_t m{toOutput.a, toOutput.b, toOutput.c, toOutput.d, toOutput.tx, toOutput.ty};
-    cairo_set_matrix(cr, &m);
-    drawShape(cr, figure);
-    if (alpha < 1) {
-      cairo_pop_group_to_source(cr);
-      cairo_paint_with_alpha(cr, alpha);
-    }
-    cairo_restore(cr);
-  });
+  cairo_t* c = cr();
+  cairo_save(c);
+  cairo_identity_matrix(c);
+  cairo_rectangle(c, clip.x, clip.y, clip.w, clip.h);
+  cairo_clip(c);
+  // Faded, the figures are put down together, as their image would be.
+  if (alpha < 1) cairo_push_group(c);
+  cairo_matrix_t m{toOutput.a, toOutput.b, toOutput.c, toOutput.d, toOutput.tx, toOutput.ty};
+  cairo_set_matrix(c, &m);
+  drawShape(c, figure);
+  if (alpha < 1) {
+    cairo_pop_group_to_source(c);
+    cairo_paint_with_alpha(c, alpha);
+  }
+  cairo_restore(c);
 }
 
 void CairoBackend::beginLayer() {
@@ -270,7 +267,7 @@ void CairoBackend::beginLayer() {
     auto clear = [&](int y0, int y1) {
       std::memset(data + size_t(y0) * size_t(stride), 0, size_t(y1 - y0) * size_t(stride));
     };
-    if (long(width) * height >= kBandedFill) {
+    if (double(width) * height >= bandedArea_) {
       bands_.rows(0, height, clear);
     } else {
       clear(0, height);
@@ -323,7 +320,9 @@ void CairoBackend::endLayer(const Matrix& toOutput, double alpha,
         cairo_restore(cr);
         cairo_pattern_destroy(pattern);
       },
-      movedOnly(toOutput));
+      // Scaled or turned, bands may differ from the layer put down whole by a level here and
+      // there; an effect's area is drawn again whole every frame and once after it ends.
+      true);
 }
 
 }  // namespace stage
