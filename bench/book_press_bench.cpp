@@ -78,11 +78,7 @@ void BM_BookPressToFirstPageUnderXvfb(benchmark::State& state) {
 BENCHMARK(BM_BookPressToFirstPageUnderXvfb)
     ->Args({kStageWidth, kStageHeight})
     ->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+    ->Apply(sevenColdRuns);
 
 // The variable naming the PDF of the pages; without it the comparison is skipped.
 constexpr const char* kBookPdfVariable = "COURSEWARE_BOOK_PDF";

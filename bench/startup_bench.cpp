@@ -64,17 +64,9 @@ void everyScreen(benchmark::internal::Benchmark* b) {
 
 BENCHMARK_CAPTURE(BM_StartToHomeUnderXvfb, software, "software")
     ->Apply(everyScreen)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+    ->Apply(sevenColdRuns);
 BENCHMARK_CAPTURE(BM_StartToHomeUnderXvfb, gpu, "gpu")
     ->Args({kStageWidth, kStageHeight})
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+    ->Apply(sevenColdRuns);
 
 }  // namespace

@@ -91,6 +91,14 @@ double peakMiB(pid_t pid) {
   return 0;
 }
 
+void sevenColdRuns(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Repetitions(7)
+      ->ReportAggregatesOnly(true);
+}
+
 int width(const benchmark::State& state) {
   return int(state.range(0));
 }

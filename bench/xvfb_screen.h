@@ -45,6 +45,9 @@ std::unique_ptr<tools::Child> spawn(
 void stop(std::unique_ptr<tools::Child>& child);
 double peakMiB(pid_t pid);
 
+// Seven cold processes, each timed once by the benchmark itself, in milliseconds.
+void sevenColdRuns(benchmark::internal::Benchmark* b);
+
 // The screen's size a benchmark runs at, from its first two arguments.
 int width(const benchmark::State& state);
 int height(const benchmark::State& state);

@@ -154,6 +154,9 @@ TEST(BookViewer, ABrokenPageListIsReportedAndTheScreenSaysSo) {
   const Case cases[] = {
       {"<photos><image title='x'>1.movie</image>", "page list is not XML"},
       {"<photos></photos>", "page list has no entries"},
+      // A second list after the first once lost its pages without a word.
+      {"<photos><image title='x'>1.movie</image></photos><photos/>",
+       "page list is not XML: line 1: malformed XML: a second element outside the root element"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);

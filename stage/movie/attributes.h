@@ -12,7 +12,7 @@
 #include "stage/core/color.h"
 #include "stage/core/result.h"
 #include "stage/movie/schema.h"
-#include "stage/movie/xml_source.h"
+#include "stage/core/xml_source.h"
 
 namespace stage {
 

@@ -10,7 +10,7 @@
 #include "stage/core/result.h"
 #include "stage/movie/attributes.h"
 #include "stage/movie/movie.h"
-#include "stage/movie/xml_source.h"
+#include "stage/core/xml_source.h"
 
 namespace stage {
 

@@ -13,7 +13,7 @@
 #include "stage/movie/library_check.h"
 #include "stage/movie/limits.h"
 #include "stage/movie/shape_reader.h"
-#include "stage/movie/xml_source.h"
+#include "stage/core/xml_source.h"
 
 namespace stage {
 

@@ -1,5 +1,6 @@
 #pragma once
-// One XML file being read: its strict parse, and errors that name the file and the line.
+// One XML file being read (a movie, the font map, a page list): its strict parse, and errors that
+// name the file and the line.
 #include <pugixml.hpp>
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "stage/movie/xml_source.h"
+#include "stage/core/xml_source.h"
 
 #include <algorithm>
 #include <cctype>
