@@ -60,6 +60,24 @@ bool movedOnly(const Matrix& m) {
   return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
 }
 
+// The whole output pixels a rectangle touches.
+Rect wholePixels(const Rect& r) {
+  double x0 = std::floor(r.x), y0 = std::floor(r.y);
+  return {x0, y0, std::ceil(r.x + r.w) - x0, std::ceil(r.y + r.h) - y0};
+}
+
+// What a drawing reads `surface` through: in a band, a surface of its own over the same pixels.
+struct Source {
+  CairoSurface own;
+  cairo_surface_t* surface;
+};
+Source sourceOf(cairo_surface_t* surface, bool inBand) {
+  if (!inBand) return {nullptr, surface};
+  CairoSurface own = samePixels(surface);
+  cairo_surface_t* s = own.get();
+  return {std::move(own), s};
+}
+
 }  // namespace
 
 // Sets every pixel of `r` (within the surface) to `value`, in bands on several threads when large.
@@ -140,18 +158,12 @@ void CairoBackend::draw(const LeafImage& image, const Matrix& toOutput, Sampling
   if (!image.pixels || !toOutput.invertible()) return;
   // Painting covers the whole clip; a turned image would be sampled over all of it. Its bounds,
   // in whole output pixels, keep the work to where it lands.
-  Rect box = toOutput.map({0, 0, double(image.width), double(image.height)});
-  double x0 = std::floor(box.x), y0 = std::floor(box.y);
-  Rect pixels{x0, y0, std::ceil(box.x + box.w) - x0, std::ceil(box.y + box.h) - y0};
+  Rect pixels = wholePixels(toOutput.map({0, 0, double(image.width), double(image.height)}));
   drawWithin(
       pixels,
       [&](cairo_t* cr, bool inBand) {
-        CairoSurface own;
-        cairo_surface_t* source = image.pixels.get();
-        if (inBand) {
-          own = samePixels(source);
-          source = own.get();
-        }
+        Source read = sourceOf(image.pixels.get(), inBand);
+        cairo_surface_t* source = read.surface;
         if (!source) return;
         cairo_save(cr);
         cairo_identity_matrix(cr);
@@ -308,18 +320,13 @@ void CairoBackend::endLayer(const Matrix& toOutput, double alpha,
   // Turned, a layer is sampled without filtering: for a quarter second the eye cannot tell, and
   // the software rasterizer keeps its frame rate.
   bool turned = std::abs(toOutput.b) > 1e-9 || std::abs(toOutput.c) > 1e-9;
-  Rect box = toOutput.map({layer.x0, layer.y0, layer.x1 - layer.x0, layer.y1 - layer.y0});
-  double bx = std::floor(box.x), by = std::floor(box.y);
-  Rect pixels{bx, by, std::ceil(box.x + box.w) - bx, std::ceil(box.y + box.h) - by};
+  Rect pixels =
+      wholePixels(toOutput.map({layer.x0, layer.y0, layer.x1 - layer.x0, layer.y1 - layer.y0}));
   drawWithin(
       pixels,
       [&](cairo_t* cr, bool inBand) {
-        CairoSurface own;
-        cairo_surface_t* source = layer.surface.get();
-        if (inBand) {
-          own = samePixels(source);
-          source = own.get();
-        }
+        Source read = sourceOf(layer.surface.get(), inBand);
+        cairo_surface_t* source = read.surface;
         if (!source) return;
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
         cairo_matrix_t pm{back.a, back.b, back.c, back.d, back.tx, back.ty};
