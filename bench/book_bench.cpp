@@ -113,11 +113,12 @@ void BM_PageRasterizedAtNormalView(benchmark::State& state) {
 BENCHMARK(BM_PageRasterizedAtNormalView)->Unit(benchmark::kMillisecond);
 
 // Frames at 60 a second through each effect on a page zoomed to 5.3, inside the unit's host
-// (range 1 = 1) or standalone; the 99th percentile, with every page seen once before (its rasters
+// (range 1 = 1) or standalone, on an output of the stage's size or a 4K one; the 99th percentile, with every page seen once before (its rasters
 // made), and the slowest first frame of a page never seen, which rasterizes it.
 void BM_EffectFrameAtTopZoom(benchmark::State& state) {
   auto kind = static_cast<stage::EffectKind>(state.range(0));
   bool inUnit = state.range(1) == 1;
+  int width = int(state.range(2)), height = int(state.range(3));
   state.SetLabel(std::string(stage::effectName(kind)) + (inUnit ? " in the unit" : " standalone"));
   BookFolder folder;
   stage::SettingOverrides settings{{"transitionType", stage::effectName(kind)}};
@@ -134,12 +135,12 @@ void BM_EffectFrameAtTopZoom(benchmark::State& state) {
   auto press = [&](const char* control) { book.click(at + "/" + control); };
   for (int i = 0; i < 5; ++i) press("zoomin");
   book.stage().advanceTime(200);
-  book.draw();
+  book.drawAt(width, height);
   book.stage().advanceTime(200);
-  book.draw();
+  book.drawAt(width, height);
   auto timed = [&] {
     auto t0 = std::chrono::steady_clock::now();
-    book.draw();
+    book.drawAt(width, height);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   };
   double firstShow = 0;
@@ -148,7 +149,7 @@ void BM_EffectFrameAtTopZoom(benchmark::State& state) {
     book.stage().advanceFrames(1);
     firstShow = std::max(firstShow, timed());
     book.stage().advanceTime(300);
-    book.draw();
+    book.drawAt(width, height);
   }
   std::vector<double> frames;
   for (auto _ : state) {
@@ -158,14 +159,21 @@ void BM_EffectFrameAtTopZoom(benchmark::State& state) {
       frames.push_back(timed());
       book.stage().advanceTime(1000.0 / 60);
     }
-    book.draw();
+    book.drawAt(width, height);
   }
   std::sort(frames.begin(), frames.end());
   if (!frames.empty()) state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
   state.counters["new_page_frame_ms"] = firstShow;
 }
 BENCHMARK(BM_EffectFrameAtTopZoom)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, stage::kEffectKinds - 1, 1), {0, 1}})
+    ->Apply([](auto* b) {
+      for (int k = 0; k < stage::kEffectKinds; ++k) {
+        for (int inUnit : {0, 1}) {
+          b->Args({k, inUnit, 1280, 800});
+          b->Args({k, inUnit, 3840, 2160});
+        }
+      }
+    })
     ->Unit(benchmark::kMillisecond);
 
 // A zoom step once it has rested: the page drawn afresh at its new device scale.

@@ -1,5 +1,8 @@
 #include "questions/mc_item.h"
 
+#include <string>
+#include <string_view>
+
 #include "questions/text_range.h"
 #include "stage/audio/audio.h"
 #include "stage/display/button.h"
@@ -16,6 +19,8 @@ constexpr double kSpent = 0.5;
 constexpr int32_t kAnswered = 2;
 constexpr const char* kRightMark = "rightMark";
 constexpr double kMarkPadding = 14;
+constexpr const char* kMessages[] = {"praise", "retry"};
+constexpr double kSignGap = 12;  // between a message's first word and its sign
 
 }  // namespace
 
@@ -53,10 +58,17 @@ void McItem::layBlankOverStem() {
   std::optional<ByteRange> blank = longestSpaceRun(stem->text());
   if (!blank) return;
   if (stage::Node* dot = part("dot")) centreOnRange(*dot, *stem, *blank);
-  // An answer that aligns to one side stands against that end of the blank, as a number does
-  // against the sign that follows it.
-  if (auto* yyy = dynamic_cast<stage::TextBlock*>(part("yyy")))
-    centreOnRange(*yyy, *stem, *blank, yyy->style().align);
+  // The answer stands against the stop or sign that closes the blank (the full stop right after
+  // the last word, the per cent sign after a number), so that no gap opens between them; an
+  // answer that aligns to one side in the movie stands against that end.
+  auto* yyy = dynamic_cast<stage::TextBlock*>(part("yyy"));
+  if (!yyy) return;
+  stage::TextStyle style = yyy->style();
+  if (style.align == stage::TextAlign::Center) {
+    style.align = sideOfMarkBeside(*stem, *blank);
+    yyy->setStyle(style);
+  }
+  centreOnRange(*yyy, *stem, *blank, style.align);
 }
 
 // Sized to the right option's ink, whatever its words; shown once the item is answered or revealed.
@@ -135,7 +147,29 @@ void McItem::showRightOption() {
 void McItem::showMessage(const char* source) {
   auto* from = dynamic_cast<stage::TextBlock*>(part(source));
   auto* txt = dynamic_cast<stage::TextBlock*>(part("txt"));
-  if (from && txt) txt->setText(from->text());
+  if (!from || !txt) return;
+  txt->setText(from->text());
+  stage::Node* shown = nullptr;
+  for (const char* message : kMessages) {
+    stage::Node* sign = part((std::string(message) + "Sign").c_str());
+    if (!sign) continue;
+    sign->setVisible(std::string_view(message) == source);
+    if (sign->visible()) shown = sign;
+  }
+  if (shown) laySignBeside(*shown, *txt);
+}
+
+// The sign stands before the message's first word, on the right where Arabic starts.
+void McItem::laySignBeside(stage::Node& sign, const stage::TextBlock& message) {
+  stage::TextMeasurer* measurer = self_.stage().textMeasurer();
+  std::optional<stage::Rect> ink = measurer ? measurer->inkBounds(message) : std::nullopt;
+  stage::Rect own = sign.stageBounds();
+  if (!ink || own.empty() || !sign.parent()) return;
+  stage::Rect words = message.stageMatrix().map(*ink);
+  stage::Point target{words.x + words.w + kSignGap + own.w / 2, words.y + words.h / 2};
+  stage::Matrix toParent = sign.parent()->stageMatrix().inverted();
+  stage::Point from = toParent.apply(own.centre()), to = toParent.apply(target);
+  sign.setPosition(sign.x() + to.x - from.x, sign.y() + to.y - from.y);
 }
 
 }  // namespace unit::questions

@@ -1,9 +1,11 @@
 #pragma once
 // A multiple-choice completion item: a stem with a blank and three options, t1 the right one.
-// The feedback texts are the movie's (hidden blocks "praise" and "retry"), copied into txt.
+// The feedback texts are the movie's (hidden blocks "praise" and "retry"), copied into txt,
+// each shown with its sign ("praiseSign", "retrySign").
 #include <cstdint>
 
 #include "stage/display/clip.h"
+#include "stage/display/text_block.h"
 
 namespace unit::questions {
 
@@ -23,8 +25,9 @@ class McItem : public stage::Behaviour {
 
   stage::Node* part(const char* name) const;
   void setAlpha(const char* name, double alpha);
-  void takeAway(const char* name);  // out of sight and out of reach
-  void showMessage(const char* source);
+  void takeAway(const char* name);       // out of sight and out of reach
+  void showMessage(const char* source);  // with its sign, the other message's hidden
+  void laySignBeside(stage::Node& sign, const stage::TextBlock& message);
   void showRightOption();  // the soft highlight behind t1
 
   stage::Clip& self_;

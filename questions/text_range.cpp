@@ -1,5 +1,7 @@
 #include "questions/text_range.h"
 
+#include <cctype>
+
 #include "stage/stage.h"
 
 namespace unit::questions {
@@ -28,6 +30,24 @@ std::vector<ByteRange> spacesInParentheses(const std::string& text) {
       runs.push_back({open + 1, end});
   }
   return runs;
+}
+
+stage::TextAlign sideOfMarkBeside(const stage::TextBlock& block, ByteRange range) {
+  stage::TextMeasurer* measurer = block.stage().textMeasurer();
+  const std::string& text = block.text();
+  auto isMark = [&](size_t i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    return c < 0x80 && std::ispunct(c);
+  };
+  std::optional<ByteRange> mark;
+  if (range.begin > 0 && isMark(range.begin - 1)) mark = ByteRange{range.begin - 1, range.begin};
+  if (!mark && range.end < text.size() && isMark(range.end))
+    mark = ByteRange{range.end, range.end + 1};
+  if (!mark || !measurer) return stage::TextAlign::Center;
+  auto at = measurer->rangeBounds(block, mark->begin, mark->end);
+  auto gap = measurer->rangeBounds(block, range.begin, range.end);
+  if (!at || !gap) return stage::TextAlign::Center;
+  return at->centre().x < gap->centre().x ? stage::TextAlign::Left : stage::TextAlign::Right;
 }
 
 bool centreOnRange(stage::Node& node, const stage::TextBlock& block, ByteRange range,

@@ -16,6 +16,9 @@ struct ByteRange {
 
 // The longest run of spaces in the text (the first of equals); none when it has no space.
 std::optional<ByteRange> longestSpaceRun(const std::string& text);
+// The side of the shown range on which a stop or sign typed right before or after it stands
+// (a sentence's full stop, a per cent sign); Center when none touches the range.
+stage::TextAlign sideOfMarkBeside(const stage::TextBlock& block, ByteRange range);
 // The runs of spaces that are all a pair of parentheses holds, in the order of the text.
 std::vector<ByteRange> spacesInParentheses(const std::string& text);
 // Moves `node` so that its bounds are centred on the box the range is shown in; false when the

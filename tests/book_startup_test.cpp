@@ -8,40 +8,28 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "stage/platform/digest.h"
 #include "tests/driver_session.h"
+#include "tests/file_text.h"
 #include "tests/http_test_server.h"
 
 namespace {
 
 using testing_support::AppDirCopy;
+using testing_support::distText;
 using testing_support::DriverSession;
+using testing_support::fileText;
 using testing_support::HttpTestServer;
 
 const std::string kMovie = "book_u2_all.movie";
 const std::string kPack = "book-fonts.pack";
 const std::string kRefused = "libraryAddress=http://127.0.0.1:1/" + kPack;
 
-std::string builtPack() {
-  std::ifstream in(std::string(DIST_DIR) + "/" + kPack, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string tampered() {
-  std::string bytes = builtPack();
+  std::string bytes = distText(kPack);
   bytes[bytes.size() / 2] ^= 1;
   return bytes;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The user's cache folder of one test: empty at first, removed at the end.
@@ -55,7 +43,7 @@ class CacheFolder {
   const std::string& dir() const { return dir_; }
   // Where the pack is kept, by its digest.
   std::filesystem::path pack() const {
-    return std::filesystem::path(dir_) / *stage::sha256Hex(builtPack());
+    return std::filesystem::path(dir_) / *stage::sha256Hex(distText(kPack));
   }
 
  private:
@@ -97,8 +85,8 @@ TEST(BookStartup, TakesTheFirstSourceWhoseCopyHasTheExpectedDigest) {
     bool opens;
   };
   const Case cases[] = {
-      {"good download, local broken", builtPack(), "broken", true},
-      {"tampered download, local good", tampered(), builtPack(), true},
+      {"good download, local broken", distText(kPack), "broken", true},
+      {"tampered download, local good", tampered(), distText(kPack), true},
       {"tampered download, no local copy", tampered(), "", false},
       {"both tampered", tampered(), tampered(), false},
   };
@@ -116,7 +104,7 @@ TEST(BookStartup, TakesTheFirstSourceWhoseCopyHasTheExpectedDigest) {
     d.wait(2000);
     EXPECT_EQ(server.requests("/" + kPack), 1);
     // Whichever source gave it, the accepted copy is kept for later runs, and nothing else is.
-    EXPECT_EQ(readFile(cache.pack()), c.opens ? builtPack() : "");
+    EXPECT_EQ(fileText(cache.pack()), c.opens ? distText(kPack) : "");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cache.dir()), {}), c.opens ? 1 : 0);
     if (c.opens) {
       expectScreen(d, "");
@@ -138,14 +126,14 @@ TEST(BookStartup, LaterRunsTakeTheKeptCopyOnItsDigest) {
     int requests;
   };
   const Case cases[] = {
-      {"kept copy good", builtPack(), 0},
+      {"kept copy good", distText(kPack), 0},
       {"kept copy tampered", tampered(), 1},
-      {"kept copy cut short", builtPack().substr(0, 1000), 1},
+      {"kept copy cut short", distText(kPack).substr(0, 1000), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HttpTestServer server;
-    server.answer("/" + kPack, {200, builtPack(), "", false});
+    server.answer("/" + kPack, {200, distText(kPack), "", false});
     CacheFolder cache;
     std::ofstream(cache.pack(), std::ios::binary) << c.kept;
     AppDirCopy app({{kPack, "broken"}});
@@ -158,7 +146,7 @@ TEST(BookStartup, LaterRunsTakeTheKeptCopyOnItsDigest) {
       expectScreen(d, "");
     }
     EXPECT_EQ(server.requests("/" + kPack), c.requests);
-    EXPECT_EQ(readFile(cache.pack()), builtPack());
+    EXPECT_EQ(fileText(cache.pack()), distText(kPack));
   }
 }
 
@@ -216,7 +204,7 @@ TEST_F(BookInHost, NoCopyWithTheDigestSaysSoAndHomeStillReturns) {
 // A copy accepted once in a run serves every later visit without asking the network again.
 TEST_F(BookInHost, LaterVisitsTakeTheCopyAcceptedInThisRun) {
   HttpTestServer server;
-  server.answer("/" + kPack, {200, builtPack(), "", false});
+  server.answer("/" + kPack, {200, distText(kPack), "", false});
   AppDirCopy app({{kPack, "broken"}});
   DriverSession d(
       {"--app-dir", app.dir(), "--setting", "libraryAddress=" + server.url("/" + kPack)});
@@ -233,7 +221,7 @@ TEST_F(BookInHost, LaterVisitsTakeTheCopyAcceptedInThisRun) {
 // on, so the next visit opens the book at once from the one request.
 TEST_F(BookInHost, ReturnDuringTheDownloadLetsItGoOnForTheNextVisit) {
   HttpTestServer server;
-  HttpTestServer::Answer slow{200, builtPack(), "", false};
+  HttpTestServer::Answer slow{200, distText(kPack), "", false};
   slow.bytesPerSecond = 1 << 20;
   server.answer("/" + kPack, slow);
   AppDirCopy app({{kPack, "broken"}});

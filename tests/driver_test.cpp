@@ -1,10 +1,8 @@
 // The driver's grammar on a small fixture movie.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "tests/driver_session.h"
+#include "tests/file_text.h"
 #include "tests/program_command.h"
 #include "tools/process.h"
 
@@ -12,17 +10,11 @@ namespace {
 
 using testing_support::AppDirCopy;
 using testing_support::DriverSession;
-
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(FIXTURES_DIR) + "/" + name);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::fixtureText;
 
 class DriverGrammar : public ::testing::Test {
  protected:
-  AppDirCopy app{{{"unit.movie", fixture("driver/unit.movie")}}};
+  AppDirCopy app{{{"unit.movie", fixtureText("driver/unit.movie")}}};
   DriverSession d{{"--app-dir", app.dir(), "--os", "Linux"}};
 };
 
@@ -153,7 +145,7 @@ TEST(DriverDeepTree, DoubleStarsMatchWithoutBacktrackingAndTheTreeIsWholeToTheBo
 }
 
 TEST(DriverQuit, AnswersThenExitsWithoutReadingFurther) {
-  AppDirCopy app{{{"unit.movie", fixture("driver/unit.movie")}}};
+  AppDirCopy app{{{"unit.movie", fixtureText("driver/unit.movie")}}};
   tools::Finished done = tools::runToEnd(
       {testing_support::programCommand(DRIVER_PATH, {"--app-dir", app.dir()})}, "quit\nfind ext\n");
   EXPECT_EQ(done.status, 0);
@@ -177,7 +169,7 @@ TEST(DriverStart, RefusesWhatItCannotRunWithAClearMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
-    AppDirCopy app{{{"unit.movie", c.movie.empty() ? fixture("driver/unit.movie") : c.movie}}};
+    AppDirCopy app{{{"unit.movie", c.movie.empty() ? fixtureText("driver/unit.movie") : c.movie}}};
     std::vector<std::string> args{"--app-dir", app.dir()};
     args.insert(args.end(), c.args.begin(), c.args.end());
     tools::Finished done = tools::runToEnd({testing_support::programCommand(DRIVER_PATH, args)});

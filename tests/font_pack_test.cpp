@@ -3,23 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "stage/display/text_block.h"
 #include "stage/platform/digest.h"
 #include "stage/stage.h"
 #include "stage/text/font_pack.h"
 #include "stage/text/text_engine.h"
 
+#include "tests/file_text.h"
+
 namespace {
 
-std::string distFile(const std::string& name) {
-  std::ifstream in(std::string(DIST_DIR) + "/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::distText;
 
 TEST(Digest, Sha256AsHexDigits) {
   EXPECT_EQ(*stage::sha256Hex("abc"),
@@ -69,7 +63,7 @@ TEST(FontPack, ItsFacesTakeOverInTheTextEngine) {
   auto fontOf = [&] { return (*engine)->lines(latin)[0].clusters[0].fontFile; };
   EXPECT_EQ(fontOf(), "LiberationSans-Regular.ttf");
 
-  std::string built = distFile("book-fonts.pack");
+  std::string built = distText("book-fonts.pack");
   auto pack = stage::readFontPack(built, "book-fonts.pack");
   ASSERT_TRUE(pack.ok()) << pack.error().describe();
   EXPECT_THAT(pack->map, ::testing::HasSubstr("name=\"AXtManal\""));
@@ -79,7 +73,7 @@ TEST(FontPack, ItsFacesTakeOverInTheTextEngine) {
   stage::FontPack serif{
       "<fontmap><file name=\"S.ttf\"/><face name=\"Arial\" regular=\"S.ttf\"/>"
       "</fontmap>",
-      {{"S.ttf", distFile("fonts/LiberationSerif-Regular.ttf")}}};
+      {{"S.ttf", distText("fonts/LiberationSerif-Regular.ttf")}}};
   ASSERT_TRUE((*engine)->addPack("serif", stage::writeFontPack(serif)).ok());
   EXPECT_EQ(fontOf(), "S.ttf");
   EXPECT_TRUE((*engine)->addPack("serif", "not even a pack").ok());

@@ -1,14 +1,16 @@
 // Font files are read and opened when a face that draws with them is first asked for, once; a
 // file that is there but no font fails only the faces that need it; a pack's faces live on its
-// bytes.
+// bytes; a face may take its digits from another face.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "stage/movie/files.h"
+#include "stage/movie/memory_files.h"
 #include "stage/text/font_map.h"
 #include "stage/text/font_set.h"
-#include "stage/movie/memory_files.h"
+#include "stage/text/paragraph.h"
+#include "stage/text/utf8.h"
 
 namespace {
 
@@ -32,6 +34,8 @@ const char* const kMap = R"(<fontmap>
   </face>
   <face name="Noto Sans Arabic" regular="NotoSansArabic-Regular.ttf" bold="NotoSansArabic-Bold.ttf"/>
   <face name="Broken" regular="Broken.ttf" bold="Broken.ttf"/>
+  <face name="Arabic, Latin digits" regular="NotoSansArabic-Regular.ttf"
+        bold="NotoSansArabic-Bold.ttf" digits="Arial"/>
 </fontmap>)";
 
 class FontSetTest : public ::testing::Test {
@@ -62,9 +66,9 @@ TEST_F(FontSetTest, AFaceReadsItsOwnFilesAndItsFallbacksOnFirstUseOnly) {
   EXPECT_TRUE(files->reads.empty());
   const stage::FontChain* arial = set->chain("Arial", false);
   ASSERT_TRUE(arial);
-  ASSERT_EQ(arial->size(), 2u);
-  EXPECT_EQ(arial->front()->file, "LiberationSans-Regular.ttf");
-  EXPECT_TRUE(arial->back()->has(U'\u0645'));  // the fallback draws Arabic
+  ASSERT_EQ(arial->fonts.size(), 2u);
+  EXPECT_EQ(arial->fonts.front()->file, "LiberationSans-Regular.ttf");
+  EXPECT_TRUE(arial->fonts.back()->has(U'\u0645'));  // the fallback draws Arabic
   EXPECT_EQ(std::set<std::string>(files->reads.begin(), files->reads.end()),
             (std::set<std::string>{"fonts/LiberationSans-Regular.ttf",
                                    "fonts/NotoSansArabic-Regular.ttf"}));
@@ -99,12 +103,52 @@ TEST_F(FontSetTest, APackFaceOutlivesThePackAndLeavesTheFolderFacesLazy) {
   }
   const stage::FontChain* arial = set->chain("Arial", true);
   ASSERT_TRUE(arial);
-  ASSERT_EQ(arial->size(), 1u);
-  EXPECT_EQ(arial->front()->file, "P.ttf");
-  EXPECT_TRUE(arial->front()->has(U'\u0645'));
+  ASSERT_EQ(arial->fonts.size(), 1u);
+  EXPECT_EQ(arial->fonts.front()->file, "P.ttf");
+  EXPECT_TRUE(arial->fonts.front()->has(U'\u0645'));
   EXPECT_TRUE(files->reads.empty()) << "the pack's face was read from the folder";
   ASSERT_TRUE(set->chain("Noto Sans Arabic", true));
   EXPECT_EQ(files->reads, (std::vector<std::string>{"fonts/NotoSansArabic-Bold.ttf"}));
+}
+
+// The digits face draws 0-9 though the face has its own; everything else keeps to the face.
+TEST_F(FontSetTest, AFaceTakesItsDigitsFromTheFaceTheMapNames) {
+  for (bool bold : {false, true}) {
+    const stage::FontChain* chain = set->chain("Arabic, Latin digits", bold);
+    ASSERT_TRUE(chain && chain->digits);
+    EXPECT_EQ(chain->digits->file, bold ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf");
+    ASSERT_TRUE(chain->fonts.front()->has(U'5')) << "the face has digits of its own";
+    const std::string text = "عام 1959.";
+    stage::CodePoints cps = stage::decodeUtf8(text);
+    stage::Paragraph p = stage::analyseParagraph(*chain, cps.chars.data(), cps.chars.size(),
+                                                 stage::TextDirection::Rtl);
+    for (size_t i = 0; i < cps.chars.size(); ++i) {
+      bool digit = cps.chars[i] >= '0' && cps.chars[i] <= '9';
+      EXPECT_EQ(p.fonts[i], digit ? chain->digits : chain->fonts.front()) << "char " << i;
+    }
+  }
+  EXPECT_EQ(set->chain("Arial", false)->digits, nullptr);
+}
+
+TEST(FontMapParse, ADigitsFaceMustBeInTheMap) {
+  auto map = stage::parseFontMap(
+      "<fontmap><file name=\"A.ttf\"/>\n<face name=\"A\" regular=\"A.ttf\" digits=\"B\"/>"
+      "</fontmap>",
+      "fontmap.xml");
+  ASSERT_FALSE(map.ok());
+  EXPECT_EQ(map.error().line, 2);
+  EXPECT_NE(map.error().describe().find("\"B\""), std::string::npos) << map.error().describe();
+}
+
+// The map is read as strictly as a movie: a comment that could swallow a face is refused.
+TEST(FontMapParse, IsReadAsStrictlyAsAMovie) {
+  auto map = stage::parseFontMap(
+      "<fontmap><file name=\"A.ttf\"/>\n<!-- old <!-- -->\n<face name=\"A\" regular=\"A.ttf\"/>"
+      "</fontmap>",
+      "fontmap.xml");
+  ASSERT_FALSE(map.ok());
+  EXPECT_EQ(map.error().describe(),
+            "fontmap.xml:2: malformed XML: \"--\" inside a comment (a comment cannot nest)");
 }
 
 TEST(FontSetOpen, AMissingFileIsAnErrorAtOnce) {

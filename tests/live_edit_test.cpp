@@ -8,29 +8,24 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "tests/driver_session.h"
+#include "tests/file_text.h"
 #include "tests/render_images.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::AppDirCopy;
+using testing_support::distText;
 using testing_support::DriverSession;
+using testing_support::fileText;
 using testing_support::json;
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The folder with its own copies of the files a test edits (the rest are links to the build's).
 std::vector<std::pair<std::string, std::string>> copies(const std::vector<std::string>& names) {
   std::vector<std::pair<std::string, std::string>> out;
-  for (const auto& n : names) out.emplace_back(n, readFile(fs::path(DIST_DIR) / n));
+  for (const auto& n : names) out.emplace_back(n, distText(n));
   return out;
 }
 
@@ -87,7 +82,7 @@ TEST(LiveEdit, ASummaryTextEditedShowsAtTheSamePlaceOnTheSameScreenTakenOnce) {
   u.d.advance(2);
   u.d.click("summary/button_22");
   json before = u.d.find(kTitle);
-  std::string text = readFile(u.file("unit/summary.xml"));
+  std::string text = fileText(u.file("unit/summary.xml"));
   saveRenamedOver(u.file("unit/summary.xml"),
                   replaced(text, "\"نهر النيل\"", "\"نهر النيل العظيم\""));
   json r = u.reload();
@@ -111,7 +106,7 @@ TEST(LiveEdit, ABrokenFileShowsTheBannerOverThePreviousScreenThenTheMendAndNoBan
   u.d.advance(3);
   u.d.click("questions/button_22");
   uint32_t foot = u.footColour();
-  std::string good = readFile(u.file("unit/question_bank.xml"));
+  std::string good = fileText(u.file("unit/question_bank.xml"));
 
   saveInPlace(u.file("unit/question_bank.xml"),
               replaced(good, "extends=\"TfStatementRight\"", "extends=\"NoSuchItem\""));
@@ -147,7 +142,7 @@ TEST(LiveEdit, ATextbookPageEditedWhileShownKeepsThePageAndTheZoom) {
   u.d.wait(500);
   json holder = u.d.find(kHolder);
   ASSERT_EQ(u.d.find(kHolder + "/imageLoader")["source"], "u2all/2.movie");
-  std::string page = readFile(u.file("u2all/2.movie"));
+  std::string page = fileText(u.file("u2all/2.movie"));
   std::string heading = u.d.text(kHolder + "/imageLoader/shown/*/heading");
   ASSERT_FALSE(heading.empty());
 
@@ -182,7 +177,7 @@ TEST(LiveEdit, TheFontMapSavedDrawsTheTextsWithItsFacesAndABrokenOneIsNamed) {
   };
   std::vector<uint32_t> before = title();
   ASSERT_FALSE(before.empty());
-  std::string map = readFile(u.file("fonts/fontmap.xml"));
+  std::string map = fileText(u.file("fonts/fontmap.xml"));
 
   saveInPlace(u.file("fonts/fontmap.xml"), replaced(map, "</fontmap>", ""));
   json r = u.reload();

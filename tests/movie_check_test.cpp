@@ -93,7 +93,7 @@ TEST(MovieCheck, ReportsXmlThatACutOffDeclarationSwallowed) {
         "    <place symbol=\"A\" frames=\"2\"/>-8\"?>\n<library><clip name=\"A\"/></library>"}}};
   tools::Finished r = check(app.dir());
   EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.output.find("parts/items.xml:1: malformed XML: the XML declaration's encoding"),
+  EXPECT_NE(r.output.find("parts/items.xml:1: malformed XML: the XML declaration is cut off"),
             std::string::npos)
       << r.output;
 }

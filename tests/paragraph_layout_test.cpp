@@ -4,6 +4,7 @@
 
 #include <hb-subset.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -75,12 +76,12 @@ TEST_F(ParagraphLayoutTest, WrappedLinesReadAsTheirParagraph) {
   const OrderCase cases[] = {
       {"الوحدة الثانية: الموارد المائية", 166, TextDirection::Ltr, ":", "الثانية"},
       {"يزيد الطلب على المياه، بزيادة السكان", 224, TextDirection::Ltr, "،", "المياه"},
-      {"يزيد طوله على 6600 كيلومتر", 170, TextDirection::Ltr, "كيلومتر", "6600"},
-      {"تستهلك الزراعة 85% من المياه", 164, TextDirection::Ltr, "من", "85%"},
-      {"نصيب مصر 55.5 مليار متر مكعب", 136, TextDirection::Ltr, "مليار", "55.5"},
+      {"يزيد طوله على 6600 كيلومتر", 150, TextDirection::Ltr, "كيلومتر", "6600"},
+      {"تستهلك الزراعة 85% من المياه", 150, TextDirection::Ltr, "من", "85%"},
+      {"نصيب مصر 55.5 مليار متر مكعب", 120, TextDirection::Ltr, "مليار", "55.5"},
       {"انظر الشكل (رسم توضيحى)", 216, TextDirection::Ltr, ")", "توضيحى"},
       {"الوحدة الثانية: الموارد المائية", 166, TextDirection::Rtl, ":", "الثانية"},
-      {"يزيد طوله على 6600 كيلومتر", 170, TextDirection::Auto, "كيلومتر", "6600"},
+      {"يزيد طوله على 6600 كيلومتر", 150, TextDirection::Auto, "كيلومتر", "6600"},
   };
   for (const OrderCase& c : cases) expectOrder(lines(c.text, c.width, true, c.dir), c, true);
 }
@@ -214,8 +215,23 @@ bool allowedJoin(const std::string& text, size_t byte) {
   return std::u32string(U"بتثنيىئ").find(next) != std::u32string::npos && nextIsMedial;
 }
 
+// Whether the word holding `byte` has a join a book lengthens.
+bool wordTakesKashida(const std::string& text, size_t byte) {
+  size_t begin = text.rfind(' ', byte), end = text.find(' ', byte);
+  begin = begin == std::string::npos ? 0 : begin + 1;
+  end = end == std::string::npos ? text.size() : end;
+  stage::CodePoints cps = stage::decodeUtf8(text.substr(begin, end - begin));
+  for (size_t i = 0; i < cps.chars.size(); ++i) {
+    // A letter that joins only the one before it (alef, dal, reh, waw ...) leads into no join.
+    if (std::u32string(U"ءاأإآدذرزوؤة").find(cps.chars[i]) != std::u32string::npos) continue;
+    if (allowedJoin(text, begin + cps.offsets[i])) return true;
+  }
+  return false;
+}
+
 // Every line but the last meets both edges of its box; the lengthening is kashida at the joins
-// books lengthen, no more than 0.6 em at any one, then the spaces; the last line is as set.
+// books lengthen, no more than 0.6 em at any one, in no more than the line's last two words
+// that can take it (not spread over every word), then the spaces; the last line is as set.
 TEST_F(ParagraphLayoutTest, AJustifiedArabicParagraphFillsItsBoxWithKashida) {
   const double size = 22;
   size_t kashidas = 0;
@@ -243,11 +259,26 @@ TEST_F(ParagraphLayoutTest, AJustifiedArabicParagraphFillsItsBoxWithKashida) {
       }
       EXPECT_NEAR(inkLeft, 0, 1e-6);
       EXPECT_NEAR(line.width, width, 1e-6);
-      for (auto [byte, grew] : kashidaOf(line, plain[l], kParagraph)) {
+      auto grown = kashidaOf(line, plain[l], kParagraph);
+      EXPECT_LE(grown.size(), 2u);
+      size_t firstGrown = kParagraph.size();
+      for (auto [byte, grew] : grown) {
         SCOPED_TRACE("kashida after byte " + std::to_string(byte));
         EXPECT_TRUE(allowedJoin(kParagraph, byte));
         EXPECT_LE(grew, 0.6 * size + 1e-6);
+        firstGrown = std::min(firstGrown, byte);
         ++kashidas;
+      }
+      // No word after the first lengthened one is passed over for one before it.
+      for (const TextCluster& c : line.clusters) {
+        size_t b = c.byteOffset;
+        if (b <= firstGrown || (b > 0 && kParagraph[b - 1] != ' ') || kParagraph[b] == ' ')
+          continue;
+        if (!wordTakesKashida(kParagraph, b)) continue;
+        size_t end = kParagraph.find(' ', b);
+        EXPECT_TRUE(std::any_of(grown.begin(), grown.end(),
+                                [&](auto g) { return g.first >= b && g.first < end; }))
+            << "the word at byte " << b << " took none";
       }
     }
   }

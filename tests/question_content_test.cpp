@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "stage/movie/instantiate.h"
 #include "stage/player.h"
 #include "stage/text/text_engine.h"
+#include "tests/text_engine_fixture.h"
 
 namespace {
 
@@ -38,9 +41,7 @@ std::string trimmed(const std::string& s) {
 class QuestionContent : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto opened = stage::TextEngine::open(DIST_DIR);
-    ASSERT_TRUE(opened.ok()) << opened.error().describe();
-    engine = std::move(*opened);
+    engine = testing_support::appTextEngine();
     unit::registerBehaviours(registry);
     player =
         std::make_unique<stage::Player>(files, registry, stage::Services{.text = engine.get()});
@@ -83,6 +84,33 @@ class QuestionContent : public ::testing::Test {
       EXPECT_GE(line.left, -kSlack);
       EXPECT_LE(line.left + line.width, block.boxWidth() + kSlack);
     }
+  }
+
+  struct Shown {
+    Rect box;
+    bool mark;  // a stop or a sign, not a letter
+  };
+  // The letters or signs shown nearest the gap on its left and on its right, on its line.
+  std::vector<Shown> shownBeside(const TextBlock& block, const Rect& gap) {
+    std::optional<Shown> left, right;
+    const std::string& said = block.text();
+    for (size_t from = 0; from < said.size();) {
+      size_t to = from + 1;
+      while (to < said.size() && (static_cast<unsigned char>(said[to]) & 0xC0) == 0x80) ++to;
+      auto c = static_cast<unsigned char>(said[from]);
+      auto at = c == ' ' || c == '\n' ? std::nullopt : engine->rangeBounds(block, from, to);
+      from = to;
+      if (!at) continue;
+      Rect box = block.stageMatrix().map(*at);
+      if (box.y + box.h <= gap.y || box.y >= gap.y + gap.h) continue;  // another line
+      Shown shown{box, c < 0x80 && std::ispunct(c)};
+      if (box.x + box.w <= gap.x + kSlack && (!left || box.x > left->box.x)) left = shown;
+      if (box.x >= gap.x + gap.w - kSlack && (!right || box.x < right->box.x)) right = shown;
+    }
+    std::vector<Shown> found;
+    for (auto& s : {left, right})
+      if (s) found.push_back(*s);
+    return found;
   }
 
   // Which of the pager's marks the option stands beside, by the middle of their lines; -1 for none.
@@ -206,9 +234,18 @@ TEST_F(QuestionContent,
     // answer leaves no wide gap in the sentence.
     double held = std::max(ink(*text(*item, "dot")).w, ink(*text(*item, "yyy")).w);
     EXPECT_LT(gap.w, held + 12) << "a blank wider than its dots and its answer";
-    // A number in the blank stands against the per cent sign shown just left of it.
-    if (blank->begin > 0 && stem->text()[blank->begin - 1] == '%') {
-      EXPECT_LT(ink(*text(*item, "yyy")).x - gap.x, 6) << "the answer is apart from its sign";
+    // The answer keeps a word's space from the word shown beside its blank, and stands close to
+    // the stop or sign shown beside it ("بحيرة تانا." with no gap before the stop, "80%" with
+    // none before the sign).
+    Rect answer = ink(*text(*item, "yyy"));
+    for (const Shown& beside : shownBeside(*stem, gap)) {
+      double apart = beside.box.x < answer.x ? answer.x - (beside.box.x + beside.box.w)
+                                             : beside.box.x - (answer.x + answer.w);
+      if (beside.mark) {
+        EXPECT_LT(apart, 6) << "a gap between the answer and its stop or sign";
+      } else {
+        EXPECT_GE(apart, 5) << "the answer touches the word beside it";
+      }
     }
 
     // Each option stands beside a mark of its own, clear of it, on its own button.

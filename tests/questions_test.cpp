@@ -229,6 +229,7 @@ TEST_F(Questions, MultipleChoiceClicksMoveThroughTheStatesWithTheirSounds) {
     reopen(mcPage);
     letSoundsEnd();
     json dotAtStart = d.find(kItem + "/dot");
+    json yyyAtStart = d.find(kItem + "/yyy");
     json q1aAtStart = d.find(kItem + "/q1a");
     size_t before = logSize();
     for (const auto& b : c.clicks) EXPECT_TRUE(d.click(kItem + "/" + b)["hit"].is_string()) << b;
@@ -240,9 +241,15 @@ TEST_F(Questions, MultipleChoiceClicksMoveThroughTheStatesWithTheirSounds) {
     EXPECT_EQ(alpha(kItem + "/t3"), c.state.t3);
     EXPECT_EQ(d.find(kItem + "/dot").value("onStage", false), c.state.dotShown);
     EXPECT_EQ(alpha(kItem + "/yyy"), c.state.yyy);
-    EXPECT_EQ(d.find(kItem + "/yyy")["bounds"], dotAtStart["bounds"])
-        << "the answer is off its blank";
+    // The answer never moves, and stands on the blank's line (where along the blank is the
+    // content test's to check).
+    json yyy = d.find(kItem + "/yyy")["bounds"];
+    EXPECT_EQ(yyy, yyyAtStart["bounds"]);
+    EXPECT_EQ(yyy[1], dotAtStart["bounds"][1]) << "the answer is off its blank";
     EXPECT_EQ(d.text(kItem + "/txt"), c.state.txt);
+    // Each message with its own sign: the tick beside praise, the cross beside a miss.
+    EXPECT_EQ(d.find(kItem + "/praiseSign").value("onStage", true), c.state.txt == kWellDone);
+    EXPECT_EQ(d.find(kItem + "/retrySign").value("onStage", true), c.state.txt == kTryAgain);
     EXPECT_EQ(d.find(kItem + "/rightMark").value("onStage", true), c.state.rightMarked);
     if (c.state.rightMarked) {
       json mark = d.find(kItem + "/rightMark")["bounds"], t1 = d.find(kItem + "/t1")["bounds"];

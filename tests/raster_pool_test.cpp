@@ -1,5 +1,6 @@
 // The raster pool: threads started once, every task run once per batch, a task's failure thrown
-// where the batch was run, after the rest have finished.
+// where the batch was run, after the rest have finished; a batch started runs while its caller
+// goes on.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -41,6 +42,37 @@ TEST(RasterPool, AFailedTaskIsThrownOnceTheOthersHaveFinished) {
   // The pool is whole after it.
   pool.run({[&] { ++finished; }});
   EXPECT_EQ(finished.load(), 9);
+}
+
+TEST(RasterPool, ABatchStartedRunsBesideTheCallerUntilWaitedFor) {
+  stage::RasterPool pool(2);
+  std::atomic<bool> callerWentOn{false};
+  std::atomic<int> finished{0};
+  std::vector<stage::RasterPool::Task> tasks;
+  for (int i = 0; i < 4; ++i) {
+    tasks.push_back([&] {
+      for (int spin = 0; spin < 5000 && !callerWentOn; ++spin)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (callerWentOn) ++finished;  // only had the caller not waited in start()
+    });
+  }
+  pool.start(tasks);
+  callerWentOn = true;
+  pool.wait();
+  EXPECT_EQ(finished.load(), 4);
+  EXPECT_TRUE(pool.finished());
+
+  // A failure is thrown where the batch is waited for; a batch started over one still running
+  // waits for it first.
+  pool.start({[] { throw std::runtime_error("no memory for the image"); }});
+  EXPECT_THROW(pool.wait(), std::runtime_error);
+  pool.start({[&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ++finished;
+  }});
+  pool.start({[&] { ++finished; }});
+  pool.wait();
+  EXPECT_EQ(finished.load(), 6);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "stage/text/font_pack.h"
 #include "stage/text/text_engine.h"
 #include "tests/render_outputs.h"
+#include "tests/text_engine_fixture.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ std::shared_ptr<const stage::ShapeData> square(stage::Color fill) {
 class RenderCache : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    auto opened = stage::TextEngine::open(DIST_DIR);
-    ASSERT_TRUE(opened.ok()) << opened.error().describe();
-    text = std::move(*opened);
+    text = testing_support::appTextEngine();
     stage = std::make_unique<stage::Stage>(stage::StageConfig{400, 300, 24}, stage::Services{});
     auto root = std::make_unique<Node>(*stage);
     leaf = root->addChild(std::make_unique<stage::Shape>(*stage, square({200, 30, 30, 255})));

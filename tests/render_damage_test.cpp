@@ -17,6 +17,7 @@
 #include "stage/render/damage.h"
 #include "stage/text/text_engine.h"
 #include "stage/window/surface_canvas.h"
+#include "tests/text_engine_fixture.h"
 
 namespace {
 
@@ -84,9 +85,7 @@ TEST(DamageRegion, MergesNeighboursKeepsApartDistantOnesAndStaysOnTheOutput) {
 class RenderDamage : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto opened = stage::TextEngine::open(DIST_DIR);
-    ASSERT_TRUE(opened.ok()) << opened.error().describe();
-    text = std::move(*opened);
+    text = testing_support::appTextEngine();
     stage = std::make_unique<stage::Stage>(stage::StageConfig{400, 300, 24}, stage::Services{});
     auto root = std::make_unique<Node>(*stage);
     left = root->addChild(std::make_unique<stage::Shape>(*stage, square({200, 30, 30, 255})));

@@ -3,23 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "tests/driver_session.h"
+#include "tests/file_text.h"
 #include "tests/render_images.h"
 
 namespace {
 
 using testing_support::AppDirCopy;
 using testing_support::DriverSession;
-
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(FIXTURES_DIR) + "/render/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::fixtureText;
 
 struct SnapshotCase {
   const char* reference;
@@ -33,7 +26,8 @@ void PrintTo(const SnapshotCase& c, std::ostream* os) {
 class RenderSnapshot : public ::testing::TestWithParam<SnapshotCase> {};
 
 TEST_P(RenderSnapshot, MatchesReference) {
-  AppDirCopy app({{"scene.movie", fixture("scene.movie")}, {"flag.png", fixture("flag.png")}});
+  AppDirCopy app({{"scene.movie", fixtureText("render/scene.movie")},
+                  {"flag.png", fixtureText("render/flag.png")}});
   DriverSession driver({"--app-dir", app.dir(), "--movie", "scene.movie"});
   ASSERT_TRUE(driver.started());
   for (auto& command : GetParam().before) {
@@ -116,7 +110,8 @@ TEST(RenderSnapshotFile, AClippingFigureKeepsTheRestOfItsShapeInside) {
 }
 
 TEST(RenderSnapshotFile, UnwritablePathIsAnErrorNamingIt) {
-  AppDirCopy app({{"scene.movie", fixture("scene.movie")}, {"flag.png", fixture("flag.png")}});
+  AppDirCopy app({{"scene.movie", fixtureText("render/scene.movie")},
+                  {"flag.png", fixtureText("render/flag.png")}});
   DriverSession driver({"--app-dir", app.dir(), "--movie", "scene.movie"});
   auto answer = driver.send("snapshot /nonexistent-folder/x.png");
   EXPECT_FALSE(answer.value("ok", true));

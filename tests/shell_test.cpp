@@ -3,30 +3,23 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/driver_session.h"
+#include "tests/file_text.h"
 
 namespace {
 
 using testing_support::AppDirCopy;
 using testing_support::DriverSession;
+using testing_support::fixtureText;
 using testing_support::json;
 
 const std::string kTextbookFile = "book_u2_all.movie";
 const std::string kBook = "**/@TextbookEntry/book";
 const std::string kLoaded = "mbk/myLoader/*";
 const std::string kCounter = "mbk/myLoader/*/counter";
-
-std::string fixtureTextbook() {
-  std::ifstream in(std::string(FIXTURES_DIR) + "/shell/" + kTextbookFile, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Everything the menu row can show in an entry's place.
 struct Entry {
@@ -239,7 +232,7 @@ TEST(Shell, ComingHomeByTheTitleBackLinkAsksForFullScreenAgain) {
 }
 
 TEST(Shell, BookPlaysTheRootIntoTheHostWhichLoadsTheTextbookAfreshOnEveryVisit) {
-  AppDirCopy app({{kTextbookFile, fixtureTextbook()}});
+  AppDirCopy app({{kTextbookFile, fixtureText("shell/" + kTextbookFile)}});
   DriverSession d({"--app-dir", app.dir()});
   for (int visit = 1; visit <= 2; ++visit) {
     SCOPED_TRACE("visit " + std::to_string(visit));
@@ -288,7 +281,7 @@ TEST(Shell, HostWithoutTheTextbookFileShowsAnEmptyHolderAndStillReturns) {
 }
 
 TEST(Shell, ReturnDuringTheLoadKeepsTheTextbookFromEverShowing) {
-  AppDirCopy app({{kTextbookFile, fixtureTextbook()}});
+  AppDirCopy app({{kTextbookFile, fixtureText("shell/" + kTextbookFile)}});
   DriverSession d({"--app-dir", app.dir()});
   d.click("button_4");
   d.advance(1);

@@ -101,6 +101,46 @@ TEST_F(SummaryPager, PageFourShowsLessonTwoWithItsFigureAndCaption) {
   EXPECT_FALSE(d.exists(kPager + "/caption"));
 }
 
+// Arabic reads a picture's steps from the right: the lake before the dam, the torrent from the
+// mountains to its tank, the uses of water in the lesson's order, the sea before the plant before
+// the water fit to drink; and the water left very salty goes back to the sea (a heap of salt once
+// stood where that is taught).
+TEST_F(SummaryPager, PicturesReadFromTheRight) {
+  struct Case {
+    int page;
+    std::vector<std::string> labelsFromTheRight;
+  };
+  const Case cases[] = {
+      {2, {"بحيرة ناصر", "السد العالى", "مجرى النيل"}},
+      {5, {"جبال", "سد لحجز المياه", "خزان مياه"}},
+      {6, {"الزراعة", "المنازل", "الصناعة"}},
+      {8, {"مياه البحر", "محطة التحلية", "مياه صالحة للشرب"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("page " + std::to_string(c.page));
+    while (page() < c.page) d.click(kNext);
+    json tree = d.send("tree " + kPager + "/picture");
+    auto middleOf = [&](const std::string& words) {
+      for (const auto& child : tree["children"]) {
+        if (child["text"] == words) {
+          return child["bounds"][0].get<double>() + child["bounds"][2].get<double>() / 2;
+        }
+      }
+      ADD_FAILURE() << "no label " << words;
+      return 0.0;
+    };
+    for (size_t i = 1; i < c.labelsFromTheRight.size(); ++i) {
+      EXPECT_GT(middleOf(c.labelsFromTheRight[i - 1]), middleOf(c.labelsFromTheRight[i]))
+          << c.labelsFromTheRight[i - 1] << " left of " << c.labelsFromTheRight[i];
+    }
+    if (c.page == 8) {
+      EXPECT_GT(middleOf("الماء شديد الملوحة يعود إلى البحر"), middleOf("محطة التحلية"))
+          << "the brine runs to the sea";
+      for (const auto& child : tree["children"]) EXPECT_NE(child["text"], "أملاح");
+    }
+  }
+}
+
 TEST_F(SummaryPager, EveryTurnStopsAllSoundsFirst) {
   const std::vector<std::string> presses = {kNext, kNext, kPrevious, kNext};
   int before = stopAllCount(d.sounds());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,17 @@
 
 namespace testing_support {
 
+// The text engine on the application folder's fonts; a test cannot go on without them.
+inline std::unique_ptr<stage::TextEngine> appTextEngine() {
+  auto opened = stage::TextEngine::open(DIST_DIR);
+  if (!opened.ok()) throw std::runtime_error("the text engine: " + opened.error().describe());
+  return std::move(*opened);
+}
+
 class TextEngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto opened = stage::TextEngine::open(DIST_DIR);
-    ASSERT_TRUE(opened.ok()) << opened.error().describe();
-    engine = std::move(*opened);
+    engine = appTextEngine();
     stage =
         std::make_unique<stage::Stage>(stage::StageConfig{}, stage::Services{.text = engine.get()});
   }

@@ -21,6 +21,7 @@
 #include "stage/player.h"
 #include "stage/text/text_engine.h"
 #include "tests/program_command.h"
+#include "tests/text_engine_fixture.h"
 #include "tools/process.h"
 
 namespace {
@@ -96,9 +97,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 class TextbookPages : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto opened = stage::TextEngine::open(DIST_DIR);
-    ASSERT_TRUE(opened.ok()) << opened.error().describe();
-    engine = std::move(*opened);
+    engine = testing_support::appTextEngine();
     unit::registerBehaviours(registry);
   }
 
@@ -230,10 +229,11 @@ TEST_F(TextbookPages, NoLeftToRightLineOfArabicBeginsWithANumeral) {
   }
 }
 
-// About twice the text the pages once held: a lesson's page carries paragraphs, not a few lines
-// beside its figure; a page of review questions carries enough of them.
+// A textbook's length of text: a lesson's page carries paragraphs round its figure, near the 700
+// letters a printed page of this size holds, not a few lines beside it; a page of review
+// questions carries enough of them.
 TEST_F(TextbookPages, EveryPageHoldsATextbooksLengthOfText) {
-  constexpr size_t kLessonPage = 340, kQuestionPage = 250;
+  constexpr size_t kLessonPage = 640, kQuestionPage = 250;
   for (int entry = 1; entry <= kPages; ++entry) {
     auto texts = open(entry);
     auto* heading = named(texts, "heading");

@@ -6,23 +6,16 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/file_text.h"
 #include "tests/program_command.h"
 #include "tools/process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::fileText;
 
 TEST(TextbookSources, TheCommittedPagesAreWhatTheScriptWrites) {
   if (testing_support::programCommand("driver").size() > 1)
@@ -40,7 +33,7 @@ TEST(TextbookSources, TheCommittedPagesAreWhatTheScriptWrites) {
     ++pages;
     fs::path written = out / entry.path().filename();
     EXPECT_TRUE(fs::exists(written)) << entry.path().filename() << " is not written by the script";
-    EXPECT_TRUE(contents(written) == contents(entry.path()))
+    EXPECT_TRUE(fileText(written) == fileText(entry.path()))
         << entry.path().filename() << " differs from what tools/textbook/make_pages.py writes";
   }
   EXPECT_EQ(pages, 31);

@@ -15,6 +15,7 @@
 
 #include "stage/window/drawing_path.h"
 #include "tests/driver_session.h"
+#include "tests/file_text.h"
 #include "tests/program_command.h"
 #include "tests/render_images.h"
 #include "tools/process.h"
@@ -23,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing_support::fixtureText;
 using testing_support::Image;
 
 constexpr int kScreenW = 1600, kScreenH = 900;
@@ -65,13 +67,6 @@ std::unique_ptr<testing_support::AppDirCopy> appWithMovie(const std::string& mov
       std::vector<std::string>{"courseware"});
   fs::copy_file(APP_PATH, fs::path(app->dir()) / "courseware");
   return app;
-}
-
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(FIXTURES_DIR) + "/render/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 uint32_t rgb(const Image& img, int x, int y) {
@@ -150,7 +145,7 @@ class WindowEndToEnd : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
-  auto app = appWithMovie(fixture("window.movie"));
+  auto app = appWithMovie(fixtureText("render/window.movie"));
   shotDir = app->dir();
   auto courseware = startCourseware(*app);
 
@@ -200,7 +195,7 @@ TEST_P(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
 // For authors: a save taken into the running window, a file that fails named in a banner at the
 // stage's foot, gone once the file is mended.
 TEST_P(WindowEndToEnd, WatchingShowsTheBannerOfAFileThatFailsUntilItIsMended) {
-  const std::string movie = fixture("window.movie");
+  const std::string movie = fixtureText("render/window.movie");
   auto app = appWithMovie(movie);
   shotDir = app->dir();
   auto courseware = startCourseware(*app, {"--watch"});

@@ -1,18 +1,17 @@
 #include "textbook/page_list.h"
 
+#include "stage/core/xml_source.h"
 #include "stage/display/text_fit.h"
 #include "stage/movie/limits.h"
 
 namespace unit::textbook {
 
 std::string parsePageList(const std::string& text, pugi::xml_document& into) {
-  pugi::xml_parse_result parsed = into.load_string(text.c_str());
-  if (!parsed) {
-    return std::string("page list is not XML: ") + parsed.description() + " at offset " +
-           std::to_string(parsed.offset);
-  }
+  stage::XmlSource src("page list", text);
+  if (auto parsed = src.parse(into); !parsed)
+    return "page list is not XML: line " + std::to_string(parsed.error().line) + ": " +
+           parsed.error().message;
   pugi::xml_node root = into.document_element();
-  if (!root) return "page list is not XML: no root element";
   if (!root.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; })) {
     return "page list has no entries under <" + std::string(root.name()) + ">";
   }

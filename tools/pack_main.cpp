@@ -54,6 +54,7 @@ stage::Result<std::string> subsetMap(const stage::FontMap& map,
     files.insert(it->second.regular);
     files.insert(it->second.bold);
     for (const std::string& fallback : it->second.fallback) queue.push_back(fallback);
+    if (!it->second.digits.empty()) queue.push_back(it->second.digits);
   }
   pugi::xml_document doc;
   pugi::xml_node root = doc.append_child("fontmap");
@@ -65,6 +66,7 @@ stage::Result<std::string> subsetMap(const stage::FontMap& map,
     face.append_attribute("name") = name.c_str();
     face.append_attribute("regular") = entry.regular.c_str();
     face.append_attribute("bold") = entry.bold.c_str();
+    if (!entry.digits.empty()) face.append_attribute("digits") = entry.digits.c_str();
     for (const std::string& fallback : entry.fallback)
       face.append_child("fallback").append_attribute("face") = fallback.c_str();
   }

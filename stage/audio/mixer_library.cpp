@@ -6,15 +6,10 @@ namespace stage {
 
 namespace {
 
-#if defined(_WIN32)
-constexpr const char* kFile = "SDL2_mixer.dll";
-#elif defined(__APPLE__)
-constexpr const char* kFile = "libSDL2_mixer-2.0.0.dylib";
-#elif defined(__ANDROID__)
-constexpr const char* kFile = "libSDL2_mixer.so";
-#else
-constexpr const char* kFile = "libSDL2_mixer-2.0.so.0";
-#endif
+constexpr const char* kFile = libraryFile({.windows = "SDL2_mixer.dll",
+                                           .apple = "libSDL2_mixer-2.0.0.dylib",
+                                           .android = "libSDL2_mixer.so",
+                                           .gnuLinux = "libSDL2_mixer-2.0.so.0"});
 
 Result<MixerLibrary> open() {
   RuntimeLibrary library(kFile);

@@ -15,6 +15,25 @@
 
 namespace stage {
 
+// A library's file name on the system this is built for.
+struct LibraryFiles {
+  const char* windows;
+  const char* apple;
+  const char* android;
+  const char* gnuLinux;
+};
+constexpr const char* libraryFile(LibraryFiles f) {
+#if defined(_WIN32)
+  return f.windows;
+#elif defined(__APPLE__)
+  return f.apple;
+#elif defined(__ANDROID__)
+  return f.android;
+#else
+  return f.gnuLinux;
+#endif
+}
+
 class RuntimeLibrary {
  public:
   static constexpr bool kLinked = STAGE_LINK_RUNTIME_LIBRARIES != 0;

@@ -16,8 +16,11 @@ enum class TextDirection { Ltr, Rtl, Auto };
 // label sits in the middle of its plate whatever its letters reach above or below the line.
 enum class TextVAlign { Top, Middle };
 
+// The face a text block is drawn in when its movie names none.
+inline constexpr const char* kDefaultFace = "Arial";
+
 struct TextStyle {
-  std::string face = "Arial";
+  std::string face = kDefaultFace;
   double size = 12;  // stage units
   bool bold = false;
   Color color{0, 0, 0, 255};

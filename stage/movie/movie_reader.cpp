@@ -8,11 +8,12 @@
 #include <unordered_set>
 
 #include "stage/display/loader.h"
+#include "stage/movie/attributes.h"
 #include "stage/movie/element_readers.h"
 #include "stage/movie/library_check.h"
 #include "stage/movie/limits.h"
 #include "stage/movie/shape_reader.h"
-#include "stage/movie/xml_source.h"
+#include "stage/core/xml_source.h"
 
 namespace stage {
 
@@ -65,8 +66,15 @@ class DepthGuard {
   int& depth_;
 };
 
-const std::set<std::string> kPlacedAttrs = {"name",   "frames", "x",        "y",     "scale",
-                                            "scaleX", "scaleY", "rotation", "alpha", "visible"};
+// The table of a symbol's own attributes, by its element; nothing for an element that is no symbol.
+const schema::Element* symbolTable(const std::string& tag, bool inPlace) {
+  if (tag == "clip") return inPlace ? &schema::kClipInPlace : &schema::kClip;
+  if (tag == "button") return &schema::kButton;
+  if (tag == "text") return &schema::kText;
+  if (tag == "shape") return &schema::kShape;
+  if (tag == "picture") return &schema::kPicture;
+  return nullptr;
+}
 
 class Reader {
  public:
@@ -126,57 +134,40 @@ class Reader {
     sources_.push_back(src);
     auto doc = std::make_shared<pugi::xml_document>();
     docs_.push_back(doc);
-    unsigned opts =
-        (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_wconv_attribute;
-    pugi::xml_parse_result parsed = doc->load_buffer(src->text.data(), src->text.size(), opts);
-    if (!parsed)
-      return Error{name, src->lineAt(static_cast<size_t>(parsed.offset)),
-                   std::string("malformed XML: ") + parsed.description()};
-    if (auto s = src->checkStrictlyWellFormed(); !s) return s;
+    if (auto s = src->parse(*doc); !s) return s;
     pugi::xml_node top = doc->document_element();
     std::string want = isRoot ? "movie" : "library";
     if (std::string(top.name()) != want)
       return src->error(top, "the top element must be <" + want + ">, not <" + top.name() + ">");
+    auto topAttrs = Attributes::check(*src, top, {isRoot ? &schema::kMovie : &schema::kLibrary});
+    if (!topAttrs) return topAttrs.error();
     if (isRoot) {
-      if (auto s = src->onlyAttributes(top, {"width", "height", "fps", "root"}); !s) return s;
-      auto w = src->number(top, "width", true), h = src->number(top, "height", true),
-           f = src->number(top, "fps", true);
-      if (!w) return w.error();
-      if (!h) return h.error();
-      if (!f) return f.error();
-      if (*w <= 0 || *h <= 0 || *w > limits::kStageSide || *h > limits::kStageSide)
-        return src->error(top, "width and height must be positive and at most " +
-                                   std::to_string(static_cast<int>(limits::kStageSide)));
-      if (*f < 1 || *f > 120) return src->error(top, "fps must be from 1 to 120");
-      movie_.width = *w, movie_.height = *h, movie_.fps = *f;
-      movie_.root = top.attribute("root").value();
-      if (movie_.root.empty()) return src->error(top, "attribute root is missing");
+      movie_.width = topAttrs->number("width"), movie_.height = topAttrs->number("height");
+      movie_.fps = topAttrs->number("fps");
+      movie_.root = topAttrs->text("root");
       rootLine_ = src->line(top);
-    } else if (auto s = src->onlyAttributes(top, {}); !s) {
-      return s;
     }
     for (pugi::xml_node n : top.children()) {
       if (n.type() != pugi::node_element) continue;
       std::string tag = n.name();
       if (tag == "include") {
-        if (auto s = src->onlyAttributes(n, {"file"}); !s) return s;
-        std::string file = n.attribute("file").value();
-        if (!isSafeRelativeName(file))
-          return src->error(n, "include \"" + file + "\" must be a relative name without \"..\"");
-        if (auto s = readFile(normalised(folderOf(name) + file), false, src.get(), n); !s) return s;
+        auto a = Attributes::check(*src, n, {&schema::kInclude});
+        if (!a) return a.error();
+        std::string file = normalised(folderOf(name) + a->text("file"));
+        if (auto s = readFile(file, false, src.get(), n); !s) return s;
       } else if (tag == "sound") {
-        if (auto s = src->onlyAttributes(n, {"name", "file"}); !s) return s;
-        std::string sn = n.attribute("name").value(), file = n.attribute("file").value();
-        if (!isValidName(sn))
-          return src->error(n, "sound needs a name of letters, digits, _ and -");
-        if (!isSafeRelativeName(file))
-          return src->error(n,
-                            "sound file \"" + file + "\" must be a relative name without \"..\"");
+        auto a = Attributes::check(*src, n, {&schema::kSound});
+        if (!a) return a.error();
+        std::string sn = a->text("name"), file = a->text("file");
         if (movie_.sounds.count(sn)) return src->error(n, "sound \"" + sn + "\" is defined twice");
         if (auto s = files_.check(file); !s) return src->error(n, "sound " + s.error().describe());
         movie_.sounds[sn] = file;
       } else {
-        auto key = readSymbol(*src, n, false);
+        const schema::Element* own = symbolTable(tag, false);
+        if (!own) return src->error(n, "unknown element <" + tag + ">");
+        auto a = Attributes::check(*src, n, {&schema::kSymbol, own});
+        if (!a) return a.error();
+        auto key = readSymbol(*src, n, *a, false);
         if (!key) return key.error();
       }
     }
@@ -184,8 +175,9 @@ class Reader {
   }
 
   // A symbol at the top of a file (named) or written in place (anonymous unless it has a name,
-  // which is then its instance name).
-  Result<std::string> readSymbol(const XmlSource& src, const pugi::xml_node& n, bool inPlace) {
+  // which is then its instance name); `a` are its attributes, checked by the caller.
+  Result<std::string> readSymbol(const XmlSource& src, const pugi::xml_node& n, const Attributes& a,
+                                 bool inPlace) {
     std::string tag = n.name();
     DepthGuard depth(depth_);
     if (depth.tooDeep())
@@ -194,24 +186,13 @@ class Reader {
     Symbol sym;
     sym.file = src.file;
     sym.line = src.line(n);
-    std::string name = n.attribute("name").value();
+    std::string name = a.text("name");
     if (!inPlace) {
-      if (!isValidName(name))
-        return src.error(n, "<" + tag + "> needs a name of letters, digits, _ and -");
       if (movie_.symbols.count(name))
         return src.error(n, "symbol \"" + name + "\" is defined twice");
       sym.name = name;
     }
-    std::set<std::string> common = inPlace ? kPlacedAttrs : std::set<std::string>{"name"};
-    auto allow = [&](std::initializer_list<const char*> more) {
-      std::set<std::string> s = common;
-      for (auto* m : more) s.insert(m);
-      return s;
-    };
-    // Checks the element's attributes, then reads its definition into the symbol.
-    auto take = [&](std::initializer_list<const char*> attrs, auto&& read) -> Status {
-      if (auto s = src.onlyAttributes(n, allow(attrs)); !s) return s.error();
-      auto def = read();
+    auto take = [&](auto&& def) -> Status {
       if (!def) return def.error();
       sym.def = std::move(def.value());
       return ok();
@@ -220,20 +201,15 @@ class Reader {
     if (tag == "clip") {
       // Written in place, `frames` is the span it stands on, as for every placed child; its own
       // length is then `length`.
-      const char* length = inPlace ? "length" : "frames";
-      read = take({length, "class", "extends"}, [&] { return readClip(src, n, length); });
+      read = take(readClip(src, n, a, inPlace ? "length" : "frames"));
     } else if (tag == "button") {
-      read = take({"label"}, [&] { return readButton(src, n); });
+      read = take(readButton(src, n, a));
     } else if (tag == "text") {
-      read = take(
-          {"width", "height", "font", "size", "bold", "color", "align", "valign", "wrap", "dir"},
-          [&] { return readText(src, n); });
+      read = take(readText(src, n, a));
     } else if (tag == "shape") {
-      read = take({}, [&] { return readShape(src, n); });
-    } else if (tag == "picture") {
-      read = take({"file", "width", "height"}, [&] { return readPicture(src, n, files_, movie_); });
+      read = take(readShape(src, n));
     } else {
-      return src.error(n, "unknown element <" + tag + ">");
+      read = take(readPicture(src, n, a, files_, movie_));
     }
     if (!read) return read.error();
     std::string key = inPlace ? "#" + std::to_string(++anonymous_) : name;
@@ -241,27 +217,26 @@ class Reader {
     return key;
   }
 
-  Result<ClipDef> readClip(const XmlSource& src, const pugi::xml_node& n, const char* lengthAttr) {
+  Result<ClipDef> readClip(const XmlSource& src, const pugi::xml_node& n, const Attributes& a,
+                           const char* lengthAttr) {
     ClipDef def;
-    auto frames = src.whole(n, lengthAttr, false, 1, 1, limits::kFrames);
-    if (!frames) return frames.error();
-    def.frames = *frames;
+    def.frames = a.whole(lengthAttr);
     std::unordered_set<std::string> labelNames;
-    def.className = n.attribute("class").value();
-    def.extends = n.attribute("extends").value();
+    def.className = a.text("class");
+    def.extends = a.text("extends");
     for (pugi::xml_node c : n.children()) {
       if (c.type() != pugi::node_element) continue;
       std::string tag = c.name();
       if (tag == "label") {
-        if (auto s = src.onlyAttributes(c, {"name", "frame"}); !s) return s.error();
-        std::string ln = c.attribute("name").value();
-        if (ln.empty()) return src.error(c, "a label needs a name");
+        auto la = Attributes::check(src, c, {&schema::kLabel});
+        if (!la) return la.error();
+        std::string ln = la->text("name");
         if (!labelNames.insert(ln).second)
           return src.error(c, "label \"" + ln + "\" is defined twice");
-        auto f = src.whole(c, "frame", true, 0, 1, def.frames);
-        if (!f && !c.attribute("frame")) return f.error();
-        if (!f) return src.error(c, "label frame must be from 1 to " + std::to_string(def.frames));
-        def.labels.emplace_back(ln, *f);
+        int f = la->whole("frame");
+        if (f > def.frames)
+          return src.error(c, "label frame must be from 1 to " + std::to_string(def.frames));
+        def.labels.emplace_back(ln, f);
       } else if (tag == "setting") {
         if (auto s = readSetting(src, c, def.settings); !s) return s.error();
       } else if (tag == "set") {
@@ -279,7 +254,7 @@ class Reader {
     return def;
   }
 
-  Result<ButtonDef> readButton(const XmlSource& src, const pugi::xml_node& n) {
+  Result<ButtonDef> readButton(const XmlSource& src, const pugi::xml_node& n, const Attributes& a) {
     ButtonDef def;
     bool hasUp = false;
     for (pugi::xml_node c : n.children()) {
@@ -292,7 +267,7 @@ class Reader {
       if (tag == "hit") into = &def.hit, def.hasHit = true;
       if (!into)
         return src.error(c, "a button holds <up>, <over>, <down> and <hit>, not <" + tag + ">");
-      if (auto s = src.onlyAttributes(c, {}); !s) return s.error();
+      if (auto s = Attributes::check(src, c, {&schema::kButtonState}); !s) return s.error();
       for (pugi::xml_node k : c.children()) {
         if (k.type() != pugi::node_element) continue;
         auto p = readPlacement(src, k, 1, false);
@@ -301,7 +276,7 @@ class Reader {
       }
     }
     if (!hasUp) return src.error(n, "a button needs an <up> drawing");
-    def.label = n.attribute("label").value();
+    def.label = a.text("label");
     if (!def.hasOver) def.over = def.up;
     if (!def.hasDown) def.down = def.up;
     return def;
@@ -312,12 +287,12 @@ class Reader {
     PlacementDef p;
     p.line = src.line(n);
     std::string tag = n.name();
+    const schema::Element* own = tag == "place" ? &schema::kPlace : symbolTable(tag, true);
+    if (!own) return src.error(n, "unknown element <" + tag + ">");
+    auto a = Attributes::check(src, n, {&schema::kPlacement, own});
+    if (!a) return a.error();
     if (tag == "place") {
-      std::set<std::string> attrs = kPlacedAttrs;
-      attrs.insert("symbol");
-      if (auto s = src.onlyAttributes(n, attrs); !s) return s.error();
-      p.symbol = n.attribute("symbol").value();
-      if (p.symbol.empty()) return src.error(n, "<place> needs a symbol");
+      p.symbol = a->text("symbol");
       for (pugi::xml_node c : n.children()) {
         if (c.type() != pugi::node_element) continue;
         std::string ct = c.name();
@@ -334,42 +309,27 @@ class Reader {
         }
       }
     } else {
-      auto key = readSymbol(src, n, true);
+      auto key = readSymbol(src, n, *a, true);
       if (!key) return key.error();
       p.symbol = key.value();
     }
-    p.name = n.attribute("name").value();
-    if (!p.name.empty() && !isValidName(p.name))
-      return src.error(n, "instance name \"" + p.name + "\" must be letters, digits, _ and -");
-    std::string frames = n.attribute("frames").value();
-    if (!frames.empty()) {
+    p.name = a->text("name");
+    if (a->has("frames")) {
       if (!allowFrames) return src.error(n, "a button's drawing takes no frames");
-      int a = 0, b = 0;
-      if (!parseSpan(frames, a, b) || a < 1 || b < a || b > parentFrames)
+      std::string frames = a->text("frames");
+      int first = 0, last = 0;
+      if (!parseSpan(frames, first, last) || first < 1 || last < first || last > parentFrames)
         return src.error(n, "frames \"" + frames + "\" must be N or N-M within 1-" +
                                 std::to_string(parentFrames));
-      p.first = a, p.last = b;
+      p.first = first, p.last = last;
     } else {
       p.first = 1, p.last = parentFrames;
     }
-    for (auto [attr, field] : {std::pair{"x", &p.x},
-                               {"y", &p.y},
-                               {"scaleX", &p.scaleX},
-                               {"scaleY", &p.scaleY},
-                               {"rotation", &p.rotation},
-                               {"alpha", &p.alpha}}) {
-      auto v = src.number(n, attr, false, *field);
-      if (!v) return v.error();
-      *field = *v;
-    }
-    if (n.attribute("scale")) {
-      auto v = src.number(n, "scale", true);
-      if (!v) return v.error();
-      p.scaleX = p.scaleY = *v;
-    }
-    auto vis = src.boolean(n, "visible", true);
-    if (!vis) return vis.error();
-    p.visible = *vis;
+    p.x = a->number("x"), p.y = a->number("y");
+    p.scaleX = a->number(a->has("scale") ? "scale" : "scaleX");
+    p.scaleY = a->number(a->has("scale") ? "scale" : "scaleY");
+    p.rotation = a->number("rotation"), p.alpha = a->number("alpha");
+    p.visible = a->boolean("visible");
     std::sort(p.keys.begin(), p.keys.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
     for (auto& k : p.keys) {
       if (k.frame < p.first || k.frame > p.last)

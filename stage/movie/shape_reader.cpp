@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "stage/movie/attributes.h"
 #include "stage/movie/path_data.h"
 
 namespace stage {
@@ -20,95 +21,72 @@ std::optional<Gradient> readGradient(const std::string& body) {
   return g;
 }
 
+const schema::Element* figureTable(const std::string& tag) {
+  if (tag == "rect") return &schema::kRect;
+  if (tag == "circle") return &schema::kCircle;
+  if (tag == "ellipse") return &schema::kEllipse;
+  if (tag == "line") return &schema::kLine;
+  if (tag == "polygon") return &schema::kPolygon;
+  if (tag == "path") return &schema::kPath;
+  return nullptr;
+}
+
+std::vector<PathOp> ellipseOps(double cx, double cy, double rx, double ry) {
+  double kx = rx * 0.5523, ky = ry * 0.5523;
+  return {{PathOp::Move, 0, 0, 0, 0, cx + rx, cy},
+          {PathOp::Curve, cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry},
+          {PathOp::Curve, cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy},
+          {PathOp::Curve, cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry},
+          {PathOp::Curve, cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy},
+          {PathOp::Close}};
+}
+
 Result<ShapePath> readFigure(const XmlSource& src, const pugi::xml_node& c) {
   std::string tag = c.name();
+  const schema::Element* own = figureTable(tag);
+  if (!own)
+    return src.error(
+        c, "a shape holds rect, circle, ellipse, line, polygon and path, not <" + tag + ">");
+  auto a = Attributes::check(src, c, {&schema::kFigure, own});
+  if (!a) return a.error();
+  auto n = [&](const char* name) { return a->number(name); };
   ShapePath p;
-  std::set<std::string> attrs = {"fill", "stroke", "stroke-width", "clip"};
-  auto need = [&](std::initializer_list<const char*> names) -> Result<std::vector<double>> {
-    std::vector<double> v;
-    for (auto* a : names) {
-      attrs.insert(a);
-      auto x = src.number(c, a, true);
-      if (!x) return x.error();
-      v.push_back(*x);
-    }
-    return v;
-  };
-  auto ellipseOps = [&](double cx, double cy, double rx, double ry) {
-    double kx = rx * 0.5523, ky = ry * 0.5523;
-    p.ops = {{PathOp::Move, 0, 0, 0, 0, cx + rx, cy},
-             {PathOp::Curve, cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry},
-             {PathOp::Curve, cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy},
-             {PathOp::Curve, cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry},
-             {PathOp::Curve, cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy},
-             {PathOp::Close}};
-  };
-  bool open = false;
+  bool open = tag == "line";
   if (tag == "rect") {
-    auto v = need({"x", "y", "w", "h"});
-    if (!v) return v.error();
-    attrs.insert("r");
-    auto r = src.number(c, "r", false, 0);
-    if (!r) return r.error();
-    p.ops = roundedRectOps({(*v)[0], (*v)[1], (*v)[2], (*v)[3]}, *r);
+    p.ops = roundedRectOps({n("x"), n("y"), n("w"), n("h")}, n("r"));
   } else if (tag == "circle") {
-    auto v = need({"cx", "cy", "r"});
-    if (!v) return v.error();
-    ellipseOps((*v)[0], (*v)[1], (*v)[2], (*v)[2]);
+    p.ops = ellipseOps(n("cx"), n("cy"), n("r"), n("r"));
   } else if (tag == "ellipse") {
-    auto v = need({"cx", "cy", "rx", "ry"});
-    if (!v) return v.error();
-    ellipseOps((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
+    p.ops = ellipseOps(n("cx"), n("cy"), n("rx"), n("ry"));
   } else if (tag == "line") {
-    auto v = need({"x1", "y1", "x2", "y2"});
-    if (!v) return v.error();
-    p.ops = {{PathOp::Move, 0, 0, 0, 0, (*v)[0], (*v)[1]},
-             {PathOp::Line, 0, 0, 0, 0, (*v)[2], (*v)[3]}};
-    open = true;
+    p.ops = {{PathOp::Move, 0, 0, 0, 0, n("x1"), n("y1")},
+             {PathOp::Line, 0, 0, 0, 0, n("x2"), n("y2")}};
   } else if (tag == "polygon") {
-    attrs.insert("points");
-    std::string pts = c.attribute("points").value();
+    std::string pts = a->text("points");
     for (char& ch : pts)
       if (ch == ',') ch = ' ';
     auto ops = parsePathData("M " + pts + " Z");
     if (!ops || ops->size() < 4) return src.error(c, "points must hold at least three x,y pairs");
     p.ops = std::move(ops.value());
-  } else if (tag == "path") {
-    attrs.insert("d");
-    auto ops = parsePathData(c.attribute("d").value());
+  } else {
+    auto ops = parsePathData(a->text("d"));
     if (!ops) return src.error(c, ops.error().message);
     p.ops = std::move(ops.value());
-  } else {
-    return src.error(
-        c, "a shape holds rect, circle, ellipse, line, polygon and path, not <" + tag + ">");
   }
-  if (auto s = src.onlyAttributes(c, attrs); !s) return s.error();
-  std::string fill = c.attribute("fill").value();
+  std::string fill = a->text("fill");
   if (fill.empty()) {
     if (!open) p.fill = Color{0, 0, 0, 255};
-  } else if (fill.rfind("linear(", 0) == 0 && fill.back() == ')') {
+  } else if (fill.rfind("linear(", 0) == 0) {
     auto g = readGradient(fill.substr(7, fill.size() - 8));
     if (!g) return src.error(c, "fill " + fill + " must be linear(x1 y1 x2 y2 #from #to)");
     p.gradient = *g;
   } else if (fill != "none") {
-    auto col = parseColor(fill);
-    if (!col)
-      return src.error(c, "fill must be a colour, none or linear(...), not \"" + fill + "\"");
-    p.fill = *col;
+    p.fill = a->color("fill");
   }
-  std::string stroke = c.attribute("stroke").value();
-  if (!stroke.empty() && stroke != "none") {
-    auto col = parseColor(stroke);
-    if (!col) return src.error(c, "stroke must be a colour or none, not \"" + stroke + "\"");
-    p.stroke = *col;
-  }
-  auto sw = src.number(c, "stroke-width", false, 1);
-  if (!sw) return sw.error();
-  p.strokeWidth = *sw;
-  auto clips = src.boolean(c, "clip", false);
-  if (!clips) return clips.error();
-  if (*clips && open) return src.error(c, "a <line> has no inside to clip to");
-  p.clipsRest = *clips;
+  if (a->text("stroke") != "none") p.stroke = a->color("stroke");
+  p.strokeWidth = n("stroke-width");
+  p.clipsRest = a->boolean("clip");
+  if (p.clipsRest && open) return src.error(c, "a <line> has no inside to clip to");
   if (open && !p.stroke) p.stroke = Color{0, 0, 0, 255};
   return p;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The figures of a <shape>: rect, circle, ellipse, line, polygon and path, as path operations.
 #include "stage/movie/movie.h"
-#include "stage/movie/xml_source.h"
+#include "stage/core/xml_source.h"
 
 namespace stage {
 

@@ -6,15 +6,10 @@ namespace stage {
 
 namespace {
 
-#if defined(_WIN32)
-constexpr const char* kFile = "libcurl-4.dll";
-#elif defined(__APPLE__)
-constexpr const char* kFile = "libcurl.4.dylib";
-#elif defined(__ANDROID__)
-constexpr const char* kFile = "libcurl.so";
-#else
-constexpr const char* kFile = "libcurl.so.4";
-#endif
+constexpr const char* kFile = libraryFile({.windows = "libcurl-4.dll",
+                                           .apple = "libcurl.4.dylib",
+                                           .android = "libcurl.so",
+                                           .gnuLinux = "libcurl.so.4"});
 
 }  // namespace
 

@@ -11,15 +11,11 @@ namespace stage {
 namespace {
 
 // libcrypto, opened at the first digest: linked, it costs about 0.8 ms and 1.7 MiB of every start.
-#if defined(_WIN32)
-constexpr const char* kFile = sizeof(void*) == 8 ? "libcrypto-3-x64.dll" : "libcrypto-3.dll";
-#elif defined(__APPLE__)
-constexpr const char* kFile = "libcrypto.3.dylib";
-#elif defined(__ANDROID__)
-constexpr const char* kFile = "libcrypto.so";
-#else
-constexpr const char* kFile = "libcrypto.so.3";
-#endif
+constexpr const char* kFile =
+    libraryFile({.windows = sizeof(void*) == 8 ? "libcrypto-3-x64.dll" : "libcrypto-3.dll",
+                 .apple = "libcrypto.3.dylib",
+                 .android = "libcrypto.so",
+                 .gnuLinux = "libcrypto.so.3"});
 
 struct CryptoLibrary {
   EVP_MD_CTX* (*newContext)();

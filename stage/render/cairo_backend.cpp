@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <future>
-#include <thread>
 #include <vector>
 
 namespace stage {
@@ -55,13 +53,17 @@ void CairoBackend::prepareFrame(int outputWidth, int outputHeight) {
 
 namespace {
 
-// Fills this large are split across threads: a new screen at 4K is 33 MB of pixels to write. A
-// smaller one is quicker on one thread than waiting for others on a busy machine.
-constexpr long kBandedFill = 2 * 1024 * 1024;
-constexpr int kMaxBands = 4;
+// Cairo resamples a scaled or turned source exactly where the clip's centre lies, so such an image
+// split into bands would differ by a level here and there from the same drawn whole, and a leaf at
+// rest stays on the screen; a moved one does not differ.
+bool movedOnly(const Matrix& m) {
+  return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+}
+
+}  // namespace
 
 // Sets every pixel of `r` (within the surface) to `value`, in bands on several threads when large.
-void fillPixels(cairo_surface_t* s, const SDL_Rect& r, uint32_t value) {
+void CairoBackend::fillPixels(cairo_surface_t* s, const SDL_Rect& r, uint32_t value) {
   if (r.w <= 0 || r.h <= 0) return;
   unsigned char* data = cairo_image_surface_get_data(s);
   int stride = cairo_image_surface_get_stride(s);
@@ -71,19 +73,12 @@ void fillPixels(cairo_surface_t* s, const SDL_Rect& r, uint32_t value) {
       std::fill(row, row + r.w, value);
     }
   };
-  int bands = long(r.w) * r.h >= kBandedFill
-                  ? std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxBands)
-                  : 1;
-  std::vector<std::future<void>> helpers;
-  for (int b = 1; b < bands; ++b) {
-    int y0 = r.y + r.h * b / bands, y1 = r.y + r.h * (b + 1) / bands;
-    helpers.push_back(std::async(std::launch::async, rows, y0, y1));
+  if (double(r.w) * r.h >= bandedArea_) {  // a new screen at 4K is 33 MB to write
+    bands_.rows(r.y, r.y + r.h, rows);
+  } else {
+    rows(r.y, r.y + r.h);
   }
-  rows(r.y, r.y + r.h / bands);
-  for (auto& h : helpers) h.get();
 }
-
-}  // namespace
 
 void CairoBackend::begin(int outputWidth, int outputHeight, const SDL_Rect& stage,
                          const Damage& damage, Color paper) {
@@ -111,58 +106,90 @@ void CairoBackend::begin(int outputWidth, int outputHeight, const SDL_Rect& stag
     }
     cairo_surface_mark_dirty(frame);
   }
+  layers_.clear();
+  layered_ = false;
+  clips_.clear();
+  auto rect = [](const SDL_Rect& r) {
+    return Rect{double(r.x), double(r.y), double(r.w), double(r.h)};
+  };
+  clips_.emplace_back();
+  for (const SDL_Rect& r : damage.rects()) clips_.back().push_back(rect(r));
+  clips_.push_back({rect(stage)});
   cairo_reset_clip(cr);
-  cairo_identity_matrix(cr);
-  for (const SDL_Rect& r : damage.rects()) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
-  cairo_clip(cr);
-  cairo_rectangle(cr, stage.x, stage.y, stage.w, stage.h);
-  cairo_clip(cr);
+  clipTo(cr, clips_);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+void CairoBackend::drawWithin(const Rect& reach, const Bands::Draw& draw, bool bandable) {
+  cairo_t* c = cr();
+  if (!bandable) return draw(c, false);
+  cairo_save(c);
+  cairo_identity_matrix(c);
+  double x0, y0, x1, y1;
+  cairo_clip_extents(c, &x0, &y0, &x1, &y1);
+  cairo_restore(c);
+  Rect area = reach.intersected({x0, y0, x1 - x0, y1 - y0});
+  if (area.w * area.h >= bandedArea_ && bands_.draw(cairo_get_target(c), clips_, area, draw))
+    return;
+  draw(c, false);
 }
 
 void CairoBackend::draw(const LeafImage& image, const Matrix& toOutput, Sampling sampling,
                         double alpha) {
   // A leaf squashed flat covers nothing, and a singular matrix would put the context in error.
   if (!image.pixels || !toOutput.invertible()) return;
-  cairo_t* cr = cr_.get();
   // Painting covers the whole clip; a turned image would be sampled over all of it. Its bounds,
   // in whole output pixels, keep the work to where it lands.
   Rect box = toOutput.map({0, 0, double(image.width), double(image.height)});
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
   double x0 = std::floor(box.x), y0 = std::floor(box.y);
-  cairo_rectangle(cr, x0, y0, std::ceil(box.x + box.w) - x0, std::ceil(box.y + box.h) - y0);
-  cairo_clip(cr);
-  cairo_matrix_t m{toOutput.a, toOutput.b, toOutput.c, toOutput.d, toOutput.tx, toOutput.ty};
-  cairo_set_matrix(cr, &m);
-  // At rest a leaf lands pixel for pixel and stays crisp; resampled, it is filtered.
-  // A transient frame takes the cheap filter: a strong downscale with the good one is slow.
-  cairo_filter_t filter = sampling == Sampling::Aligned  ? CAIRO_FILTER_NEAREST
-                          : sampling == Sampling::Smooth ? CAIRO_FILTER_GOOD
-                                                         : CAIRO_FILTER_BILINEAR;
-  if (image.tint) {
-    const Color& c = *image.tint;
-    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, std::min(alpha, 1.0));
-    cairo_pattern_t* coverage = cairo_pattern_create_for_surface(image.pixels.get());
-    cairo_pattern_set_filter(coverage, filter);
-    cairo_mask(cr, coverage);
-    cairo_pattern_destroy(coverage);
-  } else {
-    cairo_set_source_surface(cr, image.pixels.get(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), filter);
-    if (alpha >= 1) {
-      cairo_paint(cr);
-    } else {
-      cairo_paint_with_alpha(cr, alpha);
-    }
-  }
-  cairo_restore(cr);
+  Rect pixels{x0, y0, std::ceil(box.x + box.w) - x0, std::ceil(box.y + box.h) - y0};
+  drawWithin(
+      pixels,
+      [&](cairo_t* cr, bool inBand) {
+        CairoSurface own;
+        cairo_surface_t* source = image.pixels.get();
+        if (inBand) {
+          own = samePixels(source);
+          source = own.get();
+        }
+        if (!source) return;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, pixels.x, pixels.y, pixels.w, pixels.h);
+        cairo_clip(cr);
+        cairo_matrix_t m{toOutput.a, toOutput.b, toOutput.c, toOutput.d, toOutput.tx, toOutput.ty};
+        cairo_set_matrix(cr, &m);
+        // At rest a leaf lands pixel for pixel and stays crisp; resampled, it is filtered.
+        // A transient frame takes the cheap filter: a strong downscale with the good one is slow.
+        cairo_filter_t filter = sampling == Sampling::Aligned  ? CAIRO_FILTER_NEAREST
+                                : sampling == Sampling::Smooth ? CAIRO_FILTER_GOOD
+                                                               : CAIRO_FILTER_BILINEAR;
+        if (image.tint) {
+          const Color& c = *image.tint;
+          cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, std::min(alpha, 1.0));
+          cairo_pattern_t* coverage = cairo_pattern_create_for_surface(source);
+          cairo_pattern_set_filter(coverage, filter);
+          cairo_mask(cr, coverage);
+          cairo_pattern_destroy(coverage);
+        } else {
+          cairo_set_source_surface(cr, source, 0, 0);
+          cairo_pattern_set_filter(cairo_get_source(cr), filter);
+          if (alpha >= 1) {
+            cairo_paint(cr);
+          } else {
+            cairo_paint_with_alpha(cr, alpha);
+          }
+        }
+        cairo_restore(cr);  // lets go of the image
+      },
+      movedOnly(toOutput));
 }
 
 void CairoBackend::end() {
   cairo_set_source_rgb(cr_.get(), 0, 0, 0);  // lets go of the last leaf's image
   cairo_surface_flush(frame_.get());
   kept_ = true;
+  if (!layered_) layerMemory_.clear();
 }
 
 }  // namespace stage
@@ -170,81 +197,132 @@ void CairoBackend::end() {
 namespace stage {
 
 void CairoBackend::pushClip(const std::vector<Rect>& outputRects) {
-  cairo_t* cr = cr_.get();
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  cairo_new_path(cr);
-  for (const Rect& r : outputRects) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
-  cairo_clip(cr);  // an empty path clips everything away
+  cairo_t* c = cr();
+  cairo_save(c);
+  clips_.push_back(outputRects);
+  clipTo(c, {outputRects});
 }
 
 void CairoBackend::popClip() {
-  cairo_restore(cr_.get());
+  cairo_restore(cr());
+  clips_.pop_back();
 }
 
 void CairoBackend::fill(const Rect& outputRect, Color color, double alpha) {
-  cairo_t* cr = cr_.get();
-  cairo_identity_matrix(cr);
-  cairo_set_source_rgba(cr, color.r / 255.0, color.g / 255.0, color.b / 255.0,
-                        alpha * color.a / 255.0);
-  cairo_rectangle(cr, outputRect.x, outputRect.y, outputRect.w, outputRect.h);
-  cairo_fill(cr);
+  drawWithin(outputRect, [&](cairo_t* cr, bool) {
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgba(cr, color.r / 255.0, color.g / 255.0, color.b / 255.0,
+                          alpha * color.a / 255.0);
+    cairo_rectangle(cr, outputRect.x, outputRect.y, outputRect.w, outputRect.h);
+    cairo_fill(cr);
+  });
 }
 
 void CairoBackend::drawFigure(const ShapeData& figure, const Matrix& toOutput, const Rect& clip,
                               double alpha) {
+  // Not in bands: each band would stroke and fill the whole outline again, and a panel's pixels
+  // are quick to fill.
   if (!toOutput.invertible()) return;
-  cairo_t* cr = cr_.get();
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  cairo_rectangle(cr, clip.x, clip.y, clip.w, clip.h);
-  cairo_clip(cr);
+  cairo_t* c = cr();
+  cairo_save(c);
+  cairo_identity_matrix(c);
+  cairo_rectangle(c, clip.x, clip.y, clip.w, clip.h);
+  cairo_clip(c);
   // Faded, the figures are put down together, as their image would be.
-  if (alpha < 1) cairo_push_group(cr);
+  if (alpha < 1) cairo_push_group(c);
   cairo_matrix_t m{toOutput.a, toOutput.b, toOutput.c, toOutput.d, toOutput.tx, toOutput.ty};
-  cairo_set_matrix(cr, &m);
-  drawShape(cr, figure);
+  cairo_set_matrix(c, &m);
+  drawShape(c, figure);
   if (alpha < 1) {
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, alpha);
+    cairo_pop_group_to_source(c);
+    cairo_paint_with_alpha(c, alpha);
   }
-  cairo_restore(cr);
+  cairo_restore(c);
 }
 
 void CairoBackend::beginLayer() {
-  cairo_push_group(cr_.get());  // as large as the clip: the area the effect may reach
+  // As large as the clip: the area the effect may reach.
+  cairo_t* parent = cr();
+  Layer layer;
+  cairo_save(parent);
+  cairo_identity_matrix(parent);
+  cairo_clip_extents(parent, &layer.x0, &layer.y0, &layer.x1, &layer.y1);
+  cairo_restore(parent);
+  int left = int(std::floor(layer.x0)), top = int(std::floor(layer.y0));
+  int width = std::max(1, int(std::ceil(layer.x1)) - left);
+  int height = std::max(1, int(std::ceil(layer.y1)) - top);
+  int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  size_t bytes = size_t(stride) * size_t(height);
+  if (layerMemory_.size() <= layers_.size()) layerMemory_.resize(layers_.size() + 1);
+  LayerMemory& memory = layerMemory_[layers_.size()];
+  if (memory.size < bytes) {
+    memory.bytes.reset();  // the old before the new: no two at once
+    memory.bytes.reset(new (std::nothrow) unsigned char[bytes]);
+    memory.size = memory.bytes ? bytes : 0;
+  }
+  if (!memory.bytes) {
+    layer.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  } else {
+    unsigned char* data = memory.bytes.get();
+    auto clear = [&](int y0, int y1) {
+      std::memset(data + size_t(y0) * size_t(stride), 0, size_t(y1 - y0) * size_t(stride));
+    };
+    if (double(width) * height >= bandedArea_) {
+      bands_.rows(0, height, clear);
+    } else {
+      clear(0, height);
+    }
+    layer.surface.reset(
+        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
+  }
+  cairo_surface_set_device_offset(layer.surface.get(), -left, -top);
+  layer.cr.reset(cairo_create(layer.surface.get()));
+  clipTo(layer.cr.get(), clips_);
+  layers_.push_back(std::move(layer));
+  layered_ = true;
 }
 
 void CairoBackend::endLayer(const Matrix& toOutput, double alpha,
                             const std::optional<std::vector<Rect>>& clip) {
-  cairo_t* cr = cr_.get();
-  double x0, y0, x1, y1;
-  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
-  cairo_pattern_t* layer = cairo_pop_group(cr);
-  if (toOutput.invertible()) {
-    Matrix back = toOutput.inverted();
-    cairo_matrix_t pm{back.a, back.b, back.c, back.d, back.tx, back.ty};
-    cairo_pattern_set_matrix(layer, &pm);
-    // Turned, a layer is sampled without filtering: for a quarter second the eye cannot tell, and
-    // the software rasterizer keeps its frame rate.
-    bool turned = std::abs(toOutput.b) > 1e-9 || std::abs(toOutput.c) > 1e-9;
-    cairo_pattern_set_filter(layer, turned ? CAIRO_FILTER_FAST : CAIRO_FILTER_BILINEAR);
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    Rect box = toOutput.map({x0, y0, x1 - x0, y1 - y0});
-    double bx = std::floor(box.x), by = std::floor(box.y);
-    cairo_rectangle(cr, bx, by, std::ceil(box.x + box.w) - bx, std::ceil(box.y + box.h) - by);
-    cairo_clip(cr);
-    if (clip) {
-      cairo_new_path(cr);
-      for (const Rect& r : *clip) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
-      cairo_clip(cr);
-    }
-    cairo_set_source(cr, layer);
-    cairo_paint_with_alpha(cr, alpha);
-    cairo_restore(cr);
-  }
-  cairo_pattern_destroy(layer);
+  Layer layer = std::move(layers_.back());
+  layers_.pop_back();
+  layer.cr.reset();
+  cairo_surface_flush(layer.surface.get());
+  if (!toOutput.invertible()) return;
+  Matrix back = toOutput.inverted();
+  // Turned, a layer is sampled without filtering: for a quarter second the eye cannot tell, and
+  // the software rasterizer keeps its frame rate.
+  bool turned = std::abs(toOutput.b) > 1e-9 || std::abs(toOutput.c) > 1e-9;
+  Rect box = toOutput.map({layer.x0, layer.y0, layer.x1 - layer.x0, layer.y1 - layer.y0});
+  double bx = std::floor(box.x), by = std::floor(box.y);
+  Rect pixels{bx, by, std::ceil(box.x + box.w) - bx, std::ceil(box.y + box.h) - by};
+  drawWithin(
+      pixels,
+      [&](cairo_t* cr, bool inBand) {
+        CairoSurface own;
+        cairo_surface_t* source = layer.surface.get();
+        if (inBand) {
+          own = samePixels(source);
+          source = own.get();
+        }
+        if (!source) return;
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+        cairo_matrix_t pm{back.a, back.b, back.c, back.d, back.tx, back.ty};
+        cairo_pattern_set_matrix(pattern, &pm);
+        cairo_pattern_set_filter(pattern, turned ? CAIRO_FILTER_FAST : CAIRO_FILTER_BILINEAR);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, pixels.x, pixels.y, pixels.w, pixels.h);
+        cairo_clip(cr);
+        if (clip) clipTo(cr, {*clip});
+        cairo_set_source(cr, pattern);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+        cairo_pattern_destroy(pattern);
+      },
+      // Scaled or turned, bands may differ from the layer put down whole by a level here and
+      // there; an effect's area is drawn again whole every frame and once after it ends.
+      true);
 }
 
 }  // namespace stage

@@ -4,12 +4,22 @@
 // snapshots write; without a GPU it is the window's own surface. Any affine matrix, skew too.
 #include <cairo.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "stage/render/cairo_bands.h"
 #include "stage/render/draw_backend.h"
 
 namespace stage {
 
 class CairoBackend : public DrawBackend {
  public:
+  // An operation that reaches this many output pixels (a 4K page in an effect's layer, the
+  // layer put down, a burst) is drawn in bands on helper threads.
+  static constexpr double kBandedArea = 512 * 1024;
+  explicit CairoBackend(double bandedArea = kBandedArea) : bandedArea_(bandedArea) {}
+
   int maxImageSide() const override;
   bool takesCoverage() const override { return true; }
   std::optional<LeafImage> adopt(LeafRaster raster) override;
@@ -42,10 +52,37 @@ class CairoBackend : public DrawBackend {
   cairo_surface_t* frame() const { return frame_.get(); }
 
  private:
+  // An effect's layer being drawn: its own pixels over the area its clip allows.
+  struct Layer {
+    CairoSurface surface;
+    CairoContext cr;
+    double x0, y0, x1, y1;  // the clip's extents, output pixels
+  };
+  // Pixel memory of the layers, by depth: kept from frame to frame while an effect runs (a 4K
+  // layer is 33 MB, and fresh memory costs a fault a page), let go after a frame with none.
+  struct LayerMemory {
+    std::unique_ptr<unsigned char[]> bytes;
+    size_t size = 0;
+  };
+
+  cairo_t* cr() const { return layers_.empty() ? cr_.get() : layers_.back().cr.get(); }
+  // Draws into the current context, or, when `bandable`, in bands over its pixels if what `reach`
+  // (output pixels) covers within the clips is large.
+  void drawWithin(const Rect& reach, const Bands::Draw& draw, bool bandable = true);
+  void fillPixels(cairo_surface_t* s, const SDL_Rect& r, uint32_t value);
+
+  double bandedArea_;
   CairoSurface frame_;
   CairoContext cr_;        // draws into frame_
   bool kept_ = false;      // frame_ holds the last frame drawn
   bool targeted_ = false;  // frame_ is the caller's memory
+  // The clips in force, outermost first (the damage, the stage, then each pushed): a layer's or a
+  // band's own context is clipped to them all.
+  std::vector<std::vector<Rect>> clips_;
+  std::vector<Layer> layers_;
+  std::vector<LayerMemory> layerMemory_;
+  bool layered_ = false;  // a layer was drawn this frame
+  Bands bands_;
 };
 
 }  // namespace stage

@@ -87,7 +87,8 @@ const Damage& Compositor::compose(const Stage& stage, const Viewport& view, doub
   previous_.swap(drawn_);
   drawn_.clear();
   previousEffectAreas_.swap(effectAreas_);
-  gather(stage, view, true);
+  gather(stage, view);
+  prefetch(view, true);
   drawnOf_.assign(shown_.size(), -1);
   for (size_t i = 0; i < shown_.size(); ++i) {
     if (collectLeaf(shown_[i], nowMs)) drawnOf_[i] = static_cast<int>(drawn_.size()) - 1;
@@ -157,10 +158,31 @@ const Damage& Compositor::compose(const Stage& stage, const Viewport& view, doub
 }
 
 void Compositor::rasterizeAhead(const Stage& stage, const Viewport& view) {
-  gather(stage, view, false);
+  gather(stage, view);
+  prefetch(view, false);
 }
 
-void Compositor::gather(const Stage& stage, const Viewport& view, bool prepareFrame) {
+bool Compositor::awaitsImages(const Stage& stage, const Viewport& view) {
+  if (cache_.busy()) return true;
+  gather(stage, view);
+  return cache_.prefetchBeside(wants_);
+}
+
+void Compositor::rasterizeNext(const std::vector<AheadLeaf>& leaves, const Viewport& view) {
+  if (cache_.busy()) return;
+  Rect output{0, 0, double(view.outputWidth), double(view.outputHeight)};
+  std::vector<LeafCache::Want> wants;
+  for (const AheadLeaf& a : leaves) {
+    Matrix m = view.matrix() * a.toStage;
+    if (!m.invertible() || m.map(drawnBounds(*a.leaf)).intersected(output).empty()) continue;
+    if (solidOnOutput(*a.leaf, m)) continue;
+    if (backend_.drawsFigures() && drawnAsFigure(*a.leaf, m)) continue;
+    wants.push_back({a.leaf, m.scaleFactor(), m.inverted().map(output)});
+  }
+  cache_.rasterizeAhead(wants);
+}
+
+void Compositor::gather(const Stage& stage, const Viewport& view) {
   ++frame_;
   view_ = view;
   effectAreas_.clear();
@@ -178,6 +200,9 @@ void Compositor::gather(const Stage& stage, const Viewport& view, bool prepareFr
   for (const Shown& s : shown_) {
     if (!s.solid && !s.figure) wants_.push_back({s.leaf, s.matrix.scaleFactor(), s.visible});
   }
+}
+
+void Compositor::prefetch(const Viewport& view, bool prepareFrame) {
   std::function<void()> makeFrame;
   if (prepareFrame && backend_.framePending(view.outputWidth, view.outputHeight)) {
     makeFrame = [&] { backend_.prepareFrame(view.outputWidth, view.outputHeight); };

@@ -29,6 +29,20 @@ class Compositor {
   // Rasterizes, before the first compose(), the leaves it will draw at this view, without drawing:
   // the window's first frame makes them while the window opens.
   void rasterizeAhead(const Stage& stage, const Viewport& view);
+  // Whether the images compose() needs are being made on the helpers, the caller going on
+  // meanwhile: a new screen's, when there are many. The frame up stays until they are all there:
+  // a frame is never drawn with some of its images missing.
+  bool awaitsImages(const Stage& stage, const Viewport& view);
+  // A leaf not in the tree, where it would stand on the stage.
+  struct AheadLeaf {
+    const Node* leaf;
+    Matrix toStage;
+  };
+  // Rasterizes, on the helpers, the images of leaves of a screen likely to come next, into the
+  // kept images while they have room; nothing while a batch runs.
+  void rasterizeNext(const std::vector<AheadLeaf>& leaves, const Viewport& view);
+  // Whether images are being made on the helpers; the caller changes no text faces meanwhile.
+  bool busy() { return cache_.busy(); }
 
   const LeafCache& cache() const { return cache_; }
 
@@ -76,9 +90,11 @@ class Compositor {
     Rect area{};                // Fill
   };
 
-  // Walks the tree into shown_ and steps_ and rasterizes the leaves that need it; with
-  // `prepareFrame`, the backend's frame is made meanwhile if it must be.
-  void gather(const Stage& stage, const Viewport& view, bool prepareFrame);
+  // Walks the tree into shown_, steps_ and wants_.
+  void gather(const Stage& stage, const Viewport& view);
+  // Rasterizes the leaves that need it; with `prepareFrame`, the backend's frame is made
+  // meanwhile if it must be.
+  void prefetch(const Viewport& view, bool prepareFrame);
   void collect(const Node& node, const Matrix& parent, double parentAlpha, bool shown);
   bool collectLeaf(const Shown& s, double nowMs);  // false: the leaf draws nothing
   void findDamage(const Stage& stage, bool everything);

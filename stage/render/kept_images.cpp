@@ -38,6 +38,12 @@ std::optional<KeptImages::Image> KeptImages::take(const LeafContent& content, do
   return std::nullopt;
 }
 
+bool KeptImages::has(const LeafContent& content, double scale) const {
+  return std::any_of(kept_.begin(), kept_.end(), [&](const Kept& k) {
+    return k.content.shows(content) && sameScale(k.image.scale, scale);
+  });
+}
+
 void KeptImages::keep(const LeafContent& content, Image image) {
   size_t pixels = pixelsOf(image.image);
   if (!content.keepable() || pixels > budget_) return;

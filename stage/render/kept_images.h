@@ -53,7 +53,10 @@ class KeptImages {
   std::optional<Image> take(const LeafContent& content, double scale);
   // Keeps a whole image; one larger than the whole budget is let go.
   void keep(const LeafContent& content, Image image);
+  bool has(const LeafContent& content, double scale) const;
   size_t pixels() const { return pixels_; }
+  // Pixels that may come in before the longest kept starts to go.
+  size_t room() const { return budget_ > pixels_ ? budget_ - pixels_ : 0; }
 
  private:
   struct Kept {

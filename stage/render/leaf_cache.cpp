@@ -18,6 +18,13 @@ namespace {
 constexpr int kMaxImageSide = 4096;
 // A leaf this much wider or taller than the output is rasterized only where it shows.
 constexpr double kLargerBy = 1.25;
+// New pixels to make before a frame that go to the helpers while the window goes on (about a
+// millisecond's work); fewer are made at once.
+constexpr double kBesideArea = 64 * 1024;
+
+double areaOf(const std::optional<RasterJob>& job) {
+  return job ? job->bounds.w * job->bounds.h * job->scale * job->scale : 0.0;
+}
 
 }  // namespace
 
@@ -98,14 +105,7 @@ void LeafCache::take(Entry& e, double scale, std::optional<Rect> region,
   if (raster) e.image = backend_.adopt(std::move(*raster));
 }
 
-void LeafCache::prefetch(const std::vector<Want>& wants, const std::function<void()>& alongside) {
-  struct Job {
-    Entry* entry;
-    double scale;
-    std::optional<Rect> region;
-    std::optional<RasterJob> job;
-    std::optional<LeafRaster> raster;
-  };
+std::vector<LeafCache::Job> LeafCache::jobsFor(const std::vector<Want>& wants) {
   std::vector<Job> jobs;
   for (const Want& w : wants) {
     auto [it, fresh] = entries_.try_emplace(w.leaf->id());
@@ -115,26 +115,112 @@ void LeafCache::prefetch(const std::vector<Want>& wants, const std::function<voi
     std::optional<Rect> region = regionFor(*w.leaf, w.scale, w.visible);
     if (!region && takeKept(it->second, w.scale)) continue;
     jobs.push_back(
-        {&it->second, w.scale, region,
+        {it->first,
+         {},
+         w.scale,
+         region,
          rasterJobFor(*w.leaf, w.scale, maxSide_, text_, region, backend_.takesCoverage()),
          std::nullopt});
   }
   // The largest first: a big figure taken last would keep the others waiting on it alone.
-  auto area = [](const Job& j) {
-    return j.job ? j.job->bounds.w * j.job->bounds.h * j.job->scale * j.job->scale : 0.0;
-  };
   std::stable_sort(jobs.begin(), jobs.end(),
-                   [&](const Job& a, const Job& b) { return area(a) > area(b); });
+                   [&](const Job& a, const Job& b) { return areaOf(a.job) > areaOf(b.job); });
+  return jobs;
+}
+
+std::vector<RasterPool::Task> LeafCache::tasksOf(std::vector<Job>& jobs) {
   std::vector<RasterPool::Task> tasks;
-  if (alongside) tasks.push_back(alongside);
   for (Job& j : jobs) {
     if (j.job)
       tasks.push_back([&j, this] { j.raster = stage::rasterize(*j.job, text_, buffers_.get()); });
   }
-  pool_.run(tasks);
+  return tasks;
+}
+
+void LeafCache::takeAll(std::vector<Job>& jobs) {
   // Backends take images on this thread only, once nothing else touches them: the SDL one makes
   // textures.
-  for (Job& j : jobs) take(*j.entry, j.scale, j.region, std::move(j.raster));
+  for (Job& j : jobs) {
+    if (j.entry == 0) {
+      if (!j.raster) continue;
+      std::optional<LeafImage> image = backend_.adopt(std::move(*j.raster));
+      if (image) kept_.keep(j.content, {std::move(*image), j.scale, ++rasterizations_});
+    } else if (auto it = entries_.find(j.entry); it != entries_.end()) {
+      take(it->second, j.scale, j.region, std::move(j.raster));
+    }
+  }
+  jobs.clear();
+}
+
+void LeafCache::settle() {
+  if (beside_.empty()) return;
+  pool_.wait();
+  takeAll(beside_);
+}
+
+bool LeafCache::busy() {
+  if (beside_.empty()) return false;
+  if (!pool_.finished()) return true;
+  settle();
+  return false;
+}
+
+LeafCache::~LeafCache() {
+  settle();
+}
+
+void LeafCache::prefetch(const std::vector<Want>& wants, const std::function<void()>& alongside) {
+  settle();
+  std::vector<Job> jobs = jobsFor(wants);
+  std::vector<RasterPool::Task> tasks = tasksOf(jobs);
+  if (alongside) tasks.insert(tasks.begin(), alongside);
+  pool_.run(std::move(tasks));
+  takeAll(jobs);
+}
+
+bool LeafCache::prefetchBeside(const std::vector<Want>& wants) {
+  if (busy()) return true;
+  std::vector<Job> jobs = jobsFor(wants);
+  double area = 0;
+  for (const Job& j : jobs) area += areaOf(j.job);
+  if (area < kBesideArea) {
+    pool_.run(tasksOf(jobs));
+    takeAll(jobs);
+    return false;
+  }
+  beside_ = std::move(jobs);
+  pool_.start(tasksOf(beside_));
+  return busy();
+}
+
+void LeafCache::rasterizeAhead(const std::vector<Want>& wants) {
+  if (busy()) return;
+  // Only into room the kept images have: what they keep may be the screen before.
+  double room = double(kept_.room());
+  for (const Want& w : wants) {
+    if (regionFor(*w.leaf, w.scale, w.visible)) continue;  // not kept whole
+    Entry e;
+    setContent(e, *w.leaf, keyOf(*w.leaf));
+    if (!e.content.keepable() || kept_.has(e.content, w.scale)) continue;
+    bool shown = std::any_of(entries_.begin(), entries_.end(), [&](const auto& entry) {
+      const Entry& o = entry.second;
+      return o.image && !o.region && o.content.shows(e.content) && sameScale(o.scale, w.scale);
+    });
+    bool twice = std::any_of(beside_.begin(), beside_.end(), [&](const Job& j) {
+      return j.content.shows(e.content) && sameScale(j.scale, w.scale);
+    });
+    if (shown || twice) continue;
+    std::optional<RasterJob> job =
+        rasterJobFor(*w.leaf, w.scale, maxSide_, text_, std::nullopt, backend_.takesCoverage());
+    if (!job) continue;
+    double pixels = areaOf(job);
+    if (job->coverage) pixels /= 4;
+    if (pixels > room) break;
+    room -= pixels;
+    beside_.push_back(
+        {0, std::move(e.content), w.scale, std::nullopt, std::move(job), std::nullopt});
+  }
+  pool_.start(tasksOf(beside_));
 }
 
 std::optional<Rect> LeafCache::regionFor(const Node& leaf, double scale,

@@ -35,6 +35,9 @@ class LeafCache {
   static constexpr size_t kHelpers = 3;
 
   LeafCache(DrawBackend& backend, TextEngine& text);
+  ~LeafCache();
+  LeafCache(const LeafCache&) = delete;
+  LeafCache& operator=(const LeafCache&) = delete;
 
   struct Lookup {
     const LeafImage* image = nullptr;  // nothing: the leaf draws nothing
@@ -52,6 +55,16 @@ class LeafCache {
   // making its frame); the backend adopts the images only once it has finished. get() then
   // finds them done.
   void prefetch(const std::vector<Want>& wants, const std::function<void()>& alongside = nullptr);
+  // As prefetch(), but a batch this large goes to the helpers while the caller goes on: true
+  // while it runs (the caller keeps the frame it has up), false once the images are all there.
+  // The caller then changes no text faces until it is done.
+  bool prefetchBeside(const std::vector<Want>& wants);
+  // Rasterizes, on the helpers while the caller goes on, whole images of leaves not in the tree
+  // (a screen likely to come next) into the kept images, while they have room: the nodes of the
+  // same symbols take them when that screen comes. Nothing if a batch is running already.
+  void rasterizeAhead(const std::vector<Want>& wants);
+  // Whether a batch started beside the caller is still running.
+  bool busy();
   // Marks the leaf as seen in `frame` and gives its image for `scale`. A leaf larger than the
   // output at that scale is rasterized only around `visible` (local units), the part on it.
   // A `moving` leaf (under a transition effect) keeps the image it has until it rests again.
@@ -82,7 +95,23 @@ class LeafCache {
     uint64_t raster = 0;
   };
 
+  // One image to make: for an entry, or for the kept images (`entry` 0).
+  struct Job {
+    uint64_t entry = 0;
+    LeafContent content;  // of a kept image
+    double scale;
+    std::optional<Rect> region;
+    std::optional<RasterJob> job;
+    std::optional<LeafRaster> raster;
+  };
+
   static LeafContent::Key keyOf(const Node& leaf);
+  // The jobs the wants need, largest first; entries are made (and take kept images) meanwhile.
+  std::vector<Job> jobsFor(const std::vector<Want>& wants);
+  std::vector<RasterPool::Task> tasksOf(std::vector<Job>& jobs);
+  void takeAll(std::vector<Job>& jobs);
+  // Waits for the batch beside the caller, if any, and takes its images.
+  void settle();
   void rasterize(Entry& e, const Node& leaf, double scale, std::optional<Rect> region);
   void take(Entry& e, double scale, std::optional<Rect> region, std::optional<LeafRaster> raster);
   std::optional<Rect> regionFor(const Node& leaf, double scale, std::optional<Rect> visible) const;
@@ -97,6 +126,7 @@ class LeafCache {
   int outputWidth_ = 0, outputHeight_ = 0;
   std::unordered_map<uint64_t, Entry> entries_;
   uint64_t rasterizations_ = 0;
+  std::vector<Job> beside_;  // the batch on the helpers while the caller goes on
   RasterPool pool_{kHelpers};
 };
 

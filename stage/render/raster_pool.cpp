@@ -10,7 +10,10 @@ RasterPool::RasterPool(size_t helpers) : helpers_(helpers) {}
 
 RasterPool::~RasterPool() {
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    // Tasks hold what their owner gives them: none may outlive the pool.
+    waitLocked(lock);
+    failure_ = nullptr;
     stopping_ = true;
   }
   wake_.notify_all();
@@ -29,8 +32,8 @@ void RasterPool::startOnce() {
 }
 
 bool RasterPool::runOne(std::unique_lock<std::mutex>& lock) {
-  if (!batch_ || next_ >= batch_->size()) return false;
-  const Task& task = (*batch_)[next_++];
+  if (next_ >= batch_.size()) return false;
+  const Task& task = batch_[next_++];
   lock.unlock();
   std::exception_ptr failed;
   try {
@@ -47,25 +50,57 @@ bool RasterPool::runOne(std::unique_lock<std::mutex>& lock) {
 void RasterPool::serve() {
   std::unique_lock lock(mutex_);
   while (true) {
-    wake_.wait(lock, [&] { return stopping_ || (batch_ && next_ < batch_->size()); });
+    wake_.wait(lock, [&] { return stopping_ || next_ < batch_.size(); });
     if (stopping_) return;
     runOne(lock);
   }
 }
 
-void RasterPool::run(const std::vector<Task>& tasks) {
-  if (tasks.empty()) return;
-  if (tasks.size() > 1) startOnce();
-  std::unique_lock lock(mutex_);
-  batch_ = &tasks;
+void RasterPool::hand(std::vector<Task> tasks, std::unique_lock<std::mutex>& lock) {
+  waitLocked(lock);
+  if (std::exception_ptr failed = std::exchange(failure_, nullptr)) {
+    batch_.clear();
+    std::rethrow_exception(failed);
+  }
+  batch_ = std::move(tasks);
   next_ = 0;
-  unfinished_ = tasks.size();
-  failure_ = nullptr;
+  unfinished_ = batch_.size();
   wake_.notify_all();
+}
+
+void RasterPool::waitLocked(std::unique_lock<std::mutex>& lock) {
   while (runOne(lock)) {
   }
   finished_.wait(lock, [&] { return unfinished_ == 0; });
-  batch_ = nullptr;
+}
+
+void RasterPool::run(std::vector<Task> tasks) {
+  if (tasks.empty()) return;
+  if (tasks.size() > 1) startOnce();
+  std::unique_lock lock(mutex_);
+  hand(std::move(tasks), lock);
+  waitLocked(lock);
+  batch_.clear();
+  if (std::exception_ptr failed = std::exchange(failure_, nullptr)) std::rethrow_exception(failed);
+}
+
+void RasterPool::start(std::vector<Task> tasks) {
+  if (tasks.empty()) return;
+  startOnce();
+  std::unique_lock lock(mutex_);
+  hand(std::move(tasks), lock);
+  if (threads_.empty()) waitLocked(lock);
+}
+
+bool RasterPool::finished() {
+  std::lock_guard lock(mutex_);
+  return unfinished_ == 0;
+}
+
+void RasterPool::wait() {
+  std::unique_lock lock(mutex_);
+  waitLocked(lock);
+  batch_.clear();
   if (std::exception_ptr failed = std::exchange(failure_, nullptr)) std::rethrow_exception(failed);
 }
 

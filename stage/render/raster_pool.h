@@ -21,20 +21,31 @@ class RasterPool {
 
   // Runs every task once, in order of taking, on the helpers and on this thread, and returns once
   // all have finished. The first exception a task throws is thrown here then.
-  void run(const std::vector<Task>& tasks);
+  void run(std::vector<Task> tasks);
+  // Hands the tasks to the helpers and returns at once, while this thread goes on with its own
+  // work; without helpers they run here before it returns. One batch at a time: a batch still
+  // running is waited for first.
+  void start(std::vector<Task> tasks);
+  // Whether the batch started has finished (without waiting).
+  bool finished();
+  // Takes a share of what is left of the batch started and returns once it has finished; the first
+  // exception a task threw is thrown here then.
+  void wait();
   size_t threads() const { return threads_.size(); }
 
  private:
   void startOnce();
   void serve();
   bool runOne(std::unique_lock<std::mutex>& lock);
+  void hand(std::vector<Task> tasks, std::unique_lock<std::mutex>& lock);
+  void waitLocked(std::unique_lock<std::mutex>& lock);
 
   size_t helpers_;
   bool started_ = false;
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_, finished_;
-  const std::vector<Task>* batch_ = nullptr;
+  std::vector<Task> batch_;
   size_t next_ = 0, unfinished_ = 0;
   std::exception_ptr failure_;
   bool stopping_ = false;

@@ -4,15 +4,11 @@
 #include <pugixml.hpp>
 #include <set>
 
+#include "stage/core/xml_source.h"
+
 namespace stage {
 
 namespace {
-
-int lineOf(std::string_view text, ptrdiff_t offset) {
-  if (offset < 0) return 0;
-  size_t end = std::min(static_cast<size_t>(offset), text.size());
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + end, '\n'));
-}
 
 // The name becomes a path inside the fonts folder.
 bool isPlainFileName(const std::string& name) {
@@ -27,12 +23,12 @@ bool isPlainFileName(const std::string& name) {
 
 Result<FontMap> parseFontMap(std::string_view xml, const std::string& fileName) {
   pugi::xml_document doc;
-  pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-  if (!parsed) return Error{fileName, lineOf(xml, parsed.offset), parsed.description()};
+  XmlSource src(fileName, std::string(xml));
+  if (auto parsed = src.parse(doc); !parsed) return parsed.error();
   pugi::xml_node root = doc.child("fontmap");
   if (!root) return Error{fileName, 0, "the root element must be <fontmap>"};
   auto fail = [&](const pugi::xml_node& at, std::string message) -> Result<FontMap> {
-    return Error{fileName, lineOf(xml, at.offset_debug()), std::move(message)};
+    return src.error(at, std::move(message));
   };
 
   FontMap map;
@@ -59,12 +55,16 @@ Result<FontMap> parseFontMap(std::string_view xml, const std::string& fileName) 
       entry.fallback.push_back(fb.attribute("face").as_string());
       fallbacks.emplace_back(fb, entry.fallback.back());
     }
+    entry.digits = face.attribute("digits").as_string();
+    if (!entry.digits.empty()) fallbacks.emplace_back(face, entry.digits);
     if (!map.faces.emplace(name, std::move(entry)).second)
       return fail(face, "face \"" + name + "\" is declared twice");
   }
   for (const auto& [node, face] : fallbacks) {
     if (!map.faces.count(face))
-      return fail(node, "fallback face \"" + face + "\" is not in the font map");
+      return fail(node, "face \"" + face +
+                            "\", named as a fallback or for digits, is not in "
+                            "the font map");
   }
   return map;
 }

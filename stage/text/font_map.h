@@ -13,6 +13,7 @@ namespace stage {
 struct FontFaceEntry {
   std::string regular, bold;          // file names in the application's fonts folder
   std::vector<std::string> fallback;  // face names, in the order they are tried
+  std::string digits;  // a face that draws the digits 0-9 in place of this face's own, or none
 };
 
 struct FontMap {
@@ -21,7 +22,7 @@ struct FontMap {
 };
 
 // `xml` is the map's text, `fileName` names it in errors. Every file a face names must be declared,
-// and every fallback must be a face of the map.
+// and every fallback and digits face must be a face of the map.
 Result<FontMap> parseFontMap(std::string_view xml, const std::string& fileName);
 
 }  // namespace stage

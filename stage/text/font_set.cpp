@@ -77,6 +77,11 @@ void FontSet::chainFaces(const FontMap& map, const std::string& keyPrefix) {
         const FontFaceEntry& other = map.faces.at(fallback);
         keys.push_back(keyPrefix + (bold ? other.bold : other.regular));
       }
+      digitKeys_.erase({name, bold});
+      if (!face.digits.empty()) {
+        const FontFaceEntry& digits = map.faces.at(face.digits);
+        digitKeys_[{name, bold}] = keyPrefix + (bold ? digits.bold : digits.regular);
+      }
     }
   }
 }
@@ -90,11 +95,14 @@ const FontChain* FontSet::chain(const std::string& face, bool bold) {
   for (const std::string& key : keys->second) {
     const Font* f = font(key);
     if (f) {
-      chain.push_back(f);
-    } else if (chain.empty()) {
+      chain.fonts.push_back(f);
+    } else if (chain.fonts.empty()) {
       return nullptr;  // the face's own file is broken
     }
   }
+  // A broken digits face leaves the digits to the chain.
+  if (auto digits = digitKeys_.find({face, bold}); digits != digitKeys_.end())
+    chain.digits = font(digits->second);
   it->second = std::move(chain);
   return &*it->second;
 }

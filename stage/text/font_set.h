@@ -52,7 +52,12 @@ struct Font {
   bool has(char32_t c) const { return FT_Get_Char_Index(layoutFace.get(), c) != 0; }
 };
 
-using FontChain = std::vector<const Font*>;  // the face's own font first, then its fallbacks'
+// The fonts a face draws with: its own first, then its fallbacks'. `digits`, where the map gives
+// one, draws 0-9 in place of them: a face's own digits may be heavier than its letters.
+struct FontChain {
+  std::vector<const Font*> fonts;
+  const Font* digits = nullptr;
+};
 
 class FontSet {
  public:
@@ -82,7 +87,8 @@ class FontSet {
   std::shared_ptr<const Files> folder_;
   // Each face's fonts, its own first: a file of the folder by name, a pack's as <key>/<name>.
   std::map<std::pair<std::string, bool>, std::vector<std::string>> chainKeys_;
-  std::map<std::string, std::unique_ptr<Font>> fonts_;  // null: the file failed to open
+  std::map<std::pair<std::string, bool>, std::string> digitKeys_;  // the faces that name one
+  std::map<std::string, std::unique_ptr<Font>> fonts_;             // null: the file failed to open
   std::map<std::pair<std::string, bool>, std::optional<FontChain>> chains_;
 };
 

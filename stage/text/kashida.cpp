@@ -1,6 +1,5 @@
 #include "stage/text/kashida.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace stage {
@@ -95,16 +94,17 @@ std::vector<KashidaJoin> kashidaJoins(const Paragraph& p,
     if (best && best->tatweel > 0) out.push_back(*best);
     wordBegin = wordEnd + 1;
   }
-  std::stable_sort(out.begin(), out.end(), [](const KashidaJoin& a, const KashidaJoin& b) {
-    return a.priority < b.priority;
-  });
   return out;
 }
 
-double spreadKashida(std::vector<KashidaJoin>& joins, double slack, double maxPerJoin) {
+double spreadKashida(std::vector<KashidaJoin>& joins, double slack, double maxPerJoin,
+                     size_t maxJoins) {
+  // The last word first, so that a line with room for one tatweel lengthens its last word.
+  const size_t first = joins.size() > maxJoins ? joins.size() - maxJoins : 0;
   for (bool gave = true; gave;) {
     gave = false;
-    for (KashidaJoin& j : joins) {
+    for (size_t i = joins.size(); i-- > first;) {
+      KashidaJoin& j = joins[i];
       if (j.tatweel > slack || (j.count + 1) * j.tatweel > maxPerJoin) continue;
       ++j.count;
       slack -= j.tatweel;

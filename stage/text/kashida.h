@@ -19,16 +19,18 @@ struct KashidaJoin {
 // How each char of the paragraph joins its neighbours, worked out once for all its lines.
 std::vector<FriBidiArabicProp> arabicJoining(const Paragraph& p);
 
-// One join for each word of three letters or more in [begin, end), ordered by priority then by
-// place. `startsCluster` marks the chars that start a cluster once shaped: two letters drawn as
-// one glyph (lam-alef, any ligature of the font) are never pulled apart.
+// One join for each word of three letters or more in [begin, end), the word's best, in the
+// words' order. `startsCluster` marks the chars that start a cluster once shaped: two letters drawn
+// as one glyph (lam-alef, any ligature of the font) are never pulled apart.
 std::vector<KashidaJoin> kashidaJoins(const Paragraph& p,
                                       const std::vector<FriBidiArabicProp>& joining,
                                       const std::vector<bool>& startsCluster, size_t begin,
                                       size_t end);
 
-// Gives one tatweel to each join in turn, round after round, while one still fits in `slack` and
-// no join passes `maxPerJoin` (both 26.6 units). Returns the slack left over.
-double spreadKashida(std::vector<KashidaJoin>& joins, double slack, double maxPerJoin);
+// Gives one tatweel to each of the last `maxJoins` joins in turn, from the last, round after round,
+// while one still fits in `slack` and no join passes `maxPerJoin` (both 26.6 units): a book
+// lengthens a word or two near the line's end, not every word. Returns the slack left over.
+double spreadKashida(std::vector<KashidaJoin>& joins, double slack, double maxPerJoin,
+                     size_t maxJoins);
 
 }  // namespace stage

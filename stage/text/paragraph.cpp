@@ -20,10 +20,11 @@ bool clingsToPrevious(uint32_t c) {
 
 const Font* pickFont(const FontChain& chain, uint32_t c, const Font* previous) {
   if (previous && clingsToPrevious(c) && previous->has(c)) return previous;
-  for (const Font* f : chain) {
+  if (chain.digits && c >= '0' && c <= '9' && chain.digits->has(c)) return chain.digits;
+  for (const Font* f : chain.fonts) {
     if (f->has(c)) return f;
   }
-  return previous ? previous : chain.front();  // nobody has it: show the missing glyph
+  return previous ? previous : chain.fonts.front();  // nobody has it: show the missing glyph
 }
 
 // Each char's script, with punctuation, digits and marks taking the script around them: a closing
@@ -94,7 +95,8 @@ Paragraph analyseParagraph(const FontChain& chain, const uint32_t* chars, size_t
 
   p.fonts.resize(n);
   for (size_t i = 0; i < n; ++i)
-    p.fonts[i] = chain.empty() ? nullptr : pickFont(chain, chars[i], i ? p.fonts[i - 1] : nullptr);
+    p.fonts[i] =
+        chain.fonts.empty() ? nullptr : pickFont(chain, chars[i], i ? p.fonts[i - 1] : nullptr);
   p.scripts = scriptsOf(chars, n, brackets);
   return p;
 }

@@ -15,6 +15,7 @@ constexpr double kLineSpacing = 1.25;  // line height in ems
 constexpr double kFit = 1e-6;          // a line exactly as wide as the box fits
 constexpr double kTabStopEms = 2;
 constexpr double kMaxKashidaEms = 0.6;  // the most one join is lengthened by
+constexpr size_t kMaxKashidaWords = 2;  // words lengthened on one line
 constexpr uint32_t kTatweel = 0x0640;
 
 struct LineSpan {
@@ -153,7 +154,7 @@ ShapedLine justify(Shaper& shaper, const Paragraph& p, const LineSpan& span, Sha
   // out too long is given less, then none.
   for (int attempt = 0; attempt < 2 && !joins.empty(); ++attempt) {
     for (KashidaJoin& j : joins) j.count = 0;
-    if (spreadKashida(joins, slack, maxPerJoin) == slack) break;
+    if (spreadKashida(joins, slack, maxPerJoin, kMaxKashidaWords) == slack) break;
     ShapedLine longer = shapeWithKashida(shaper, p, span, joins, m);
     if (longer.width <= m.boxWidth + kFit) {
       line = std::move(longer);
@@ -199,7 +200,7 @@ Layout layOut(const FontChain& chain, const LayoutRequest& r) {
   Metrics m{unitsPerPixel, unitsPerPixel > 0 ? r.width / unitsPerPixel : 0};
 
   // The line box: the primary font's ascender and descender centred in it.
-  FT_Face primary = chain.front()->layoutFace.get();
+  FT_Face primary = chain.fonts.front()->layoutFace.get();
   double em = primary->units_per_EM > 0 ? primary->units_per_EM : 1000;
   double ascent = primary->ascender / em * r.size, descent = -primary->descender / em * r.size;
   double lineHeight = kLineSpacing * r.size;

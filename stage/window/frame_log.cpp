@@ -25,7 +25,8 @@ FrameLog::~FrameLog() {
   if (file_.empty()) return;  // moved from
   std::ofstream out(file_);
   out.precision(12);
-  for (const Frame& f : frames_) out << f.wall << ' ' << f.cpu << ' ' << f.start << '\n';
+  for (const Frame& f : frames_)
+    out << f.wall << ' ' << f.cpu << ' ' << f.start << ' ' << f.shown << '\n';
 }
 
 void FrameLog::start() {
@@ -39,7 +40,17 @@ void FrameLog::start() {
 void FrameLog::finish() {
   // Every thread's time: a software GL spreads its work over threads of its own.
   double cpu = double(std::clock() - cpuStart_) * 1000.0 / CLOCKS_PER_SEC;
-  frames_.push_back({wallMs() - wallStart_, cpu, steadyStart_});
+  double now = wallMs();
+  frames_.push_back(
+      {now - wallStart_, cpu, steadyStart_, now - waitingSince_.value_or(wallStart_)});
+  waitingSince_.reset();
+}
+
+void FrameLog::wait() {
+  if (waitingSince_) return;
+  std::optional<double> since = wallStart_;
+  finish();
+  waitingSince_ = since;
 }
 
 }  // namespace stage

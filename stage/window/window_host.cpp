@@ -5,6 +5,7 @@
 #include <future>
 #include <utility>
 
+#include "stage/next_screens.h"
 #include "stage/platform/fetcher.h"
 #include "stage/render/compositor.h"
 #include "stage/window/cursor_shape.h"
@@ -28,6 +29,8 @@ constexpr double kMaxStepMs = 250;
 constexpr double kBusyPollMs = 1000.0 / 120;
 // While idle, texts are laid out ahead in slices this long, the events looked at between them.
 constexpr double kAheadSliceMs = 2;
+// Leaves of the next screens made at most at a time, so that idle work stays short.
+constexpr size_t kNextLeaves = 600;
 
 // The stage at its own size, shrunk to fit the display when that is smaller.
 SDL_Point windowedSize(const StageConfig& c) {
@@ -75,6 +78,9 @@ struct WindowHost::Impl {
   bool quit = false;
   bool shown = false;      // the first frame is on the screen
   bool aheadLeft = false;  // texts still to lay out ahead, from then on
+  bool waiting = false;    // for a new screen's images, the frame before it up meanwhile
+  std::optional<uint64_t> nextChecked;             // the stage's changes when last looked at
+  std::vector<std::pair<uint64_t, int>> nextFrom;  // the screens the next ones were drawn from
   std::function<void()> afterFirstFrame;
   std::optional<FrameLog> frameLog = FrameLog::fromEnvironment();
 
@@ -172,6 +178,21 @@ struct WindowHost::Impl {
     return std::max(1, int(std::ceil(wait)));
   }
 
+  // The images of the screens likely to come next, once for each screen shown.
+  void drawNextAhead() {
+    Stage& stage = player.stage();
+    if (nextChecked == stage.changes()) return;
+    nextChecked = stage.changes();
+    std::vector<std::pair<uint64_t, int>> frames = shownFrames(stage);
+    if (frames == nextFrom) return;
+    nextFrom = std::move(frames);
+    std::vector<NextLeaf> next = nextScreenLeaves(stage, player.movie(), kNextLeaves);
+    std::vector<Compositor::AheadLeaf> leaves;
+    leaves.reserve(next.size());
+    for (const NextLeaf& l : next) leaves.push_back({l.leaf.get(), l.toStage});
+    compositor->rasterizeNext(leaves, viewport());
+  }
+
   void run() {
     Stage& stage = player.stage();
     Uint64 freq = SDL_GetPerformanceFrequency();
@@ -179,22 +200,27 @@ struct WindowHost::Impl {
     double wall = 0;
     while (!quit && !platform.exited()) {
       SDL_Event e;
-      if (aheadLeft && !exposed && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) &&
-          stage.runningAnimations() == 0 && !stage.dragged()) {
-        aheadLeft = player.layOutAhead(kAheadSliceMs);
+      // While images are made on the helpers, the faces they draw with stay as they are.
+      bool busy = compositor->busy();
+      bool idle = !exposed && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) &&
+                  stage.runningAnimations() == 0 && !stage.dragged();
+      if (idle && shown && !busy) {
+        drawNextAhead();
+        if (aheadLeft) aheadLeft = player.layOutAhead(kAheadSliceMs);
       }
       // Pixels to restore (the first frame too) are drawn without waiting for a timeline frame,
       // and work posted (a load) runs without waiting for one.
-      bool woken = exposed || stage.hasPendingWork() ? SDL_PollEvent(&e)
-                   : aheadLeft                       ? SDL_WaitEventTimeout(&e, 1)
-                                                     : SDL_WaitEventTimeout(&e, idleMs());
+      bool woken = exposed || (stage.hasPendingWork() && !busy) ? SDL_PollEvent(&e)
+                   : aheadLeft || busy || waiting               ? SDL_WaitEventTimeout(&e, 1)
+                                                  : SDL_WaitEventTimeout(&e, idleMs());
       if (frameLog) frameLog->start();
       if (woken) {
         handle(e);
         while (!quit && SDL_PollEvent(&e)) handle(e);
       }
-      if (eachTurn) eachTurn();
-      stage.runPendingWork();
+      busy = compositor->busy();
+      if (eachTurn && !busy) eachTurn();
+      if (!busy) stage.runPendingWork();
       Uint64 now = SDL_GetPerformanceCounter();
       double step = double(now - last) * 1000.0 / double(freq);
       last = now;
@@ -202,6 +228,13 @@ struct WindowHost::Impl {
       stage.advanceTime(std::min(step, kMaxStepMs));
       Viewport view = viewport();
       if (!exposed && !compositor->needsFrame(stage, view, wall)) continue;
+      // A new screen's images are made beside the loop; the screen shows once all are there.
+      if (!exposed && compositor->awaitsImages(stage, view)) {
+        if (frameLog) frameLog->wait();
+        waiting = true;
+        continue;
+      }
+      waiting = false;
       cursor.update(stage);
       const Damage& drawn = compositor->compose(stage, view, wall);
       canvas->present(drawn, exposed);

@@ -74,14 +74,14 @@ def arrow(x1, y1, x2, y2, color=BLUE_INK, sw=3):
 FRAME_RADIUS = 8
 
 
-def framed(h, fill="#f7f3e8"):
+def framed(h, fill="#f7f3e8", w=W):
     """The figure's frame: the first figure of its first shape, which cuts all the rest to it."""
-    return rect(0, 0, W, h, fill, r=FRAME_RADIUS, clip=True)
+    return rect(0, 0, w, h, fill, r=FRAME_RADIUS, clip=True)
 
 
-def border(h):
+def border(h, w=W):
     # Drawn under the frame's clip, so only its inner half, 1.5 wide, shows.
-    return rect(0, 0, W, h, "none", FRAME, 3, FRAME_RADIUS)
+    return rect(0, 0, w, h, "none", FRAME, 3, FRAME_RADIUS)
 
 
 def north(x, y):
@@ -110,11 +110,21 @@ def seas(proj, ocean=False):
     return out
 
 
-# Egypt at 30 units a degree of latitude: the whole country, Sinai and both gulfs, with a strip of
-# Libya, Sudan and Arabia round it.
-EGYPT_MAP = geo.Projection(west=22.2, north=32.6, units_per_degree=30, mid_lat=27)
-# Tall enough for the neighbours' names to stand below the southern border (latitude 22, at 318).
-EGYPT_NAMED_H = 346
+# Egypt at 27 units a degree of latitude: the whole country, Sinai and both gulfs, with a strip of
+# Libya, Sudan and Arabia round it, small enough to leave its page room for text.
+EGYPT_K = 27
+EGYPT_MAP = geo.Projection(west=22.2, north=32.6, units_per_degree=EGYPT_K, mid_lat=27)
+
+
+def em(v):
+    """A place on the map of Egypt first laid out at 30 units a degree, at the map's own scale."""
+    return round(v * EGYPT_K / 30, 1)
+
+
+SOUTH_Y = EGYPT_MAP(30, 22)[1]  # the southern border, latitude 22
+# Tall enough for the neighbours' names to stand below the southern border; a blank map less.
+EGYPT_NAMED_H = SOUTH_Y + 28
+EGYPT_QUIZ_H = SOUTH_Y + 12
 
 
 def egypt_base(h=330, proj=EGYPT_MAP, extra=(), lakes=True):
@@ -140,9 +150,9 @@ def egypt_names(sea=(40, 6)):
     at = EGYPT_MAP
     rs = at(36.9, 23.7)
     return [lab(sea[0], sea[1], 170, "البحر المتوسط", color=BLUE_INK, size=15),
-            lab(6, 170, 60, "ليبيا", "center", BROWN_INK, 15),
-            lab(300, 322, 100, "السودان", "center", BROWN_INK, 15),
-            lab(430, 190, 74, "السعودية", "center", BROWN_INK, 15),
+            lab(6, em(170), 60, "ليبيا", "center", BROWN_INK, 15),
+            lab(em(300), SOUTH_Y + 4, 100, "السودان", "center", BROWN_INK, 15),
+            lab(430, em(190), 74, "السعودية", "center", BROWN_INK, 15),
             lab(rs[0] - 28, rs[1] - 20, 56, "البحر", "center", BLUE_INK, 15),
             lab(rs[0] - 20, rs[1], 56, "الأحمر", "center", BLUE_INK, 15)]
 
@@ -172,15 +182,16 @@ def egypt_nile():
     parts += egypt_names()
     parts += [
         lab(cx - 96, cy - 10, 88, "القاهرة", "right", RED_INK, 15, True),
-        lab(asw[0] + 10, asw[1] - 22, 60, "أسوان", "left", RED_INK, 15, True),
+        lab(asw[0] - 58, asw[1] - 30, 50, "أسوان", "right", RED_INK, 15, True),
         lab(ax - 104, ay - 8, 94, "السد العالى", "right", DARK, 14),
         lab(at(28.6, 26.6)[0] - 60, at(28.6, 26.6)[1], 120, "الصحراء الغربية", "center", BROWN_INK, 14),
-        lab(at(33.6, 25.4)[0] - 28, at(33.6, 25.4)[1] - 20, 56, "الصحراء", "center", BROWN_INK, 14),
-        lab(at(33.6, 25.4)[0] - 28, at(33.6, 25.4)[1], 56, "الشرقية", "center", BROWN_INK, 14),
+        # Between the Nile's bend at Qena and the Red Sea, where the desert is widest.
+        lab(at(33.7, 25.5)[0] - 24, at(33.7, 25.5)[1] - 18, 48, "الصحراء", "center", BROWN_INK, 13),
+        lab(at(33.7, 25.5)[0] - 24, at(33.7, 25.5)[1], 48, "الشرقية", "center", BROWN_INK, 13),
         lab(at(30.7, 28.3)[0] - 84, at(30.7, 28.3)[1] - 10, 76, "نهر النيل", "right", BLUE_INK, 15, True),
         lab(at(33.85, 29.95)[0] - 28, at(33.85, 29.95)[1] - 10, 56, "سيناء", "center", BROWN_INK, 15, True),
         lab(300, 6, 90, "قناة السويس", "left", "#1d4f8c", 14),
-        lab(at(34.3, 27.2)[0], at(34.3, 27.2)[1] + 6, 90, "خليج السويس", "left", BLUE_INK, 14),
+        lab(at(34.3, 27.2)[0], at(34.3, 27.2)[1] - 6, 90, "خليج السويس", "left", BLUE_INK, 14),
         lab(aqaba[0] + 34, aqaba[1] - 10, 90, "خليج العقبة", "left", BLUE_INK, 14),
         lab(delta[0] - 130, delta[1] - 22, 56, "الدلتا", "right", "#2f4f1f", 14, True),
         lab(rafah[0] + 7, rafah[1] - 4, 40, "رفح", "left", RED_INK, 14),
@@ -189,7 +200,7 @@ def egypt_nile():
     gs = at(34.3, 27.2)
     parts += nasser_name()
     parts.append(sh(line(306, 22, canal[0] + 1, canal[1], "#1d4f8c", 1.2),
-                    line(gs[0] + 20, gs[1] + 6, suez[0] + 2, suez[1], BLUE_INK, 1.2),
+                    line(gs[0] - 2, gs[1] + 4, suez[0] + 2, suez[1], BLUE_INK, 1.2),
                     line(aqaba[0] + 34, aqaba[1], aqaba[0] + 2, aqaba[1], BLUE_INK, 1.2),
                     line(delta[0] - 74, delta[1] - 12, delta[0], delta[1], "#2f4f1f", 1.2)))
     parts += north(466, 30)
@@ -214,12 +225,12 @@ def oases():
         w = 60 if align == "center" else 82
         parts.append(lab(x + dx, y + dy, w, name, align, "#1b4d1e", 15, True))
     parts += egypt_names() + nasser_name()
-    parts += [lab(at(27.5, 24.3)[0] - 70, at(27.5, 24.3)[1], 140, "الصحراء الغربية", "center",
+    parts += [lab(at(28.0, 24.6)[0] - 70, at(28.0, 24.6)[1], 140, "الصحراء الغربية", "center",
                   BROWN_INK, 15)]
     # The key, over Libya in the south-west corner.
-    parts.append(sh(rect(8, 244, 76, 30, "#ffffff", FRAME, 1, 6),
-                    circle(70, 259, 6, "#2e7d32", "#ffffff", 1.5)))
-    parts.append(lab(12, 248, 50, "واحة", "right", DARK, 14))
+    parts.append(sh(rect(8, em(244), 76, 30, "#ffffff", FRAME, 1, 6),
+                    circle(70, em(244) + 15, 6, "#2e7d32", "#ffffff", 1.5)))
+    parts.append(lab(12, em(244) + 4, 50, "واحة", "right", DARK, 14))
     return h, parts
 
 
@@ -231,7 +242,7 @@ def rain_map():
     parts = egypt_base(h, extra=[band])
     alex, matruh, arish = at(29.9, 31.2), at(27.24, 31.37), at(33.8, 31.14)
     parts.append(sh(circle(*alex, 3.5, RED_INK), circle(*matruh, 3.5, RED_INK),
-                    circle(*arish, 3.5, RED_INK), arrow(200, 140, 200, 230, DARK, 2.5)))
+                    circle(*arish, 3.5, RED_INK), arrow(em(200), em(140), em(200), em(230), DARK, 2.5)))
     parts += egypt_names()[1:] + nasser_name()
     parts += [lab(330, 6, 170, "البحر المتوسط", color=BLUE_INK, size=15),
               lab(alex[0] + 2, alex[1] - 26, 80, "الإسكندرية", "left", DARK, 14),
@@ -239,8 +250,8 @@ def rain_map():
               lab(arish[0] - 30, arish[1] + 6, 60, "العريش", "center", DARK, 14),
               lab(at(27.6, 30.55)[0] - 60, at(27.6, 30.55)[1] - 10, 120, "أمطار شتوية", "center",
                   "#153a5c", 15, True),
-              lab(92, 170, 102, "تقل الأمطار جنوبا", "right", DARK, 15),
-              lab(130, 250, 160, "أمطار نادرة", "center", BROWN_INK, 15, True),
+              lab(em(200) - 108, em(170), 102, "تقل الأمطار جنوبا", "right", DARK, 15),
+              lab(em(210) - 80, em(250), 160, "أمطار نادرة", "center", BROWN_INK, 15, True),
               lab(at(33.9, 29.3)[0] - 30, at(33.9, 29.3)[1] - 10, 60, "سيناء", "center", BROWN_INK, 14, True)]
     return h, parts
 
@@ -271,15 +282,18 @@ def delta():
     return h, parts
 
 
-# The Nile basin at about 10 units a degree, the map at the figure's right and its key at the left.
-BASIN_MAP = geo.Projection(west=22.0, north=33.8, units_per_degree=10, x0=256, y0=0, mid_lat=13)
+# The Nile basin at 9 units a degree, narrow enough to stand beside the text.
+BASIN_MAP = geo.Projection(west=22.0, north=34.2, units_per_degree=9, mid_lat=13)
+BASIN_W = 254
+BASIN_H = 362  # the Mediterranean's coast to Lake Victoria's south and Burundi
 
 
-def basin_base(h=400, extra=()):
-    at = BASIN_MAP
-    figs = [rect(256, 3, W - 259, h - 6, LAND2, clip=True), *seas(at, ocean=True),
+def basin_map(at, extra=()):
+    return [*seas(at, ocean=True),
+            # Egypt filled as on its own maps, so that its straight borders read as a country.
+            poly(at.all(geo.EGYPT), LAND),
             poly(at.all(geo.BASIN), "#dfeccb", "#8aa06a", 1),
-            poly(at.all(geo.EGYPT), "none", "#8a6d3b", 1),
+            poly(at.all(geo.EGYPT), "none", "#8a6d3b", 1.2),
             *extra,
             polyline(at.all(geo.NILE_EGYPT + geo.ROSETTA[1:]), RIVER, 2),
             polyline(at.all(geo.DAMIETTA), RIVER, 1.5),
@@ -288,65 +302,67 @@ def basin_base(h=400, extra=()):
             polyline(at.all(geo.SOBAT), RIVER, 1.2),
             polyline(at.all(geo.LAKE_NASSER), LAKE, 3),
             *[geo_ellipse(at, c, rx, ry, LAKE) for c, rx, ry in geo.LAKES.values()]]
-    return [sh(framed(h, PAPER_TINT), line(255, 0, 255, h, FRAME, 1), border(h)), sh(*figs)]
 
 
-def basin_key(h, title, rows):
-    """The key at the figure's left, read from the right: a swatch or number, then its name."""
-    parts = [lab(10, 10, 234, title, "right", BROWN_INK, 16, True)]
-    for i, (mark, text) in enumerate(rows):
-        y = 40 + i * 26
-        parts += mark(226, y + 11)
-        parts.append(lab(10, y, 200, text, "right", DARK, 15))
-    return parts
-
-
-def number_mark(n):
+def number_mark(n, r=9):
     def draw(x, y):
-        return [sh(circle(x, y, 9, "#8b1a1a")), lab(x - 9, y - 9, 18, str(n), "center", "#ffffff", 12, True)]
+        return [sh(circle(x, y, r, "#8b1a1a")),
+                lab(x - 9, y - 9, 18, str(n), "center", "#ffffff", 12 if r > 8 else 11, True)]
     return draw
 
 
 def nile_basin():
-    h = 400
+    """The basin map with the states numbered, and under it their key in two columns read from
+    the right; the last state's long name takes a row of its own, then the map's two signs."""
+    w, row = BASIN_W, 20
     at = BASIN_MAP
-    parts = basin_base(h)
-    parts += basin_key(h, "دول حوض النيل", [(number_mark(i + 1), name)
-                                           for i, (name, _) in enumerate(geo.BASIN_STATES)])
-    parts.append(sh(rect(218, 340, 16, 12, "#dfeccb", "#8aa06a", 1), line(218, 372, 234, 372, RIVER, 3)))
-    parts += [lab(10, 336, 200, "حوض نهر النيل", "right", DARK, 14),
-              lab(10, 362, 200, "نهر النيل وروافده", "right", DARK, 14)]
+    states = [(number_mark(i + 1), name) for i, (name, _) in enumerate(geo.BASIN_STATES)]
+    signs = [(lambda x, y: [sh(rect(x - 8, y - 6, 16, 12, "#dfeccb", "#8aa06a", 1))], "حوض النيل"),
+             (lambda x, y: [sh(line(x - 8, y, x + 8, y, RIVER, 3))], "النيل وروافده")]
+    cells = [(i // 2, i % 2, *e) for i, e in enumerate(states[:10])]
+    cells += [(5, 0, *states[10]), (6, 0, *signs[0]), (6, 1, *signs[1])]
+    h = BASIN_H + 8 + 7 * row + 4
+    parts = [sh(framed(h, PAPER_TINT, w), line(0, BASIN_H, w, BASIN_H, FRAME, 1), border(h, w)),
+             sh(rect(3, 3, w - 6, BASIN_H - 3, LAND2, clip=True), *basin_map(at))]
+    for r, column, mark, name in cells:
+        y = BASIN_H + 8 + r * row + row / 2
+        x = w - 16 - column * (w / 2)
+        parts += mark(x, y)
+        left = 6 if r == 5 else x - 104
+        parts.append(lab(left, y - 11, x - 12 - left, name, "right", DARK, 14))
     for i, (_, centre) in enumerate(geo.BASIN_STATES):
-        x, y = at(*centre)
-        parts += number_mark(i + 1)(x, y)
+        parts += number_mark(i + 1, 7.5)(*at(*centre))  # small enough for Rwanda and Burundi
     nasser = at(32.6, 23.4)  # the lake's northern half, so that its name stands above the border
     victoria = at(33.0, -1.0)
     parts.append(sh(line(nasser[0] + 2, nasser[1], nasser[0] + 16, nasser[1] - 6, BLUE_INK, 1)))
-    parts += [lab(262, 8, 150, "البحر المتوسط", "left", BLUE_INK, 13),
+    parts += [lab(30, 4, 120, "البحر المتوسط", "left", BLUE_INK, 13),
               lab(nasser[0] + 16, nasser[1] - 18, 70, "بحيرة ناصر", "left", BLUE_INK, 13, True),
-              lab(victoria[0] + 10, victoria[1] + 10, 80, "بحيرة فيكتوريا", "left", BLUE_INK, 12),
-              lab(436, 120, 70, "البحر", "center", BLUE_INK, 13),
-              lab(436, 136, 70, "الأحمر", "center", BLUE_INK, 13)]
-    parts += north(466, 226)
-    return h, parts
+              lab(victoria[0] + 16, victoria[1] + 2, 80, "بحيرة فيكتوريا", "left", BLUE_INK, 12),
+              lab(180, 120, 70, "البحر", "center", BLUE_INK, 13),
+              lab(180, 136, 70, "الأحمر", "center", BLUE_INK, 13)]
+    return h, [*parts, *north(210, 200)]
+
+
+def plateau(at, centre, rx, ry):
+    return ellipse(*at(*centre), rx * at.kx, ry * at.k, "#d9c99a", "#8a6d3b", 1.5)
 
 
 def two_sources():
-    h = 400
+    """The two plateaus on the basin map, which stands beside the page's text: their names to the
+    east, the highlands' above it, the lakes' with a leader."""
+    h, w = BASIN_H, BASIN_W
     at = BASIN_MAP
-    parts = basin_base(h, [ellipse(*at(32.6, -0.6), 3.6 * at.kx, 3.3 * at.k, "#d9c99a", "#8a6d3b", 1.5),
-                           ellipse(*at(38.2, 10.0), 3.4 * at.kx, 3.8 * at.k, "#d9c99a", "#8a6d3b", 1.5)])
     eq, ab = at(32.6, -0.6), at(38.2, 10.0)
-    parts.append(sh(line(eq[0] - 30, eq[1] + 20, 236, 320, BROWN_INK, 1.2),
-                    line(ab[0] - 24, ab[1], 236, 210, BROWN_INK, 1.2)))
-    parts += [lab(10, 300, 222, "هضبة البحيرات الاستوائية", "right", BROWN_INK, 16, True),
-              lab(10, 322, 222, "أمطار معظم شهور السنة", "right", DARK, 14),
-              lab(10, 190, 222, "هضبة الحبشة", "right", BROWN_INK, 16, True),
-              lab(10, 212, 222, "أمطار غزيرة فى الصيف", "right", DARK, 14),
-              lab(10, 20, 234, "منطقتا منابع النيل", "right", BROWN_INK, 16, True),
-              lab(262, 8, 150, "البحر المتوسط", "left", BLUE_INK, 13)]
-    parts += north(466, 300)
-    return h, parts
+    figs = [framed(h, LAND2, w), *basin_map(at, [plateau(at, (32.6, -0.6), 3.6, 3.3),
+                                                plateau(at, (38.2, 10.0), 3.4, 3.8)]),
+            line(eq[0] + 32, eq[1] - 2, 140, 300, BROWN_INK, 1.2), border(h, w)]
+    labels = [lab(30, 4, 120, "البحر المتوسط", "left", BLUE_INK, 13),
+              lab(150, 146, 98, "هضبة الحبشة", "center", BROWN_INK, 15, True),
+              lab(150, 166, 98, "أمطار الصيف", "center", DARK, 13),
+              lab(134, 258, 114, "هضبة البحيرات", "center", BROWN_INK, 15, True),
+              lab(134, 278, 114, "الاستوائية", "center", BROWN_INK, 15, True),
+              lab(134, 299, 114, "أمطار معظم السنة", "center", DARK, 13)]
+    return h, [sh(*figs), *labels, *north(210, 34)]
 
 
 # The White Nile from Lake Victoria to Khartoum, and the meeting of the rivers in Sudan.
@@ -417,24 +433,28 @@ def confluence():
 # --- Charts -----------------------------------------------------------------------------
 
 def share_bars():
-    """Bars read from the right, as the page does: the axis and its scale stand at the right."""
-    h = 280
-    base, top, axis = 220, 26, 440
+    """Bars read from the right, as the page does: the axis and its scale stand at the right. The
+    chart stands beside its text."""
+    w, h = SHARE_W, 204
+    base, top, axis = 150, 24, 206
     scale = (base - top - 20) / 60.0  # units per billion cubic metres
-    bars = [("مصر", 55.5, "#2f6fb0", 300), ("السودان", 18.5, "#8fb8de", 120)]
-    figs = [framed(h), line(40, base, axis, base, DARK, 2), line(axis, base, axis, top, DARK, 1.5)]
+    bars = [("مصر", 55.5, "#2f6fb0", 112), ("السودان", 18.5, "#8fb8de", 30)]
+    figs = [framed(h, w=w), line(16, base, axis, base, DARK, 2), line(axis, base, axis, top, DARK, 1.5)]
     labels = []
     for v in (0, 20, 40, 60):
         y = base - v * scale
-        figs.append(line(40, y, axis + 4, y, "#c8c8c8", 1))
-        labels.append(lab(axis + 10, y - 11, 42, str(v), "left", DARK, 15))
+        figs.append(line(16, y, axis + 4, y, "#c8c8c8", 1))
+        labels.append(lab(axis + 8, y - 11, 34, str(v), "left", DARK, 15))
     for name, value, colour, x in bars:
         bh = value * scale
-        figs.append(rect(x, base - bh, 90, bh, colour))
-        labels.append(lab(x - 15, base - bh - 26, 120, f"{value:g}", "center", DARK, 17, True))
-        labels.append(lab(x - 15, base + 6, 120, name, "center", DARK, 17, True))
-    labels.append(lab(40, 250, 400, "مليار متر مكعب فى السنة", "center", "#3d3d3d", 15))
-    return h, [sh(*figs, border(h)), *labels]
+        figs.append(rect(x, base - bh, 60, bh, colour))
+        labels.append(lab(x - 10, base - bh - 26, 80, f"{value:g}", "center", DARK, 17, True))
+        labels.append(lab(x - 10, base + 4, 80, name, "center", DARK, 17, True))
+    labels.append(lab(6, 176, w - 12, "مليار متر مكعب فى السنة", "center", "#3d3d3d", 15))
+    return h, [sh(*figs, border(h, w)), *labels]
+
+
+SHARE_W = 254
 
 
 def lake_length():
@@ -476,6 +496,30 @@ def use_pie():
     return h, [sh(*figs, border(h)), *labels]
 
 
+
+def person(x, y, colour="#5a3a12"):
+    """A small figure of a person standing on y."""
+    return circle(x, y - 19, 4, colour) + rect(x - 4.5, y - 14, 9, 14, colour, r=3)
+
+
+def per_person():
+    """The same Nile share for more and more people: each one's part falls below the 1,000 line.
+    Read from the right, oldest first; the bars show the fall, not measured values."""
+    h = 220
+    base, line_y = 150, 90  # the line of water poverty, 1,000 cubic metres a person a year
+    columns = [("عند اتفاقية 1959", 130, 2), ("اليوم", 36, 5), ("مع زيادة السكان", 24, 7)]
+    figs, labels = [framed(h)], []
+    for i, (name, bar, people) in enumerate(columns):
+        cx = 420 - i * 165
+        figs.append(rect(cx - 35, base - bar, 70, bar, "#2f6fb0" if bar > 100 else "#8fb8de"))
+        labels.append(lab(cx - 75, base + 6, 150, name, "center", DARK, 15, True))
+        figs += [person(cx + (k - (people - 1) / 2) * 15, 208) for k in range(people)]
+    figs.append(line(20, base, 490, base, DARK, 2))
+    figs += [line(x, line_y, x + 10, line_y, RED_INK, 2.5) for x in range(20, 490, 16)]
+    labels.append(lab(20, line_y - 30, 300, "خط الفقر المائى: 1000\u00a0متر مكعب للفرد", "center",
+                      RED_INK, 15, True))
+    return h, [sh(*figs, border(h)), *labels]
+
 # --- Sections and diagrams --------------------------------------------------------------
 
 def water_dots(x0, y0, dx, dy, cols, rows, plate):
@@ -512,14 +556,14 @@ def groundwater():
 
 
 def aquifer():
-    h = 300
+    h = 272
     figs = [framed(h, "#eaf3fa"),
             rect(0, 40, W, 50, "#e8d6a6"),
             rect(0, 90, W, 45, "#c8a582"),
             rect(0, 135, W, 100, "#e0b870"),
             *water_dots(24, 152, 31, 22, 16, 4, (290, 174, 190, 48)),
             rect(290, 174, 190, 48, "#e0b870", "none", 1, 8),
-            rect(0, 235, W, 65, "#7a6a6a"),
+            rect(0, 235, W, h - 235, "#7a6a6a"),
             rect(240, 20, 12, 150, "#555555"), rect(243, 24, 6, 142, "#ffffff"),
             border(h)]
     labels = [lab(270, 6, 120, "بئر عميقة", "left", DARK, 16, True),
@@ -527,7 +571,7 @@ def aquifer():
               lab(10, 102, 220, "طبقة صلصالية", "right", DARK, 16, True),
               lab(270, 176, 230, "الحجر الرملى النوبى", "center", DARK, 17, True),
               lab(270, 198, 230, "(الطبقة الحاملة للمياه)", "center", DARK, 15),
-              lab(10, 256, 240, "صخور القاعدة الصلبة", "right", "#ffffff", 16, True)]
+              lab(10, 242, 240, "صخور القاعدة الصلبة", "right", "#ffffff", 16, True)]
     return h, [sh(*figs), *labels]
 
 
@@ -569,22 +613,22 @@ def torrent():
 
 
 def cistern():
-    h = 290
+    h = 258
     figs = [framed(h, "#eaf3fa"),
-            poly([(0, 80), (260, 110), (260, 290), (0, 290)], "#d9c39a", "#8a6d3b", 1.5),
-            rect(260, 110, W - 260, 180, "#d9c39a"),
-            ellipse(360, 200, 100, 60, "#8c8c8c"), ellipse(360, 200, 92, 52, "#eaf3fa"),
-            path("M268,210 C290,252 430,252 452,210 Z", "none", 0, LAKE),
-            rect(350, 100, 20, 46, "#8c8c8c"), rect(336, 96, 48, 8, "#5b5b5b"),
-            *[line(40 + i * 40, 20, 30 + i * 40, 60, "#4f8fcf", 2) for i in range(5)],
-            arrow(90, 95, 250, 114, BLUE_INK, 2.5),
-            line(252, 114, 290, 166, RIVER, 8), border(h)]
-    labels = [lab(206, 24, 60, "مطر", "left", BLUE_INK, 16, True),
-              lab(135, 182, 120, "مدخل الماء", "right", BLUE_INK, 16, True),
-              lab(20, 140, 220, "أرض منحدرة تجمع المطر", "center", BROWN_INK, 16, True),
-              lab(390, 70, 110, "فتحة مغطاة", "left", DARK, 15),
-              lab(300, 160, 120, "خزان محفور", "center", DARK, 16, True),
-              lab(280, 258, 160, "ماء مخزون", "center", BLUE_INK, 16, True)]
+            poly([(0, 54), (260, 84), (260, h), (0, h)], "#d9c39a", "#8a6d3b", 1.5),
+            rect(260, 84, W - 260, h - 84, "#d9c39a"),
+            ellipse(360, 172, 100, 60, "#8c8c8c"), ellipse(360, 172, 92, 52, "#eaf3fa"),
+            path("M268,182 C290,224 430,224 452,182 Z", "none", 0, LAKE),
+            rect(350, 72, 20, 46, "#8c8c8c"), rect(336, 68, 48, 8, "#5b5b5b"),
+            *[line(40 + i * 40, 10, 30 + i * 40, 42, "#4f8fcf", 2) for i in range(5)],
+            arrow(90, 67, 250, 88, BLUE_INK, 2.5),
+            line(252, 88, 290, 138, RIVER, 8), border(h)]
+    labels = [lab(206, 12, 60, "مطر", "left", BLUE_INK, 16, True),
+              lab(135, 154, 120, "مدخل الماء", "right", BLUE_INK, 16, True),
+              lab(20, 112, 220, "أرض منحدرة تجمع المطر", "center", BROWN_INK, 16, True),
+              lab(390, 42, 110, "فتحة مغطاة", "left", DARK, 15),
+              lab(300, 132, 120, "خزان محفور", "center", DARK, 16, True),
+              lab(280, 230, 160, "ماء مخزون", "center", BLUE_INK, 16, True)]
     return h, [sh(*figs), *labels]
 
 
@@ -650,16 +694,16 @@ def losses():
 
 
 def sources():
-    h = 140
-    figs = [framed(h), rect(300, 10, 200, 120, RIVER, "none", 1, 12)]
-    labels = [lab(304, 22, 192, "نهر النيل", "center", "#ffffff", 18, True),
-              lab(304, 52, 192, "المصدر الرئيسى", "center", "#ffffff", 16),
-              lab(304, 82, 192, "نصيب مصر 55.5 مليار متر مكعب", "center", "#ffffff", 15)]
+    h = 112
+    figs = [framed(h), rect(300, 8, 200, 96, RIVER, "none", 1, 12)]
+    labels = [lab(304, 12, 192, "نهر النيل", "center", "#ffffff", 18, True),
+              lab(304, 40, 192, "المصدر الرئيسى", "center", "#ffffff", 16),
+              lab(304, 66, 192, "نصيب مصر 55.5 مليار متر مكعب", "center", "#ffffff", 15)]
     others = ["المياه الجوفية", "الأمطار والسيول", "تحلية مياه البحر", "إعادة استخدام الصرف"]
     for k, name in enumerate(others):
-        x, y = 150 - (k % 2) * 142, 10 + (k // 2) * 65
-        figs.append(rect(x, y, 136, 55, "#dde9f3", "#9dbbd6", 1.5, 8))
-        labels.append(lab(x + 2, y + 17, 132, name, "center", DARK, 15, True))
+        x, y = 150 - (k % 2) * 142, 8 + (k // 2) * 52
+        figs.append(rect(x, y, 136, 44, "#dde9f3", "#9dbbd6", 1.5, 8))
+        labels.append(lab(x + 2, y + 11, 132, name, "center", DARK, 15, True))
     return h, [sh(*figs, border(h)), *labels]
 
 
@@ -719,52 +763,40 @@ def dam_section():
 
 
 def tap():
-    h = 250
+    h = 204
     figs = [framed(h, "#eaf3fa"),
             rect(330, 70, 140, 30, "#9aa5b1", "#555555", 1.5, 6),
             rect(330, 70, 30, 80, "#9aa5b1", "#555555", 1.5, 6),
             rect(400, 46, 16, 26, "#7a8591"), rect(380, 38, 56, 12, "#7a8591", "none", 1, 5),
             path("M345,160 C335,180 335,192 345,196 C355,192 355,180 345,160 Z", "none", 0, LAKE),
-            path("M345,206 C338,220 338,228 345,232 C352,228 352,220 345,206 Z", "none", 0, LAKE),
-            circle(130, 120, 70, "#ffffff", "#2e7d32", 6),
-            path("M95,122 L122,150 L170,92", "#2e7d32", 10), border(h)]
-    labels = [lab(40, 200, 180, "أغلق بإحكام", "center", "#1b4d1e", 17, True),
-              lab(250, 196, 85, "قطرة", "right", BLUE_INK, 15)]
-    return h, [sh(*figs), *labels]
-
-
-def clean_river():
-    h = 190
-    figs = [framed(h, "#eaf3fa"), rect(0, 120, W, 70, RIVER),
-            rect(0, 100, W, 20, "#a9cf8a"),
-            circle(400, 60, 36, "#ffffff", "#b22222", 6), line(375, 85, 425, 35, "#b22222", 6),
-            rect(386, 50, 28, 22, "#7a5c3a"), border(h)]
-    labels = [lab(30, 40, 300, "لا تلق المخلفات فى النهر", "center", RED_INK, 18, True),
-              lab(120, 140, 270, "نهر نظيف لحياة صحية", "center", "#ffffff", 17, True)]
+            circle(130, 88, 60, "#ffffff", "#2e7d32", 6),
+            path("M100,90 L123,114 L164,64", "#2e7d32", 9), border(h)]
+    labels = [lab(40, 162, 180, "أغلق بإحكام", "center", "#1b4d1e", 17, True),
+              lab(250, 168, 85, "قطرة", "right", BLUE_INK, 15)]
     return h, [sh(*figs), *labels]
 
 
 def poster():
-    h = 280
-    drop = "M255,30 C215,90 190,130 190,170 C190,210 220,240 255,240 C290,240 320,210 320,170 C320,130 295,90 255,30 Z"
-    figs = [framed(h, "#fdf3d8"), rect(60, 10, 390, 260, "#ffffff", "#c9a878", 2, 12),
+    h = 224
+    drop = "M255,22 C220,70 196,104 196,136 C196,168 224,186 255,186 C286,186 314,168 314,136 C314,104 290,70 255,22 Z"
+    figs = [framed(h, "#fdf3d8"), rect(60, 8, 390, 208, "#ffffff", "#c9a878", 2, 12),
             path(drop, "none", 0, RIVER)]
-    labels = [lab(200, 150, 110, "كل قطرة", "center", "#ffffff", 18, True),
-              lab(200, 174, 110, "لها قيمة", "center", "#ffffff", 18, True),
-              lab(70, 240, 370, "حافظ على الماء", "center", BLUE_INK, 16, True)]
+    labels = [lab(200, 114, 110, "كل قطرة", "center", "#ffffff", 18, True),
+              lab(200, 138, 110, "لها قيمة", "center", "#ffffff", 18, True),
+              lab(70, 188, 370, "حافظ على الماء", "center", BLUE_INK, 16, True)]
     return h, [sh(*figs, border(h)), *labels]
 
 
 def warning():
-    h = 210
+    h = 180
     figs = [framed(h, "#fdf3d8"),
-            poly([(140, 20), (240, 190), (40, 190)], "#f2c14e", "#8b1a1a", 6),
-            path("M80,150 Q100,135 120,150 Q140,165 160,150 Q180,135 200,150", "#1d4f8c", 5),
-            path("M90,172 Q110,157 130,172 Q150,187 170,172 Q185,160 195,170", "#1d4f8c", 5),
-            rect(132, 62, 16, 40, "#8b1a1a", "none", 1, 4), circle(140, 118, 8, "#8b1a1a"),
+            poly([(140, 14), (232, 166), (48, 166)], "#f2c14e", "#8b1a1a", 6),
+            path("M86,130 Q104,117 122,130 Q140,143 158,130 Q176,117 194,130", "#1d4f8c", 5),
+            path("M94,149 Q112,136 130,149 Q148,162 166,149 Q180,139 190,147", "#1d4f8c", 5),
+            rect(132, 50, 16, 36, "#8b1a1a", "none", 1, 4), circle(140, 100, 7, "#8b1a1a"),
             border(h)]
-    labels = [lab(270, 70, 220, "خطر السيول", "center", RED_INK, 20, True),
-              lab(270, 110, 220, "ابتعد عن مجارى الأودية", "center", DARK, 16)]
+    labels = [lab(270, 56, 220, "خطر السيول", "center", RED_INK, 20, True),
+              lab(270, 96, 220, "ابتعد عن مجارى الأودية", "center", DARK, 16)]
     return h, [sh(*figs), *labels]
 
 
@@ -801,7 +833,7 @@ def marker(x, y, n):
 
 
 def egypt_quiz():
-    h = 330
+    h = EGYPT_QUIZ_H
     at = EGYPT_MAP
     parts = egypt_base(h)  # a blank map: no names
     parts += marker(*at(32.9, 24.09), 1) + marker(*at(31.24, 30.05), 2)
@@ -815,7 +847,7 @@ def egypt_quiz():
 
 
 def oases_quiz():
-    h = 330
+    h = EGYPT_QUIZ_H
     at = EGYPT_MAP
     parts = egypt_base(h)
     for n, p in enumerate(OASES.values(), start=1):
@@ -840,8 +872,11 @@ ALL = {f.__name__: f for f in (
     nile_basin, two_sources, white_nile, confluence, egypt_nile, oases, rain_map, delta,
     share_bars, lake_length, use_pie, groundwater, aquifer, well_field, torrent, cistern,
     desalination, drainage_reuse, treatment, losses, sprinkler, drip_line, dam_section, tap,
-    clean_river, poster, warning, lessons, egypt_quiz, oases_quiz, compare_table, sources)}
+    per_person, poster, warning, lessons, egypt_quiz, oases_quiz, compare_table, sources)}
 
+
+# Figures narrower than the text, set beside it: their widths.
+WIDTHS = {"nile_basin": BASIN_W, "two_sources": BASIN_W, "share_bars": SHARE_W}
 
 # Figures that are tables: captioned "جدول", numbered apart from the figures.
 TABLES = {"compare_table"}

@@ -127,10 +127,11 @@ class Measure:
 
 def parse(source):
     pages, page, para = [], None, []
+    side = None  # the paragraphs set beside a narrow figure, while they are read
 
     def end_para():
         if para:
-            page["items"].append(("p", list(para)))
+            (side if side is not None else page["items"]).append(("p", list(para)))
             para.clear()
 
     for raw in source.read_text(encoding="utf-8").splitlines():
@@ -139,6 +140,8 @@ def parse(source):
             continue
         if line.startswith("== "):
             end_para()
+            if side is not None:
+                sys.exit(f"pages.txt: a figure set beside text on page {page['number']} has no @>")
             number, lesson = line[3:].split()
             page = {"number": None if number == "intro" else int(number),
                     "lesson": int(lesson), "items": []}
@@ -159,10 +162,17 @@ def parse(source):
                 items[-1][1].append(line[2:])
             else:
                 items.append((kind, [line[2:]] if kind == "box" else line[2:]))
-        elif line.startswith("@ "):
+        elif line.startswith("@ ") or line.startswith("@< "):
             end_para()
-            name, caption = (s.strip() for s in line[2:].split("|"))
-            page["items"].append(("fig", (name, caption)))
+            name, caption = (s.strip() for s in line[line.index(" "):].split("|"))
+            if line.startswith("@< "):
+                side = []
+                page["items"].append(("side", (name, caption, side)))
+            else:
+                page["items"].append(("fig", (name, caption)))
+        elif line == "@>":
+            end_para()
+            side = None
         else:
             para.append(line)
     end_para()
@@ -217,25 +227,48 @@ def layout(page, numbers, measure):
                 shape(f'<rect x="{LEFT}" y="{y:g}" w="{WIDTH}" h="{h:g}" r="10" fill="#eaf2f8" '
                       'stroke="#9dbbd6" stroke-width="1.5"/>'),
                 draw(y + 10)]))
-        elif kind == "fig":
-            name, caption = value
+        elif kind in ("fig", "side"):
+            name, caption = value[:2]
             fh, parts = figures.ALL[name]()
+            fw = figures.WIDTHS.get(name, WIDTH)
             if page["number"] is not None:  # the introduction's figure is no numbered figure
                 kind_name = "جدول" if name in figures.TABLES else "شكل"
                 numbers[kind_name] = numbers.get(kind_name, 0) + 1
                 caption = f"{kind_name} {numbers[kind_name]}: {caption}"
-            blocks.append(Block(fh + 6 + 22 + 8, lambda y, parts=parts, fh=fh, c=caption: [
-                f'    <clip name="figure" x="{LEFT}" y="{y:g}">',
-                *("  " + p for p in parts),
-                "    </clip>",
-                text(LEFT, y + fh + 6, WIDTH, c, size=16, color="#3d3d3d", align="center",
-                     name="caption")], figure=True))
+
+            def figure(y, parts=parts, fh=fh, fw=fw, c=caption):
+                return [f'    <clip name="figure" x="{LEFT}" y="{y:g}">',
+                        *("  " + p for p in parts),
+                        "    </clip>",
+                        text(LEFT, y + fh + 6, fw, c, size=16, color="#3d3d3d", align="center",
+                             name="caption")]
+
+            if kind == "fig":
+                blocks.append(Block(fh + 6 + 22 + 8, figure, figure=True))
+                continue
+            # A narrow figure at the page's left, its paragraphs beside it on the right.
+            tw = side_width(name)
+            beside = [wrapped(RIGHT - tw, tw, typeset(p), "body") for _, p in value[2]]
+            th = sum(h for h, _ in beside) + GAP * (len(beside) - 1)
+
+            def side(y, figure=figure, beside=beside):
+                out = figure(y)
+                for h, draw in beside:
+                    out.append(draw(y))
+                    y += h + GAP
+                return out
+
+            blocks.append(Block(max(fh + 6 + 22, th) + 8, side, figure=True))
     used = sum(b.height for b in blocks)
     spare = BOTTOM - y - used
+    where = f"page {page['number'] or 'intro'}"
     if spare < 0:
-        sys.exit(f"page {page['number'] or 'intro'}: content runs {-spare:g} units below the page")
-    if REPORT:
-        print(f"page {page['number'] or 'intro'}: {spare:.0f} units to spare")
+        # A report names every page that runs over, so that an author sees them all at once.
+        if not REPORT:
+            sys.exit(f"{where}: content runs {-spare:g} units below the page")
+        print(f"{where}: content runs {-spare:g} units below the page")
+    elif REPORT:
+        print(f"{where}: {spare:.0f} units to spare")
     figures_left = sum(b.figure for b in blocks)
     for b in blocks:
         if b.figure:
@@ -251,9 +284,17 @@ def layout(page, numbers, measure):
     return out
 
 
+def side_width(name):
+    """The width of the text beside a narrow figure."""
+    return WIDTH - figures.WIDTHS[name] - 18
+
+
 def ask_heights(page, measure):
     for kind, value in page["items"]:
-        if kind == "p":
+        if kind == "side":
+            for _, p in value[2]:
+                measure.ask(side_width(value[0]), BODY, False, typeset(p))
+        elif kind == "p":
             measure.ask(WIDTH, BODY, False, typeset(value))
         elif kind == "sub":
             measure.ask(WIDTH, 20, True, typeset([value]))

@@ -1,0 +1,114 @@
+// Large operations drawn in bands on helper threads give the pixels of the same operations drawn
+// on one: every transition effect, mid-way and after, over a page of a large panel, text, an
+// image turned at rest and a cut part, and the layer each effect kept from the frame before. A
+// layer scaled or turned may differ by a level here and there while the effect runs, never after.
+#include <gtest/gtest.h>
+
+#include "stage/display/effect.h"
+#include "stage/display/shape.h"
+#include "stage/display/text_block.h"
+#include "stage/render/cairo_backend.h"
+#include "stage/render/compositor.h"
+#include "stage/text/text_engine.h"
+
+namespace {
+
+using stage::Node;
+
+// Of many figures, so that it is drawn from an image and not as a panel.
+std::shared_ptr<const stage::ShapeData> badge(stage::Color fill) {
+  auto data = std::make_shared<stage::ShapeData>();
+  for (int i = 0; i < 12; ++i) {
+    stage::ShapePath p;
+    p.ops = stage::roundedRectOps({i * 3.0, i * 2.0, 60, 40}, 6);
+    p.fill = stage::Color{fill.r, fill.g, uint8_t(fill.b + i * 4), 160};
+    data->paths.push_back(p);
+  }
+  data->bounds = {0, 0, 96, 64};
+  return data;
+}
+
+class RenderBands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto opened = stage::TextEngine::open(DIST_DIR);
+    ASSERT_TRUE(opened.ok()) << opened.error().describe();
+    text = std::move(*opened);
+    stage = std::make_unique<stage::Stage>(stage::StageConfig{400, 300, 24}, stage::Services{});
+    auto root = std::make_unique<Node>(*stage);
+    page = root->addChild(std::make_unique<Node>(*stage));
+    page->setPosition(15.5, 10.25);
+    page->addChild(std::make_unique<stage::Shape>(
+        *stage, stage::roundedBox({0, 0, 360, 270}, 18, {238, 243, 248, 255},
+                                  stage::Color{120, 140, 170, 255}, 3)));
+    stage::TextStyle style;
+    style.size = 26;
+    style.color = {20, 30, 60, 255};
+    Node* words = page->addChild(std::make_unique<stage::TextBlock>(
+        *stage, "The oases of the New Valley", style, 320, 40, false));
+    words->setPosition(20, 30);
+    Node* cut = page->addChild(std::make_unique<Node>(*stage));
+    cut->setPosition(40.3, 120.6);
+    cut->setClipRect(stage::Rect{0.4, 0.7, 70.5, 45.25});
+    cut->addChild(std::make_unique<stage::Shape>(*stage, badge({200, 60, 30, 255})));
+    Node* turned =
+        page->addChild(std::make_unique<stage::Shape>(*stage, badge({30, 90, 200, 255})));
+    turned->setPosition(220, 150);
+    turned->setRotation(17);
+    stage->setRoot(std::move(root));
+    banded = std::make_unique<stage::Compositor>(inBands, *text);
+    whole = std::make_unique<stage::Compositor>(onOneThread, *text);
+  }
+  void TearDown() override {
+    banded.reset();
+    whole.reset();
+  }
+
+  // Pixels of the two frames that differ.
+  int composeBoth() {
+    banded->compose(*stage, view, stage->now());
+    whole->compose(*stage, view, stage->now());
+    cairo_surface_t* a = inBands.frame();
+    cairo_surface_t* b = onOneThread.frame();
+    int stride = cairo_image_surface_get_stride(a), differing = 0;
+    for (int y = 0; y < view.outputHeight; ++y) {
+      auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * stride);
+      auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * stride);
+      for (int x = 0; x < view.outputWidth; ++x)
+        differing += (ra[x] & 0xffffff) != (rb[x] & 0xffffff);
+    }
+    return differing;
+  }
+
+  stage::Viewport view = stage::letterbox(400, 300, 1203, 903);
+  std::unique_ptr<stage::TextEngine> text;
+  std::unique_ptr<stage::Stage> stage;
+  stage::CairoBackend inBands{0};  // every operation split
+  stage::CairoBackend onOneThread{1e18};
+  std::unique_ptr<stage::Compositor> banded, whole;
+  Node* page = nullptr;
+};
+
+TEST_F(RenderBands, EveryEffectInBandsMatchesTheEffectDrawnOnOneThread) {
+  ASSERT_EQ(composeBoth(), 0) << "at rest";
+  for (int k = 0; k < stage::kEffectKinds; ++k) {
+    auto kind = static_cast<stage::EffectKind>(k);
+    SCOPED_TRACE(stage::effectName(kind));
+    bool resampled = kind == stage::EffectKind::Rotate || kind == stage::EffectKind::Squeeze ||
+                     kind == stage::EffectKind::Zoom;
+    stage::startEffect(*page, kind, 200);
+    for (int step = 0; step < 6; ++step) {
+      SCOPED_TRACE(step);
+      stage->advanceTime(40);
+      int differing = composeBoth();
+      if (page->effect() && resampled) {
+        EXPECT_LT(differing, view.outputWidth * view.outputHeight / 200);
+      } else {
+        EXPECT_EQ(differing, 0);
+      }
+    }
+    EXPECT_EQ(page->effect(), nullptr);
+  }
+}
+
+}  // namespace
