@@ -2,13 +2,17 @@
 // on one: every transition effect, mid-way and after, over a page of a large panel, text, an
 // image turned at rest and a cut part, and the layer each effect kept from the frame before. A
 // layer scaled or turned may differ by a level here and there while the effect runs, never after.
+// A large figure rasterized in bands is the figure rasterized whole.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "stage/display/effect.h"
 #include "stage/display/shape.h"
 #include "stage/display/text_block.h"
 #include "stage/render/cairo_backend.h"
 #include "stage/render/compositor.h"
+#include "stage/render/leaf_raster.h"
 #include "stage/text/text_engine.h"
 
 namespace {
@@ -109,6 +113,46 @@ TEST_F(RenderBands, EveryEffectInBandsMatchesTheEffectDrawnOnOneThread) {
     }
     EXPECT_EQ(page->effect(), nullptr);
   }
+}
+
+// Strokes, a clipping outline and curves across every band's edge.
+TEST(RasterBands, AFigureDrawnInBandsIsTheFigureDrawnWhole) {
+  auto opened = stage::TextEngine::open(DIST_DIR);
+  ASSERT_TRUE(opened.ok()) << opened.error().describe();
+  auto data = std::make_shared<stage::ShapeData>();
+  stage::ShapePath outline;
+  outline.ops = stage::roundedRectOps({2, 2, 296, 196}, 40);
+  outline.clipsRest = true;
+  outline.fill = stage::Color{250, 248, 240, 255};
+  data->paths.push_back(outline);
+  for (int i = 0; i < 9; ++i) {
+    stage::ShapePath p;
+    p.ops = stage::roundedRectOps({i * 31.3, i * 17.7, 120, 90}, 30);
+    p.fill = stage::Color{uint8_t(20 * i), 120, 90, 140};
+    p.stroke = stage::Color{10, 10, 10, 255};
+    p.strokeWidth = 2.5;
+    data->paths.push_back(p);
+  }
+  data->bounds = {0, 0, 300, 200};
+  stage::Stage stage(stage::StageConfig{400, 300, 24}, stage::Services{});
+  stage::Shape figure(stage, data);
+  auto job = stage::rasterJobFor(figure, 3.37, 4096, **opened);
+  ASSERT_TRUE(job);
+  auto whole = stage::rasterize(*job, **opened, nullptr);
+  auto banded = stage::blankRaster(*job, nullptr);
+  ASSERT_TRUE(whole && banded);
+  cairo_surface_t* a = whole->surface.get();
+  cairo_surface_t* b = banded->surface.get();
+  int rows = cairo_image_surface_get_height(b);
+  for (int band = 0; band < 4; ++band)
+    stage::drawRows(*job, **opened, b, rows * band / 4, rows * (band + 1) / 4);
+  cairo_surface_flush(b);
+  ASSERT_EQ(cairo_image_surface_get_height(a), rows);
+  size_t bytes = size_t(cairo_image_surface_get_stride(a)) * size_t(rows);
+  EXPECT_EQ(0,
+            std::memcmp(cairo_image_surface_get_data(a), cairo_image_surface_get_data(b), bytes));
+  EXPECT_EQ(banded->origin.x, whole->origin.x);
+  EXPECT_EQ(banded->origin.y, whole->origin.y);
 }
 
 }  // namespace

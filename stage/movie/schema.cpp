@@ -109,7 +109,7 @@ const Element kLibrary{"`<library>`", {}};
 const Element kInclude{"`<include>`", {{"file", Kind::File, nullptr}}};
 const Element kSound{"`<sound>`", {{"name", Kind::Name, nullptr}, {"file", Kind::File, nullptr}}};
 
-const Element kSymbol{"every symbol", {{"name", Kind::Name, nullptr}}};
+const Element kSymbol{"a symbol at the top of a file", {{"name", Kind::Name, nullptr}}};
 const Element kPlacement{"every placed child",
                          {{"name", Kind::Name, ""},
                           {"frames", Kind::Span, "", -kAny, kAny, false, {}, "every frame"},

@@ -26,6 +26,11 @@ double areaOf(const std::optional<RasterJob>& job) {
   return job ? job->bounds.w * job->bounds.h * job->scale * job->scale : 0.0;
 }
 
+bool hasGradient(const ShapeData& shape) {
+  return std::any_of(shape.paths.begin(), shape.paths.end(),
+                     [](const ShapePath& p) { return p.gradient.has_value(); });
+}
+
 }  // namespace
 
 LeafCache::LeafCache(DrawBackend& backend, TextEngine& text)
@@ -131,8 +136,25 @@ std::vector<LeafCache::Job> LeafCache::jobsFor(const std::vector<Want>& wants) {
 std::vector<RasterPool::Task> LeafCache::tasksOf(std::vector<Job>& jobs) {
   std::vector<RasterPool::Task> tasks;
   for (Job& j : jobs) {
-    if (j.job)
+    if (!j.job) continue;
+    double pixels = areaOf(j.job);
+    // A large figure (a map, a diagram) alone would keep the others waiting on one thread: its
+    // rows are drawn in bands. Text waits for its turn to draw, a picture is decoded whole, and
+    // Cairo lays a gradient out from the centre of what it draws, so a band's would differ by a
+    // level from the figure's drawn whole.
+    if (j.job->shape && !hasGradient(*j.job->shape) && pixels >= kBandedPixels) {
+      j.raster = blankRaster(*j.job, buffers_.get());
+      if (!j.raster) continue;
+      cairo_surface_t* target = j.raster->surface.get();
+      int rows = cairo_image_surface_get_height(target);
+      for (int b = 0; b < int(kHelpers) + 1; ++b) {
+        int top = rows * b / int(kHelpers + 1), bottom = rows * (b + 1) / int(kHelpers + 1);
+        tasks.push_back(
+            [&j, this, target, top, bottom] { drawRows(*j.job, text_, target, top, bottom); });
+      }
+    } else {
       tasks.push_back([&j, this] { j.raster = stage::rasterize(*j.job, text_, buffers_.get()); });
+    }
   }
   return tasks;
 }

@@ -33,6 +33,8 @@ class LeafCache {
   static constexpr size_t kSpareBytes = size_t(4) << 20;
   // Threads that rasterize with the main thread when a new screen comes.
   static constexpr size_t kHelpers = 3;
+  // A figure this large in pixels is rasterized in bands, one per thread.
+  static constexpr double kBandedPixels = 256 * 1024;
 
   LeafCache(DrawBackend& backend, TextEngine& text);
   ~LeafCache();

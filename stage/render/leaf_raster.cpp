@@ -7,6 +7,7 @@
 #include "stage/display/picture.h"
 #include "stage/display/shape.h"
 #include "stage/display/text_block.h"
+#include "stage/render/cairo_bands.h"
 #include "stage/render/pixel_buffers.h"
 #include "stage/text/text_engine.h"
 
@@ -137,33 +138,70 @@ std::optional<RasterJob> rasterJobFor(const Node& leaf, double scale, int maxSid
   return job;
 }
 
-std::optional<LeafRaster> rasterize(const RasterJob& job, TextEngine& text, PixelBuffers* buffers) {
+namespace {
+
+// Whole pixels, with the leaf's own origin on a pixel corner so that at rest it lands 1:1.
+struct Placement {
+  double left, top;
+  int width, height;
+};
+
+Placement placementOf(const RasterJob& job) {
   const Rect& b = job.bounds;
-  double scale = job.scale;
-  // Whole pixels, with the leaf's own origin on a pixel corner so that at rest it lands 1:1.
-  double left = std::floor(b.x * scale), top = std::floor(b.y * scale);
-  int w = static_cast<int>(std::ceil((b.x + b.w) * scale) - left);
-  int h = static_cast<int>(std::ceil((b.y + b.h) * scale) - top);
-  if (w <= 0 || h <= 0) return std::nullopt;
+  double left = std::floor(b.x * job.scale), top = std::floor(b.y * job.scale);
+  return {left, top, static_cast<int>(std::ceil((b.x + b.w) * job.scale) - left),
+          static_cast<int>(std::ceil((b.y + b.h) * job.scale) - top)};
+}
+
+void drawJob(cairo_t* cr, const RasterJob& job, TextEngine& text) {
+  Placement at = placementOf(job);
+  cairo_translate(cr, -at.left, -at.top);
+  cairo_scale(cr, job.scale, job.scale);
+  if (job.shape) drawShape(cr, *job.shape);
+  if (job.text) text.draw(cr, *job.text);
+  if (job.png) drawPicture(cr, *job.png, job.pictureBox);
+}
+
+}  // namespace
+
+std::optional<LeafRaster> blankRaster(const RasterJob& job, PixelBuffers* buffers) {
+  Placement at = placementOf(job);
+  if (at.width <= 0 || at.height <= 0) return std::nullopt;
   std::optional<Color> tint;
   if (job.coverage && job.text) {
     const Color& c = job.text->color;
     tint = Color{c.r, c.g, c.b, 255};  // its own alpha goes into the coverage
   }
   cairo_format_t format = tint ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
-  CairoSurface surface = buffers ? buffers->surface(w, h, format)
-                                 : CairoSurface(cairo_image_surface_create(format, w, h));
+  CairoSurface surface =
+      buffers ? buffers->surface(at.width, at.height, format)
+              : CairoSurface(cairo_image_surface_create(format, at.width, at.height));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  return LeafRaster{std::move(surface), tint, {at.left / job.scale, at.top / job.scale}, job.scale};
+}
+
+void drawRows(const RasterJob& job, TextEngine& text, cairo_surface_t* pixels, int top,
+              int bottom) {
+  CairoSurface own = samePixels(pixels);
+  if (!own) return;
   {
-    CairoContext cr(cairo_create(surface.get()));
-    cairo_translate(cr.get(), -left, -top);
-    cairo_scale(cr.get(), scale, scale);
-    if (job.shape) drawShape(cr.get(), *job.shape);
-    if (job.text) text.draw(cr.get(), *job.text);
-    if (job.png) drawPicture(cr.get(), *job.png, job.pictureBox);
+    CairoContext cr(cairo_create(own.get()));
+    cairo_rectangle(cr.get(), 0, top, cairo_image_surface_get_width(own.get()), bottom - top);
+    cairo_clip(cr.get());
+    drawJob(cr.get(), job, text);
   }
-  cairo_surface_flush(surface.get());
-  return LeafRaster{std::move(surface), tint, {left / scale, top / scale}, scale};
+  cairo_surface_flush(own.get());
+}
+
+std::optional<LeafRaster> rasterize(const RasterJob& job, TextEngine& text, PixelBuffers* buffers) {
+  std::optional<LeafRaster> raster = blankRaster(job, buffers);
+  if (!raster) return std::nullopt;
+  {
+    CairoContext cr(cairo_create(raster->surface.get()));
+    drawJob(cr.get(), job, text);
+  }
+  cairo_surface_flush(raster->surface.get());
+  return raster;
 }
 
 }  // namespace stage

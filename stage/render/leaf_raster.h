@@ -61,5 +61,10 @@ std::optional<RasterJob> rasterJobFor(const Node& leaf, double scale, int maxSid
                                       bool textAsCoverage = false);
 // From any thread. The pixels come from `buffers`, else from fresh memory.
 std::optional<LeafRaster> rasterize(const RasterJob& job, TextEngine& text, PixelBuffers* buffers);
+// The same in two steps, so that a large figure is drawn in bands on several threads at once:
+// the cleared raster rasterize() would draw into, then the rows [top, bottom) of its pixels, each
+// band through a surface of its own.
+std::optional<LeafRaster> blankRaster(const RasterJob& job, PixelBuffers* buffers);
+void drawRows(const RasterJob& job, TextEngine& text, cairo_surface_t* pixels, int top, int bottom);
 
 }  // namespace stage

@@ -122,9 +122,8 @@ def em(v):
 
 
 SOUTH_Y = EGYPT_MAP(30, 22)[1]  # the southern border, latitude 22
-# Tall enough for the neighbours' names to stand below the southern border; a blank map less.
+# Tall enough for the neighbours' names to stand below the southern border.
 EGYPT_NAMED_H = SOUTH_Y + 28
-EGYPT_QUIZ_H = SOUTH_Y + 12
 
 
 def egypt_base(h=330, proj=EGYPT_MAP, extra=(), lakes=True):
@@ -518,6 +517,7 @@ def per_person():
     figs += [line(x, line_y, x + 10, line_y, RED_INK, 2.5) for x in range(20, 490, 16)]
     labels.append(lab(20, line_y - 30, 300, "خط الفقر المائى: 1000\u00a0متر مكعب للفرد", "center",
                       RED_INK, 15, True))
+    labels.append(lab(20, 8, 300, "العمود: نصيب الفرد من الماء فى السنة", "center", DARK, 15))
     return h, [sh(*figs, border(h)), *labels]
 
 # --- Sections and diagrams --------------------------------------------------------------
@@ -832,24 +832,31 @@ def marker(x, y, n):
             lab(x - 11, y - 10, 22, str(n), "center", "#ffffff", 14, True)]
 
 
+# The blank maps of the review pages, smaller: Egypt in the middle, sea above the delta for the
+# branches' numbers.
+QUIZ_MAP = geo.Projection(west=17.0, north=33.2, units_per_degree=22, mid_lat=27)
+QUIZ_H = QUIZ_MAP(30, 22)[1] + 12
+
+
 def egypt_quiz():
-    h = EGYPT_QUIZ_H
-    at = EGYPT_MAP
-    parts = egypt_base(h)  # a blank map: no names
+    h = QUIZ_H
+    at = QUIZ_MAP
+    parts = egypt_base(h, proj=at)  # a blank map: no names
     parts += marker(*at(32.9, 24.09), 1) + marker(*at(31.24, 30.05), 2)
     # The branches lie close together at this scale: their numbers stand in the sea, with leaders.
     rx, ry = at(30.55, 31.2)
     dx, dy = at(31.45, 31.1)
-    parts += [sh(line(200, 20, rx, ry, "#8b1a1a", 1.5), line(290, 20, dx, dy, "#8b1a1a", 1.5))]
-    parts += marker(200, 20, 3) + marker(290, 20, 4)
+    r3, r4 = at(29.9, 32.45), at(32.1, 32.45)
+    parts += [sh(line(*r3, rx, ry, "#8b1a1a", 1.5), line(*r4, dx, dy, "#8b1a1a", 1.5))]
+    parts += marker(*r3, 3) + marker(*r4, 4)
     parts += marker(*at(32.0, 22.55), 5) + marker(*at(33.9, 29.6), 6)
     return h, parts
 
 
 def oases_quiz():
-    h = EGYPT_QUIZ_H
-    at = EGYPT_MAP
-    parts = egypt_base(h)
+    h = QUIZ_H
+    at = QUIZ_MAP
+    parts = egypt_base(h, proj=at)
     for n, p in enumerate(OASES.values(), start=1):
         parts += marker(*at(*p), n)
     return h, parts
