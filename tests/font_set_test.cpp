@@ -130,25 +130,25 @@ TEST_F(FontSetTest, AFaceTakesItsDigitsFromTheFaceTheMapNames) {
   EXPECT_EQ(set->chain("Arial", false)->digits, nullptr);
 }
 
-TEST(FontMapParse, ADigitsFaceMustBeInTheMap) {
-  auto map = stage::parseFontMap(
-      "<fontmap><file name=\"A.ttf\"/>\n<face name=\"A\" regular=\"A.ttf\" digits=\"B\"/>"
-      "</fontmap>",
-      "fontmap.xml");
-  ASSERT_FALSE(map.ok());
-  EXPECT_EQ(map.error().line, 2);
-  EXPECT_NE(map.error().describe().find("\"B\""), std::string::npos) << map.error().describe();
-}
-
-// The map is read as strictly as a movie: a comment that could swallow a face is refused.
-TEST(FontMapParse, IsReadAsStrictlyAsAMovie) {
-  auto map = stage::parseFontMap(
-      "<fontmap><file name=\"A.ttf\"/>\n<!-- old <!-- -->\n<face name=\"A\" regular=\"A.ttf\"/>"
-      "</fontmap>",
-      "fontmap.xml");
-  ASSERT_FALSE(map.ok());
-  EXPECT_EQ(map.error().describe(),
-            "fontmap.xml:2: malformed XML: \"--\" inside a comment (a comment cannot nest)");
+// A bad map is refused naming its line. It is read as strictly as a movie: a comment that could
+// swallow a face is refused too.
+TEST(FontMapParse, ABadMapIsRefusedNamingItsLine) {
+  const struct {
+    const char* map;
+    const char* error;
+  } cases[] = {
+      {"<fontmap><file name=\"A.ttf\"/>\n<face name=\"A\" regular=\"A.ttf\" digits=\"B\"/>"
+       "</fontmap>",
+       "fontmap.xml:2: face \"B\", named as a fallback or for digits, is not in the font map"},
+      {"<fontmap><file name=\"A.ttf\"/>\n<!-- old <!-- -->\n<face name=\"A\" regular=\"A.ttf\"/>"
+       "</fontmap>",
+       "fontmap.xml:2: malformed XML: \"--\" inside a comment (a comment cannot nest)"},
+  };
+  for (const auto& c : cases) {
+    auto map = stage::parseFontMap(c.map, "fontmap.xml");
+    ASSERT_FALSE(map.ok()) << c.map;
+    EXPECT_EQ(map.error().describe(), c.error);
+  }
 }
 
 TEST(FontSetOpen, AMissingFileIsAnErrorAtOnce) {

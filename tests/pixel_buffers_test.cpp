@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "stage/render/pixel_buffers.h"
 
@@ -16,29 +17,37 @@ unsigned char* dataOf(const CairoSurface& s) {
 }
 
 TEST(PixelBuffers, MemoryOfAnImageGoneIsLentClearedToTheNext) {
-  auto buffers = PixelBuffers::make(1 << 20);
-  unsigned char* first = nullptr;
-  {
-    CairoSurface drawn = buffers->surface(100, 50);
-    first = dataOf(drawn);
-    std::memset(first, 0xab, 400 * 50);
+  // A label's memory from the heap, a panel's a mapping of its own.
+  for (auto [w, h] : {std::pair{100, 50}, {400, 300}}) {
+    SCOPED_TRACE(w);
+    auto buffers = PixelBuffers::make(1 << 20);
+    size_t bytes = size_t(w) * 4 * size_t(h);
+    unsigned char* first = nullptr;
+    {
+      CairoSurface drawn = buffers->surface(w, h);
+      ASSERT_EQ(cairo_surface_status(drawn.get()), CAIRO_STATUS_SUCCESS);
+      first = dataOf(drawn);
+      for (size_t i = 0; i < bytes; ++i) ASSERT_EQ(first[i], 0) << "fresh memory comes cleared";
+      std::memset(first, 0xab, bytes);
+    }
+    EXPECT_EQ(buffers->freeBytes(), bytes);
+
+    CairoSurface next = buffers->surface(w - 10, h);  // fits in what came back
+    ASSERT_EQ(cairo_surface_status(next.get()), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(dataOf(next), first);
+    EXPECT_EQ(cairo_image_surface_get_width(next.get()), w - 10);
+    int stride = cairo_image_surface_get_stride(next.get());
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < (w - 10) * 4; ++x)
+        ASSERT_EQ(dataOf(next)[y * stride + x], 0) << x << "," << y;
+    EXPECT_EQ(buffers->freeBytes(), 0u);
+
+    // Nothing far larger than asked is lent: a small image takes fresh memory.
+    next.reset();
+    CairoSurface small = buffers->surface(10, 10);
+    EXPECT_NE(dataOf(small), first);
+    EXPECT_EQ(buffers->freeBytes(), bytes);
   }
-  EXPECT_EQ(buffers->freeBytes(), 400u * 50);
-
-  CairoSurface next = buffers->surface(90, 50);  // fits in what came back
-  ASSERT_EQ(cairo_surface_status(next.get()), CAIRO_STATUS_SUCCESS);
-  EXPECT_EQ(dataOf(next), first);
-  EXPECT_EQ(cairo_image_surface_get_width(next.get()), 90);
-  int stride = cairo_image_surface_get_stride(next.get());
-  for (int y = 0; y < 50; ++y)
-    for (int x = 0; x < 90 * 4; ++x) ASSERT_EQ(dataOf(next)[y * stride + x], 0) << x << "," << y;
-  EXPECT_EQ(buffers->freeBytes(), 0u);
-
-  // Nothing far larger than asked is lent: a small image takes fresh memory.
-  next.reset();
-  CairoSurface small = buffers->surface(10, 10);
-  EXPECT_NE(dataOf(small), first);
-  EXPECT_EQ(buffers->freeBytes(), 400u * 50);
 }
 
 TEST(PixelBuffers, HoldsNoMoreThanItsShareAndOutlivesNothing) {

@@ -1,6 +1,12 @@
 #include "stage/render/pixel_buffers.h"
 
 #include <cstring>
+#include <new>
+#include <utility>
+
+#ifndef _WIN32
+#include <sys/mman.h>
+#endif
 
 namespace stage {
 
@@ -10,11 +16,59 @@ cairo_user_data_key_t bufferKey;
 
 struct Lent {
   std::shared_ptr<PixelBuffers> owner;
-  std::unique_ptr<unsigned char[]> buffer;
+  PixelMemory buffer;
   size_t bytes;
 };
 
+#ifndef _WIN32
+// Smaller ones (a label's coverage) stay on the heap, where a page each would be waste.
+constexpr size_t kMappedBytes = 256 * 1024;
+#endif
+
 }  // namespace
+
+PixelMemory PixelMemory::zeroed(size_t bytes) {
+  PixelMemory m;
+#ifndef _WIN32
+  if (bytes >= kMappedBytes) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return m;
+    m.data_ = static_cast<unsigned char*>(p);  // the system's pages come cleared
+    m.bytes_ = bytes;
+    m.mapped_ = true;
+    return m;
+  }
+#endif
+  m.data_ = new (std::nothrow) unsigned char[bytes]();
+  m.bytes_ = m.data_ ? bytes : 0;
+  return m;
+}
+
+PixelMemory::PixelMemory(PixelMemory&& o) noexcept
+    : data_(std::exchange(o.data_, nullptr)),
+      bytes_(std::exchange(o.bytes_, 0)),
+      mapped_(std::exchange(o.mapped_, false)) {}
+
+PixelMemory& PixelMemory::operator=(PixelMemory&& o) noexcept {
+  if (this != &o) {
+    PixelMemory gone(std::move(*this));
+    data_ = std::exchange(o.data_, nullptr);
+    bytes_ = std::exchange(o.bytes_, 0);
+    mapped_ = std::exchange(o.mapped_, false);
+  }
+  return *this;
+}
+
+PixelMemory::~PixelMemory() {
+  if (!data_) return;
+#ifndef _WIN32
+  if (mapped_) {
+    munmap(data_, bytes_);
+    return;
+  }
+#endif
+  delete[] data_;
+}
 
 std::shared_ptr<PixelBuffers> PixelBuffers::make(size_t keepBytes) {
   return std::shared_ptr<PixelBuffers>(new PixelBuffers(keepBytes));
@@ -25,7 +79,7 @@ CairoSurface PixelBuffers::surface(int width, int height, cairo_format_t format)
   if (width <= 0 || height <= 0 || stride <= 0)
     return CairoSurface(cairo_image_surface_create(format, width, height));
   size_t bytes = size_t(stride) * size_t(height);
-  std::unique_ptr<unsigned char[]> buffer;
+  PixelMemory buffer;
   {
     std::lock_guard lock(mutex_);
     // The smallest free buffer that holds it, unless it is more than twice the size.
@@ -40,7 +94,7 @@ CairoSurface PixelBuffers::surface(int width, int height, cairo_format_t format)
   if (buffer)
     std::memset(buffer.get(), 0, size_t(stride) * size_t(height));
   else
-    buffer.reset(new (std::nothrow) unsigned char[bytes]());
+    buffer = PixelMemory::zeroed(bytes);
   if (!buffer) return CairoSurface(cairo_image_surface_create(format, 0, 0));
   unsigned char* data = buffer.get();
   CairoSurface s(cairo_image_surface_create_for_data(data, format, width, height, stride));
@@ -58,7 +112,7 @@ CairoSurface PixelBuffers::surface(int width, int height, cairo_format_t format)
   return s;
 }
 
-void PixelBuffers::giveBack(std::unique_ptr<unsigned char[]> buffer, size_t bytes) {
+void PixelBuffers::giveBack(PixelMemory buffer, size_t bytes) {
   std::lock_guard lock(mutex_);
   free_.emplace(bytes, std::move(buffer));
   freeBytes_ += bytes;

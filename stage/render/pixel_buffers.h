@@ -13,6 +13,25 @@
 
 namespace stage {
 
+// Pixel memory, a mapping of its own when large: let go, it goes back to the system at once,
+// whichever thread's heap it would have come from. Taken from the heap, images made on the
+// helpers and let go on the main thread stayed resident (13 MB more at 4K after section moves).
+class PixelMemory {
+ public:
+  static PixelMemory zeroed(size_t bytes);  // empty when there is none to be had
+  PixelMemory() = default;
+  PixelMemory(PixelMemory&& o) noexcept;
+  PixelMemory& operator=(PixelMemory&& o) noexcept;
+  ~PixelMemory();
+  unsigned char* get() const { return data_; }
+  explicit operator bool() const { return data_ != nullptr; }
+
+ private:
+  unsigned char* data_ = nullptr;
+  size_t bytes_ = 0;
+  bool mapped_ = false;
+};
+
 class PixelBuffers : public std::enable_shared_from_this<PixelBuffers> {
  public:
   // At most `keepBytes` of free memory is held; what comes back beyond it is let go.
@@ -26,11 +45,11 @@ class PixelBuffers : public std::enable_shared_from_this<PixelBuffers> {
 
  private:
   explicit PixelBuffers(size_t keepBytes) : keepBytes_(keepBytes) {}
-  void giveBack(std::unique_ptr<unsigned char[]> buffer, size_t bytes);
+  void giveBack(PixelMemory buffer, size_t bytes);
   void trim();
 
   mutable std::mutex mutex_;
-  std::multimap<size_t, std::unique_ptr<unsigned char[]>> free_;  // by size
+  std::multimap<size_t, PixelMemory> free_;  // by size
   size_t freeBytes_ = 0, keepBytes_;
 };
 
