@@ -72,16 +72,16 @@ class RenderBands : public ::testing::Test {
   int composeBoth() {
     banded->compose(*stage, view, stage->now());
     whole->compose(*stage, view, stage->now());
-    cairo_surface_t* a = inBands.frame();
-    cairo_surface_t* b = onOneThread.frame();
-    int stride = cairo_image_surface_get_stride(a), differing = 0;
+    return differing(inBands.frame(), onOneThread.frame());
+  }
+  int differing(cairo_surface_t* a, cairo_surface_t* b) const {
+    int stride = cairo_image_surface_get_stride(a), count = 0;
     for (int y = 0; y < view.outputHeight; ++y) {
       auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * stride);
       auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * stride);
-      for (int x = 0; x < view.outputWidth; ++x)
-        differing += (ra[x] & 0xffffff) != (rb[x] & 0xffffff);
+      for (int x = 0; x < view.outputWidth; ++x) count += (ra[x] & 0xffffff) != (rb[x] & 0xffffff);
     }
-    return differing;
+    return count;
   }
 
   stage::Viewport view = stage::letterbox(400, 300, 1203, 903);
@@ -112,6 +112,35 @@ TEST_F(RenderBands, EveryEffectInBandsMatchesTheEffectDrawnOnOneThread) {
       }
     }
     EXPECT_EQ(page->effect(), nullptr);
+  }
+}
+
+// A layer holds what it held in the last frame only while nothing within it changed: a page moved,
+// faded or cut shows the text moved and the part faded under it on the next frame, as a frame
+// drawn afresh does.
+TEST_F(RenderBands, ALayerKeptFromTheLastFrameShowsWhatChangedWithinIt) {
+  Node* words = page->children()[1].get();
+  Node* cut = page->children()[2].get();
+  // Turned, a layer or an image at rest is resampled about the centre of what is drawn, which
+  // differs by a level between a frame drawn piecemeal and one drawn afresh.
+  page->children()[3]->setVisible(false);
+  for (auto kind : {stage::EffectKind::Fade, stage::EffectKind::Fly, stage::EffectKind::Blinds}) {
+    SCOPED_TRACE(stage::effectName(kind));
+    stage::startEffect(*page, kind, 200);
+    stage->advanceTime(50);
+    composeBoth();
+    stage->advanceTime(20);
+    composeBoth();  // the layer as it was
+    words->setX(words->x() + 5);
+    cut->setAlpha(cut->alpha() == 1 ? 0.5 : 1);
+    stage->advanceTime(20);
+    whole->compose(*stage, view, stage->now());
+    stage::CairoBackend fresh{1e18};
+    stage::Compositor afresh(fresh, *text);
+    afresh.compose(*stage, view, stage->now());
+    EXPECT_EQ(differing(onOneThread.frame(), fresh.frame()), 0);
+    stage->advanceTime(200);
+    composeBoth();
   }
 }
 

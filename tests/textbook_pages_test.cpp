@@ -1,10 +1,11 @@
 // The textbook's page files as the viewer loads them: every page reads at the one page size,
 // carries the running head of its lesson and the printed number its caption gives, keeps to the
 // page rules of the authors' checker, tells its own text (no sentence shows on two pages) at a
-// textbook's length, and teaches what the question bank asks.
+// textbook's length in justified lines without holes, and teaches what the question bank asks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -246,6 +247,44 @@ TEST_F(TextbookPages, EveryPageHoldsATextbooksLengthOfText) {
     EXPECT_GE(letters, questions ? kQuestionPage : kLessonPage)
         << pageFile(entry) << " \"" << heading->text() << "\"";
   }
+}
+
+// A justified line fills out by kashida in its last words, then by its spaces: in a narrow column
+// beside a figure, or before a long word or a number tied to its unit, the spaces alone may open
+// into holes a reader trips over. No word gap on any page is more than about twice a plain one.
+TEST_F(TextbookPages, NoJustifiedLineOpensAWideWordGap) {
+  constexpr double kWidest = 2.25;  // times a plain space
+  size_t lines = 0;
+  for (int entry = 1; entry <= kPages; ++entry) {
+    for (auto* t : open(entry)) {
+      if (!bodyText(*t) || t->style().align != stage::TextAlign::Justify) continue;
+      stage::TextStyle plainStyle = t->style();
+      plainStyle.align = stage::TextAlign::Right;
+      TextBlock plain(player->stage(), "ب ب", plainStyle, 100, 0, false);
+      double space = 0;
+      for (const auto& c : engine->lines(plain).front().clusters) {
+        if (plain.text()[c.byteOffset] == ' ') space = c.advance;
+      }
+      ASSERT_GT(space, 0);
+      const std::string& text = t->text();
+      for (const stage::TextLine& line : engine->lines(*t)) {
+        if (line.endsParagraph) continue;
+        ++lines;
+        double widest = 0;
+        size_t first = text.size(), last = 0;
+        for (const auto& c : line.clusters) {
+          first = std::min(first, c.byteOffset), last = std::max(last, c.byteOffset);
+          bool gap = text[c.byteOffset] == ' ' || text.compare(c.byteOffset, 2, "\xc2\xa0") == 0;
+          bool hangs = c.x + c.advance <= line.left + 1e-6 || c.x >= line.left + line.width - 1e-6;
+          if (gap && !hangs) widest = std::max(widest, c.advance);
+        }
+        EXPECT_LE(widest, kWidest * space)
+            << pageFile(entry) << ": a gap of " << std::round(widest / space * 10) / 10
+            << " spaces in \"" << text.substr(first, text.find(' ', last) - first) << "\"";
+      }
+    }
+  }
+  EXPECT_GT(lines, 250u);
 }
 
 // A pupil who read the book can answer every multiple-choice item: its answer stands in some

@@ -42,9 +42,10 @@ std::string output(std::vector<std::string> argv, const std::string& display) {
   return tools::runToEnd({std::move(argv), {"DISPLAY=" + display}}).output;
 }
 
-bool eventually(const std::function<bool()>& check, std::chrono::milliseconds patience = 20000ms) {
+bool eventually(const std::function<bool()>& check, std::chrono::milliseconds patience = 20000ms,
+                std::chrono::milliseconds every = 100ms) {
   for (auto until = std::chrono::steady_clock::now() + patience;
-       std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms)) {
+       std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(every)) {
     if (check()) return true;
   }
   return check();
@@ -122,13 +123,17 @@ class WindowEndToEnd : public ::testing::TestWithParam<const char*> {
          std::string(stage::kDrawingPathVariable) + "=" + GetParam()}});
   }
 
-  // The window's id once it shows while its process runs; empty if it never does.
+  // The window's id as soon as it shows while its process runs (looked for often enough to see
+  // a window that lives a tenth of a second); empty if it never does.
   std::string windowOf(Child& courseware) {
     std::string found;
-    if (!eventually([&] {
-          found = output({"xdotool", "search", "--onlyvisible", "--class", "courseware"}, display);
-          return !found.empty() && courseware.running();
-        }))
+    if (!eventually(
+            [&] {
+              found =
+                  output({"xdotool", "search", "--onlyvisible", "--class", "courseware"}, display);
+              return !found.empty() && courseware.running();
+            },
+            20000ms, 10ms))
       return {};
     return found.substr(0, found.find('\n'));
   }
@@ -151,6 +156,9 @@ TEST_P(WindowEndToEnd, OpensFullScreenLetterboxedAndFollowsTheMouse) {
 
   std::string window = windowOf(*courseware);
   ASSERT_FALSE(window.empty()) << "no courseware window";
+  // The window first shown is the one drawn in, not one made over when the renderer comes.
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(windowOf(*courseware), window) << "the window was made again after it showed";
   // Its title is the one the movie's root gives, in Arabic.
   EXPECT_EQ(output({"xdotool", "getwindowname", window}, display), "الوطن العربي\n");
   EXPECT_TRUE(eventually([&] {

@@ -107,7 +107,7 @@ void CairoBackend::begin(int outputWidth, int outputHeight, const SDL_Rect& stag
     cairo_surface_mark_dirty(frame);
   }
   layers_.clear();
-  layered_ = false;
+  layersDrawn_ = 0;
   clips_.clear();
   auto rect = [](const SDL_Rect& r) {
     return Rect{double(r.x), double(r.y), double(r.w), double(r.h)};
@@ -189,7 +189,7 @@ void CairoBackend::end() {
   cairo_set_source_rgb(cr_.get(), 0, 0, 0);  // lets go of the last leaf's image
   cairo_surface_flush(frame_.get());
   kept_ = true;
-  if (!layered_) layerMemory_.clear();
+  layerMemory_.resize(std::min(layerMemory_.size(), layersDrawn_));
 }
 
 }  // namespace stage
@@ -260,7 +260,7 @@ void CairoBackend::drawFigure(const ShapeData& figure, const Matrix& toOutput, c
   cairo_restore(c);
 }
 
-void CairoBackend::beginLayer() {
+bool CairoBackend::beginLayer(size_t index, bool asLastFrame) {
   // As large as the clip: the area the effect may reach.
   cairo_t* parent = cr();
   Layer layer;
@@ -273,33 +273,45 @@ void CairoBackend::beginLayer() {
   int height = std::max(1, int(std::ceil(layer.y1)) - top);
   int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
   size_t bytes = size_t(stride) * size_t(height);
-  if (layerMemory_.size() <= layers_.size()) layerMemory_.resize(layers_.size() + 1);
-  LayerMemory& memory = layerMemory_[layers_.size()];
+  layersDrawn_ = std::max(layersDrawn_, index + 1);
+  if (layerMemory_.size() <= index) layerMemory_.resize(index + 1);
+  LayerMemory& memory = layerMemory_[index];
+  double area[4] = {layer.x0, layer.y0, layer.x1, layer.y1};
+  bool holds = asLastFrame && memory.holds && memory.clips == clips_ &&
+               std::equal(area, area + 4, memory.area);
+  memory.holds = false;
   if (memory.size < bytes) {
+    holds = false;
     memory.bytes.reset();  // the old before the new: no two at once
     memory.bytes.reset(new (std::nothrow) unsigned char[bytes]);
     memory.size = memory.bytes ? bytes : 0;
   }
   if (!memory.bytes) {
+    holds = false;
     layer.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
   } else {
     unsigned char* data = memory.bytes.get();
     auto clear = [&](int y0, int y1) {
       std::memset(data + size_t(y0) * size_t(stride), 0, size_t(y1 - y0) * size_t(stride));
     };
-    if (double(width) * height >= bandedArea_) {
+    if (holds) {
+      // Its pixels are still there.
+    } else if (double(width) * height >= bandedArea_) {
       bands_.rows(0, height, clear);
     } else {
       clear(0, height);
     }
     layer.surface.reset(
         cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
+    memory.clips = clips_;
+    std::copy(area, area + 4, memory.area);
   }
   cairo_surface_set_device_offset(layer.surface.get(), -left, -top);
   layer.cr.reset(cairo_create(layer.surface.get()));
   clipTo(layer.cr.get(), clips_);
+  layer.index = index;
   layers_.push_back(std::move(layer));
-  layered_ = true;
+  return !holds;
 }
 
 void CairoBackend::endLayer(const Matrix& toOutput, double alpha,
@@ -308,6 +320,9 @@ void CairoBackend::endLayer(const Matrix& toOutput, double alpha,
   layers_.pop_back();
   layer.cr.reset();
   cairo_surface_flush(layer.surface.get());
+  // Whole now, drawn within the clips it began with (pushes and pops inside are balanced).
+  if (layer.index < layerMemory_.size() && layerMemory_[layer.index].bytes)
+    layerMemory_[layer.index].holds = true;
   if (!toOutput.invertible()) return;
   Matrix back = toOutput.inverted();
   // Turned, a layer is sampled without filtering: for a quarter second the eye cannot tell, and

@@ -37,7 +37,7 @@ class CairoBackend : public DrawBackend {
   void drawFigure(const ShapeData& figure, const Matrix& toOutput, const Rect& clip,
                   double alpha) override;
   bool drawsLayers() const override { return true; }
-  void beginLayer() override;
+  bool beginLayer(size_t layer, bool asLastFrame) override;
   void endLayer(const Matrix& toOutput, double alpha,
                 const std::optional<std::vector<Rect>>& clip) override;
   void end() override;
@@ -57,12 +57,18 @@ class CairoBackend : public DrawBackend {
     CairoSurface surface;
     CairoContext cr;
     double x0, y0, x1, y1;  // the clip's extents, output pixels
+    size_t index = 0;       // in layerMemory_
   };
-  // Pixel memory of the layers, by depth: kept from frame to frame while an effect runs (a 4K
-  // layer is 33 MB, and fresh memory costs a fault a page), let go after a frame with none.
+  // Pixel memory of the frame's layers, in drawing order: kept from frame to frame while an
+  // effect runs (a 4K layer is 33 MB, and fresh memory costs a fault a page), let go after a
+  // frame with fewer. What it holds is kept too: a page held still under an effect is the same
+  // layer every frame.
   struct LayerMemory {
     std::unique_ptr<unsigned char[]> bytes;
     size_t size = 0;
+    bool holds = false;  // a whole layer, drawn within `clips` over `area`
+    std::vector<std::vector<Rect>> clips;
+    double area[4] = {};
   };
 
   cairo_t* cr() const { return layers_.empty() ? cr_.get() : layers_.back().cr.get(); }
@@ -81,7 +87,7 @@ class CairoBackend : public DrawBackend {
   std::vector<std::vector<Rect>> clips_;
   std::vector<Layer> layers_;
   std::vector<LayerMemory> layerMemory_;
-  bool layered_ = false;  // a layer was drawn this frame
+  size_t layersDrawn_ = 0;  // this frame
   Bands bands_;
 };
 

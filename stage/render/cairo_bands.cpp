@@ -10,11 +10,14 @@ namespace {
 
 // A band this short is not worth a thread's wake-up.
 constexpr int kMinBandRows = 32;
-constexpr int kMaxBands = 4;
+constexpr int kThreads = 4;
+// Two bands a thread: on a busy machine a helper that wakes late leaves its bands to the others,
+// and one put off while drawing holds up the frame by half its share only.
+constexpr int kBandsPerThread = 2;
 
 int bandCount(int rows) {
-  int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxBands);
-  return std::clamp(rows / kMinBandRows, 1, threads);
+  int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, kThreads);
+  return std::clamp(rows / kMinBandRows, 1, threads * kBandsPerThread);
 }
 
 }  // namespace
@@ -42,7 +45,7 @@ void clipTo(cairo_t* cr, const std::vector<std::vector<Rect>>& clips) {
   }
 }
 
-Bands::Bands() : pool_(kMaxBands - 1) {}
+Bands::Bands() : pool_(kThreads - 1) {}
 
 bool Bands::draw(cairo_surface_t* target, const std::vector<std::vector<Rect>>& clips,
                  const Rect& area, const Draw& draw) {

@@ -1,6 +1,7 @@
 #include "stage/render/compositor.h"
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 
@@ -115,8 +116,11 @@ const Damage& Compositor::compose(const Stage& stage, const Viewport& view, doub
       }
       break;
     }
+    std::vector<size_t> layerEnds = describeLayers();
+    size_t layers = 0;
     backend_.begin(view.outputWidth, view.outputHeight, onOutput, damage_, paper);
-    for (const Step& s : steps_) {
+    for (size_t i = 0; i < steps_.size(); ++i) {
+      const Step& s = steps_[i];
       switch (s.kind) {
         case Step::Kind::Leaf:
           if (&s == paperStep) break;
@@ -137,9 +141,18 @@ const Damage& Compositor::compose(const Stage& stage, const Viewport& view, doub
         case Step::Kind::PopClip:
           backend_.popClip();
           break;
-        case Step::Kind::BeginLayer:
-          backend_.beginLayer();
+        case Step::Kind::BeginLayer: {
+          size_t n = layers++;
+          bool same =
+              n < previousLayerContents_.size() && previousLayerContents_[n] == layerContents_[n];
+          if (!backend_.beginLayer(n, same)) {
+            // The layers within it are counted as drawn.
+            for (size_t k = i + 1; k < layerEnds[i]; ++k)
+              layers += steps_[k].kind == Step::Kind::BeginLayer;
+            i = layerEnds[i] - 1;
+          }
           break;
+        }
         case Step::Kind::EndLayer:
           backend_.endLayer(s.matrix, s.alpha,
                             s.cut ? std::optional<std::vector<Rect>>(s.rects) : std::nullopt);
@@ -150,11 +163,74 @@ const Damage& Compositor::compose(const Stage& stage, const Viewport& view, doub
       }
     }
     backend_.end();
+  } else {
+    layerContents_.clear();
   }
+  previousLayerContents_.swap(layerContents_);
   cache_.sweep(frame_);
   composedChanges_ = stage.changes();
   restDue_ = cache_.restDue();
   return damage_;
+}
+
+std::vector<size_t> Compositor::describeLayers() {
+  layerContents_.clear();
+  std::vector<size_t> ends(steps_.size(), 0), open;
+  auto add = [&](std::initializer_list<double> values) {
+    for (size_t n : open) layerContents_[n].insert(layerContents_[n].end(), values);
+  };
+  auto addRect = [&](const Rect& r) { add({r.x, r.y, r.w, r.h}); };
+  for (size_t i = 0; i < steps_.size(); ++i) {
+    const Step& s = steps_[i];
+    switch (s.kind) {
+      case Step::Kind::Leaf: {
+        int k = drawnOf_[s.shown];
+        if (k < 0 || !damage_.intersects(drawn_[k].bounds)) break;
+        const Drawn& d = drawn_[k];
+        const Matrix& m = d.toOutput;
+        add({0, double(d.id), double(d.raster), double(reinterpret_cast<uintptr_t>(d.figure)),
+             d.fill ? double(uint32_t(d.fill->r) << 24 | uint32_t(d.fill->g) << 16 |
+                             uint32_t(d.fill->b) << 8 | d.fill->a)
+                    : -1,
+             d.alpha, double(d.sampling), m.a, m.b, m.c, m.d, m.tx, m.ty});
+        addRect(d.bounds);
+        if (d.clip) addRect(*d.clip);
+        break;
+      }
+      case Step::Kind::PushClip:
+        add({1, double(s.rects.size())});
+        for (const Rect& r : s.rects) addRect(r);
+        break;
+      case Step::Kind::PopClip:
+        add({2});
+        break;
+      case Step::Kind::BeginLayer:
+        add({3});
+        open.push_back(layerContents_.size());
+        layerContents_.emplace_back();
+        ends[i] = i;  // the index of its BeginLayer, until its end is found
+        break;
+      case Step::Kind::EndLayer: {
+        open.pop_back();
+        const Matrix& m = s.matrix;
+        add({4, s.alpha, m.a, m.b, m.c, m.d, m.tx, m.ty, double(s.cut), double(s.rects.size())});
+        for (const Rect& r : s.rects) addRect(r);
+        // The innermost layer still open began at the latest BeginLayer without an end.
+        for (size_t b = i; b-- > 0;) {
+          if (steps_[b].kind == Step::Kind::BeginLayer && ends[b] == b) {
+            ends[b] = i;
+            break;
+          }
+        }
+        break;
+      }
+      case Step::Kind::Fill:
+        add({5, s.alpha});
+        addRect(s.area);
+        break;
+    }
+  }
+  return ends;
 }
 
 void Compositor::rasterizeAhead(const Stage& stage, const Viewport& view) {

@@ -98,6 +98,9 @@ class Compositor {
   void collect(const Node& node, const Matrix& parent, double parentAlpha, bool shown);
   bool collectLeaf(const Shown& s, double nowMs);  // false: the leaf draws nothing
   void findDamage(const Stage& stage, bool everything);
+  // Fills layerContents_ from the steps drawn within the damage; gives, for each step that
+  // begins a layer, the index of the step that ends it.
+  std::vector<size_t> describeLayers();
 
   DrawBackend& backend_;
   LeafCache cache_;
@@ -110,6 +113,9 @@ class Compositor {
   std::vector<Step> steps_;
   std::vector<int> drawnOf_;  // for each of shown_, its place in drawn_, or -1
   std::vector<Drawn> drawn_, previous_;
+  // What each layer of the frame and of the last one holds, in drawing order: its steps as
+  // numbers, so that a page held still under an effect is not drawn into its layer again.
+  std::vector<std::vector<double>> layerContents_, previousLayerContents_;
   // Output areas transition effects reach this frame and the last: drawn again whole, every frame
   // of an effect and once after it ends.
   std::vector<Rect> effectAreas_, previousEffectAreas_;

@@ -87,7 +87,14 @@ class DrawBackend {
   // Until endLayer, leaves go to a layer of their own (only where drawsLayers()); endLayer then
   // puts the layer down through `toOutput` at the opacity, within `clip` (output rectangles) when
   // there is one, so that a turned, faded or cut group costs one paint, not one per leaf.
-  virtual void beginLayer() {}
+  // `layer` counts the frame's layers in drawing order; `asLastFrame` says that this one holds
+  // what it held in the last frame (the same steps). False: the layer still has those pixels,
+  // and nothing is drawn into it before its endLayer.
+  virtual bool beginLayer(size_t layer, bool asLastFrame) {
+    (void)layer;
+    (void)asLastFrame;
+    return true;
+  }
   virtual void endLayer(const Matrix& toOutput, double alpha,
                         const std::optional<std::vector<Rect>>& clip) {
     (void)toOutput;

@@ -147,8 +147,10 @@ std::vector<RasterPool::Task> LeafCache::tasksOf(std::vector<Job>& jobs) {
       if (!j.raster) continue;
       cairo_surface_t* target = j.raster->surface.get();
       int rows = cairo_image_surface_get_height(target);
-      for (int b = 0; b < int(kHelpers) + 1; ++b) {
-        int top = rows * b / int(kHelpers + 1), bottom = rows * (b + 1) / int(kHelpers + 1);
+      // Two a thread, so that a helper put off by a busy machine holds up half its share only.
+      int bands = 2 * int(kHelpers + 1);
+      for (int b = 0; b < bands; ++b) {
+        int top = rows * b / bands, bottom = rows * (b + 1) / bands;
         tasks.push_back(
             [&j, this, target, top, bottom] { drawRows(*j.job, text_, target, top, bottom); });
       }

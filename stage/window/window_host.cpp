@@ -55,10 +55,19 @@ SDL_Point expectedOutput(const WindowOptions& options, const StageConfig& config
   return windowedSize(config);
 }
 
-WindowPtr makeWindow(const WindowOptions& options, const StageConfig& config) {
+// Where SDL's first renderer is GL, a window made without GL in mind is destroyed and made again
+// when the renderer comes: the pupil sees a window flash by, and anything holding it loses it.
+#ifdef _WIN32
+constexpr Uint32 kGpuWindowFlags = 0;  // Direct3D comes first there
+#else
+constexpr Uint32 kGpuWindowFlags = SDL_WINDOW_OPENGL;
+#endif
+
+WindowPtr makeWindow(const WindowOptions& options, const StageConfig& config, DrawingPath path) {
   SDL_Point size = windowedSize(config);
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (path == DrawingPath::Gpu) flags |= kGpuWindowFlags;
   return WindowPtr(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
 }
@@ -137,7 +146,7 @@ struct WindowHost::Impl {
     DrawingChoice choice =
         options.drawing ? DrawingChoice{*options.drawing, true} : chooseDrawingPath();
     if (choice.path == DrawingPath::Gpu) {
-      window = makeWindow(options, config);
+      window = makeWindow(options, config, DrawingPath::Gpu);
       if (!window) return windowError();
       canvas = TextureCanvas::open(window.get(), choice.forced);
       if (canvas) {
@@ -157,7 +166,7 @@ struct WindowHost::Impl {
       if (options.stageReady.valid()) options.stageReady.wait();
       compositor->rasterizeAhead(player.stage(), view);
     });
-    window = makeWindow(options, config);
+    window = makeWindow(options, config, DrawingPath::Software);
     Status shown = window ? surface->attach(window.get()) : windowError();
     first.get();
     if (!shown) {

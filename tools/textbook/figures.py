@@ -283,7 +283,7 @@ def delta():
 
 # The Nile basin at 9 units a degree, narrow enough to stand beside the text.
 BASIN_MAP = geo.Projection(west=22.0, north=34.2, units_per_degree=9, mid_lat=13)
-BASIN_W = 254
+BASIN_W = 246
 BASIN_H = 362  # the Mediterranean's coast to Lake Victoria's south and Burundi
 
 
@@ -327,7 +327,7 @@ def nile_basin():
         y = BASIN_H + 8 + r * row + row / 2
         x = w - 16 - column * (w / 2)
         parts += mark(x, y)
-        left = 6 if r == 5 else x - 104
+        left = 6 if r == 5 else x - 100
         parts.append(lab(left, y - 11, x - 12 - left, name, "right", DARK, 14))
     for i, (_, centre) in enumerate(geo.BASIN_STATES):
         parts += number_mark(i + 1, 7.5)(*at(*centre))  # small enough for Rwanda and Burundi
@@ -337,9 +337,9 @@ def nile_basin():
     parts += [lab(30, 4, 120, "البحر المتوسط", "left", BLUE_INK, 13),
               lab(nasser[0] + 16, nasser[1] - 18, 70, "بحيرة ناصر", "left", BLUE_INK, 13, True),
               lab(victoria[0] + 16, victoria[1] + 2, 80, "بحيرة فيكتوريا", "left", BLUE_INK, 12),
-              lab(180, 120, 70, "البحر", "center", BLUE_INK, 13),
-              lab(180, 136, 70, "الأحمر", "center", BLUE_INK, 13)]
-    return h, [*parts, *north(210, 200)]
+              lab(170, 120, 70, "البحر", "center", BLUE_INK, 13),
+              lab(170, 136, 70, "الأحمر", "center", BLUE_INK, 13)]
+    return h, [*parts, *north(204, 200)]
 
 
 def plateau(at, centre, rx, ry):
@@ -356,12 +356,12 @@ def two_sources():
                                                 plateau(at, (38.2, 10.0), 3.4, 3.8)]),
             line(eq[0] + 32, eq[1] - 2, 140, 300, BROWN_INK, 1.2), border(h, w)]
     labels = [lab(30, 4, 120, "البحر المتوسط", "left", BLUE_INK, 13),
-              lab(150, 146, 98, "هضبة الحبشة", "center", BROWN_INK, 15, True),
-              lab(150, 166, 98, "أمطار الصيف", "center", DARK, 13),
-              lab(134, 258, 114, "هضبة البحيرات", "center", BROWN_INK, 15, True),
-              lab(134, 278, 114, "الاستوائية", "center", BROWN_INK, 15, True),
-              lab(134, 299, 114, "أمطار معظم السنة", "center", DARK, 13)]
-    return h, [sh(*figs), *labels, *north(210, 34)]
+              lab(144, 146, 96, "هضبة الحبشة", "center", BROWN_INK, 15, True),
+              lab(144, 166, 96, "أمطار الصيف", "center", DARK, 13),
+              lab(128, 258, 112, "هضبة البحيرات", "center", BROWN_INK, 15, True),
+              lab(128, 278, 112, "الاستوائية", "center", BROWN_INK, 15, True),
+              lab(128, 299, 112, "أمطار معظم السنة", "center", DARK, 13)]
+    return h, [sh(*figs), *labels, *north(204, 34)]
 
 
 # The White Nile from Lake Victoria to Khartoum, and the meeting of the rivers in Sudan.
@@ -435,7 +435,7 @@ def share_bars():
     """Bars read from the right, as the page does: the axis and its scale stand at the right. The
     chart stands beside its text."""
     w, h = SHARE_W, 204
-    base, top, axis = 150, 24, 206
+    base, top, axis = 150, 24, w - 48
     scale = (base - top - 20) / 60.0  # units per billion cubic metres
     bars = [("مصر", 55.5, "#2f6fb0", 112), ("السودان", 18.5, "#8fb8de", 30)]
     figs = [framed(h, w=w), line(16, base, axis, base, DARK, 2), line(axis, base, axis, top, DARK, 1.5)]
@@ -453,7 +453,7 @@ def share_bars():
     return h, [sh(*figs, border(h, w)), *labels]
 
 
-SHARE_W = 254
+SHARE_W = 246
 
 
 def lake_length():

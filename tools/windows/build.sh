@@ -18,7 +18,7 @@ tools/install-deps.sh
 packages=(
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
-  wine wine64 wine32:i386 nsis wixl osslsigncode zip meson ninja-build cmake pkg-config autoconf
+  wine wine64 wine32:i386 nsis wixl msitools osslsigncode openbox zip meson ninja-build cmake pkg-config autoconf
   automake libtool make patch perl python3 dpkg-dev xz-utils bzip2
 )
 # Wine runs the 32-bit build with Debian's i386 packages.
@@ -120,9 +120,15 @@ package() {  # bits, dir
   (cd "$pupils" && find . -type f | sed 's|^\./||' | sort) |
     wixl-heat --prefix "" --directory-ref INSTALLDIR --component-group AppFiles --var var.Dist \
       "${heat[@]}" >"$dir/files.wxs"
-  wixl -a "$arch" -D Version="$version" -D Bits="$bits" -D Win64="$win64" -D Dist="$pupils" \
-    -D Icon="$dir/courseware.ico" -o "$out/courseware-$bits.msi" "$here/courseware.wxs" \
-    "$dir/files.wxs"
+  # wixl writes the tables' strings in the codepage libgsf takes from WINDOWS_LANGUAGE (else from
+  # the locale: 1252, which has no Arabic, and the Arabic names were lost) and marks the tables as
+  # having none; msibuild, reading them in the same codepage, then marks them Arabic (1256), so
+  # that Windows reads them as Arabic whatever the school's system locale.
+  printf '\r\n1256\t_ForceCodepage\r\n\r\n' >"$dir/codepage.idt"
+  WINDOWS_LANGUAGE=ar wixl -a "$arch" -D Version="$version" -D Bits="$bits" -D Win64="$win64" \
+    -D Dist="$pupils" -D Icon="$dir/courseware.ico" -o "$out/courseware-$bits.msi" \
+    "$here/courseware.wxs" "$dir/files.wxs"
+  WINDOWS_LANGUAGE=ar msibuild "$out/courseware-$bits.msi" -i "$dir/codepage.idt"
   "$here/sign.sh" "$out/courseware-$bits.msi"
   rm -f "$out/courseware-windows-$bits.zip" "$out/courseware-authors-$bits.zip"
   (cd "$dir/pupils" && zip -qr "$repo/$out/courseware-windows-$bits.zip" courseware)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The Windows build, checked under Wine: the programs carry their icon, version, signature and the
-# Windows 7 SP1 minimum and export nothing; the driver of both widths answers a pupil's short
-# session; the textbook's library arrives over a slow local line and is taken from the kept copy on
-# the next run; the real application of both widths opens full screen on Xvfb and draws the home
-# screen as the Linux build does, a second start hands over to the first, its exit ends it; both
-# install modes and the MSI install and remove cleanly. Run after ./test.sh (it compares with the
-# Linux build in build-test/). Ends with "N passed, N failed".
+# Windows 7 SP1 minimum (the launcher, Windows XP's) and export nothing; the driver of both widths
+# answers a pupil's short session; the textbook's library arrives over a slow local line and is
+# taken from the kept copy on the next run; the real application of both widths opens full screen
+# on Xvfb and draws the home screen as the Linux build does, a second start brings the first back,
+# minimised or not, its exit ends it; on a Windows older than 7 SP1 (Wine made to report one) the
+# launcher and both installers refuse with their message; both install modes and the MSI install
+# and remove cleanly on 7 SP1 and 10. Run after ./test.sh (it compares with the Linux build in
+# build-test/). Ends with "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -50,12 +52,13 @@ check() {  # name, then the command that decides
 }
 
 # --- what the programs and packages carry ------------------------------------------------------
-pe_minimum() {  # Windows 7 SP1 (6.1) in both version fields of the header
+pe_minimum() {  # exe, major, minor: the Windows version both version fields of the header name
   local h
   h=$(x86_64-w64-mingw32-objdump -p "$1")
-  grep -qE '^MajorOSystemVersion\s+6$' <<<"$h" && grep -qE '^MinorOSystemVersion\s+1$' <<<"$h" &&
-    grep -qE '^MajorSubsystemVersion\s+6$' <<<"$h" && grep -qE '^MinorSubsystemVersion\s+1$' <<<"$h"
+  grep -qE "^MajorOSystemVersion\s+$2$" <<<"$h" && grep -qE "^MinorOSystemVersion\s+$3$" <<<"$h" &&
+    grep -qE "^MajorSubsystemVersion\s+$2$" <<<"$h" && grep -qE "^MinorSubsystemVersion\s+$3$" <<<"$h"
 }
+is_32_bit() { x86_64-w64-mingw32-objdump -f "$1" | grep -q 'file format pei-i386'; }
 no_exports() { ! x86_64-w64-mingw32-objdump -p "$1" | grep -q 'Export Address Table'; }
 resources() {  # the icon, the manifest and the project's version
   local rc
@@ -66,7 +69,12 @@ no_build_paths() { ! strings -a "$1" | grep -qE "$PWD|$real_home|/tmp/"; }
 signed() { osslsigncode verify -CAfile "$tmp/sign.pem" -in "$1" >/dev/null 2>&1; }
 for exe in build-windows/authors/courseware/*.exe build-windows/win32/authors/courseware/*.exe; do
   name=${exe#build-windows/}
-  check "$name: headers say Windows 7 SP1" pe_minimum "$exe"
+  if [ "${exe##*/}" = courseware.exe ]; then
+    check "$name: the launcher, 32-bit, its headers Windows XP's" pe_minimum "$exe" 5 1
+    check "$name: 32-bit in both widths' folders" is_32_bit "$exe"
+  else
+    check "$name: headers say Windows 7 SP1" pe_minimum "$exe" 6 1
+  fi
   check "$name: exports nothing" no_exports "$exe"
   check "$name: icon, manifest, version 1.0.0" resources "$exe"
   check "$name: no path of the build machine" no_build_paths "$exe"
@@ -206,7 +214,8 @@ Xvfb "$DISPLAY" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
 matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
-pids+=($!)
+wm_pid=$!
+pids+=($wm_pid)
 sleep 1
 xdotool mousemove 1599 899
 
@@ -278,13 +287,40 @@ check "courseware.exe fills the screen" full_screen
 check "courseware.exe draws the home screen as the Linux build does" draws_home build-windows/wine-home.png
 cp "$tmp/linux.png" build-windows/linux-home.png 2>/dev/null
 
-# A second start hands over to the first and ends. (Bringing a minimised window back is not
-# seen here: the window manager of these tests does not minimise.)
+# A second start hands over to the first and ends.
 timeout 60 "$wine" "$win/courseware.exe" >/dev/null 2>&1
 second_status=$?
 one_window() { [ "$(xdotool search --name "^$title\$" 2>/dev/null | wc -l)" -eq 1 ]; }
 check "a second start ends by itself, leaving one window" test "$second_status" -eq 0 -a -n "$(one_window && echo y)"
 check "the first stays on the screen, in front" window_of "^$title\$"
+# Minimised, as a pupil leaves it for another program: matchbox cannot minimise, so openbox
+# manages the screen meanwhile.
+window_manager() {
+  kill "$wm_pid" 2>/dev/null
+  wait "$wm_pid" 2>/dev/null
+  "$@" >/dev/null 2>&1 &
+  wm_pid=$!
+  pids+=($wm_pid)
+  sleep 1
+}
+window_manager openbox
+minimised() { xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+in_front() {  # the unit's window shown, full screen, active and above every other
+  xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'window state: Normal' && full_screen &&
+    [ "$(($(xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}')))" = "$window" ] &&
+    [ "$(($(xprop -root _NET_CLIENT_LIST_STACKING | awk '{print $NF}')))" = "$window" ]
+}
+xdotool windowminimize "$window"
+for _ in $(seq 20); do minimised && break; sleep 0.5; done
+check "the first window minimised (the check's own condition)" minimised
+timeout 60 "$wine" "$win/courseware.exe" >/dev/null 2>&1
+second_status=$?
+brought_back() {
+  for _ in $(seq 20); do in_front && break; sleep 0.5; done
+  test "$second_status" -eq 0 && in_front && draws_home build-windows/wine-restored.png
+}
+check "a second start brings the minimised first back, full screen and in front" brought_back
+window_manager matchbox-window-manager -use_titlebar no
 press_exit
 check "courseware.exe ends when its exit is pressed" ends "$app_pid"
 sleep 1
@@ -357,6 +393,66 @@ install_mode() {  # label, installer, switch, folder, registry file, key, shortc
   check "$label: the uninstaller removes what it installed and only that" removed "$@"
   rm -rf "$folder"
 }
+# --- a Windows older than 7 SP1 -------------------------------------------------------------------
+# Wine reports the version its prefix is set to; Windows 7 before SP1 is its Windows 7 without the
+# service pack.
+windows_version() {  # win10, win7, vista, winxp64, or win7-rtm
+  "$wine" winecfg -v "${1%-rtm}"
+  if [ "$1" = win7-rtm ]; then
+    "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion' /v CSDVersion /d "" /f
+    "$wine" reg add 'HKLM\System\CurrentControlSet\Control\Windows' /v CSDVersion /t REG_DWORD /d 0 /f
+  fi
+  settle
+} >/dev/null 2>&1
+says_why() {  # screenshot or "", then the command: a message titled with the unit's name, which
+  # once read ends the program with a failure, nothing started
+  local picture=$1 pid box
+  shift
+  "$@" >/dev/null 2>&1 &
+  pid=$!
+  pids+=($pid)
+  box=$(window_of "^$title") || return 1
+  sleep 1
+  [ -n "$picture" ] && shot "$picture"
+  xdotool windowfocus "$box" key Return
+  for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.5; done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    return 1
+  fi
+  ! wait "$pid" && [ "$(xdotool search --onlyvisible --name "^$title" 2>/dev/null | wc -l)" -eq 0 ]
+}
+nothing_installed() {
+  [ ! -e "$users/AppData/Local/Programs/courseware" ] && [ ! -e "$WINEPREFIX/drive_c/Program Files/courseware" ] &&
+    ! grep -q '"Publisher"="Velnora"' "$WINEPREFIX/user.reg" "$WINEPREFIX/system.reg"
+}
+refuses() {  # the command, silent: ends with a failure, installing nothing
+  timeout 120 "$wine" "$@" >/dev/null 2>&1
+  local status=$?
+  settle
+  [ "$status" -ne 0 ] && nothing_installed
+}
+for version in "win7-rtm Windows 7 before SP1" "vista Windows Vista" "winxp64 Windows XP x64"; do
+  name=${version#* }
+  windows_version "${version%% *}"
+  picture=
+  [ "${version%% *}" = win7-rtm ] && picture=build-windows/launcher-older-windows.png
+  check "$name: the portable courseware.exe says why and starts nothing" \
+    says_why "$picture" "$wine" build-windows/pupils/courseware/courseware.exe
+  check "$name: the installer, silent, refuses" refuses build-windows/courseware-setup-64.exe /S /CURRENTUSER
+  check "$name: the MSI refuses" refuses msiexec /i build-windows/courseware-64.msi /qn
+done
+windows_version win7-rtm
+check "Windows 7 before SP1: the installer says why" \
+  says_why build-windows/installer-older-windows.png "$wine" build-windows/courseware-setup-64.exe
+windows_version win7
+# On 32-bit Windows (a prefix of its own), the 64-bit folder's launcher says to take the other.
+in_32_bit_windows() { env WINEPREFIX="$tmp/wine-32" WINEARCH=win32 "$@"; }
+in_32_bit_windows timeout 300 "$wine32" wineboot -i >/dev/null 2>&1
+check "32-bit Windows: the 64-bit folder's courseware.exe says why" \
+  says_why build-windows/launcher-32-bit-windows.png in_32_bit_windows "$wine32" "$win/courseware.exe"
+in_32_bit_windows "${wine%/*}/wineserver" -k 2>/dev/null
+
 # The installer's first page, where the mode is chosen, kept as a screenshot.
 "$wine" build-windows/courseware-setup-64.exe >/dev/null 2>&1 &
 setup_pid=$!
@@ -367,24 +463,34 @@ kill "$setup_pid" 2>/dev/null
 wait "$setup_pid" 2>/dev/null
 "${wine%/*}/wineserver64" -k 2>/dev/null
 settle
+# On Windows 7 SP1, then 10.
 screenshot=build-windows/installed-current-user.png install_mode "installer, current user" \
   build-windows/courseware-setup-64.exe /CURRENTUSER "$users/AppData/Local/Programs/courseware" \
   "$WINEPREFIX/user.reg" "$uninstall_key" "$users" "$HOME"
 screenshot=build-windows/installed-all-users.png install_mode "installer, all users" \
   build-windows/courseware-setup-64.exe /ALLUSERS "$WINEPREFIX/drive_c/Program Files/courseware" \
   "$WINEPREFIX/system.reg" "$uninstall_key" "$public" "$common_menu"
-screenshot= install_mode "32-bit installer, all users" \
+windows_version win10
+screenshot= install_mode "32-bit installer, all users, Windows 10" \
   build-windows/courseware-setup-32.exe /ALLUSERS "$WINEPREFIX/drive_c/Program Files (x86)/courseware" \
   "$WINEPREFIX/system.reg" 'Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\courseware' \
   "$public" "$common_menu"
 
-# The MSI: installed and removed silently, as a management tool would. Its shortcuts carry a Latin
-# name (see courseware.wxs); Wine's msiexec puts them in the user's folders even for all users.
-msi_shortcuts() {
-  find "$users" "$HOME" "$public" "$common_menu" -name 'Water Resources in Egypt.lnk' 2>/dev/null | wc -l
-}
-msi_entry() {  # registry file: an uninstall entry of Velnora's, from the package
-  grep -qx '"Publisher"="Velnora"' "$1" && grep -q '^"DisplayVersion"="1.0.0"' "$1"
+# The MSI: installed and removed silently, as a management tool would, on Windows 10. Wine's msiexec
+# puts the shortcuts in the user's folders even for all users.
+msi_shortcuts() { shortcuts "$users" "$HOME" "$public" "$common_menu"; }
+msi_entry() {  # registry file: an uninstall entry of Velnora's named with the unit's Arabic name
+  python3 - "$1" "$title" <<'EOF'
+import re, sys
+text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+# Wine writes characters beyond ASCII as \x and their code in hexadecimal.
+name = '"DisplayName"="%s"' % re.sub(".", lambda c: c[0] if ord(c[0]) < 128 else "\\x%x" % ord(c[0]), sys.argv[2])
+for key in text.split("\n\n"):
+    lines = key.split("\n")
+    if '"Publisher"="Velnora"' in lines and '"DisplayVersion"="1.0.0"' in lines and name in lines:
+        sys.exit(0)
+sys.exit(1)
+EOF
 }
 for bits in 64 32; do
   folder="$WINEPREFIX/drive_c/Program Files/courseware"
@@ -393,8 +499,8 @@ for bits in 64 32; do
   settle
   check "MSI $bits: the unit in Program Files, without the authors' tools" \
     test -f "$folder/courseware.exe" -a -f "$folder/fonts/fontmap.xml" -a ! -e "$folder/courseware-check.exe"
-  check "MSI $bits: a Start-menu entry and a desktop shortcut" test "$(msi_shortcuts)" -eq 2
-  check "MSI $bits: in the programs list" msi_entry "$WINEPREFIX/system.reg"
+  check "MSI $bits: a Start-menu entry and a desktop shortcut, named in Arabic" test "$(msi_shortcuts)" -eq 2
+  check "MSI $bits: in the programs list, named in Arabic" msi_entry "$WINEPREFIX/system.reg"
   timeout 300 "$wine" msiexec /x "build-windows/courseware-$bits.msi" /qn
   settle
   msi_removed() {
