@@ -1,5 +1,6 @@
-// The keyboard focus follows the stage after every event and frame: what one refresh costs on
-// the busiest screen (the textbook in its host: its buttons, the page and 31 tiles) and on home.
+// The keyboard focus follows the stage after every event and frame that changed something: what
+// one walk costs on the busiest screen (the textbook in its host: its buttons, the page and 31
+// tiles) and on home.
 #include <benchmark/benchmark.h>
 
 #include "app/unit_files.h"
@@ -12,7 +13,10 @@ using bench_support::HeadlessUnit;
 void refreshes(benchmark::State& state, HeadlessUnit& app) {
   stage::KeyboardFocus& focus = app.stage().input().focus();
   app.stage().key("Tab");  // the ring shows: the refresh follows it too
-  for (auto _ : state) focus.refresh();
+  for (auto _ : state) {
+    app.stage().markChanged();  // as any change does: the refresh walks the screen
+    focus.refresh();
+  }
   state.counters["focused"] = focus.focused() ? 1 : 0;
 }
 

@@ -46,7 +46,7 @@ class EngineRandom : public Random {
 };
 
 void collectClips(Node& n, std::vector<Clip*>& out) {
-  if (auto* c = dynamic_cast<Clip*>(&n)) out.push_back(c);
+  if (auto* c = n.as<Clip>()) out.push_back(c);
   for (auto& child : n.children()) collectClips(*child, out);
 }
 

@@ -35,8 +35,14 @@ struct Matrix {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
   static Matrix of(double x, double y, double scaleX, double scaleY, double rotationDeg) {
-    double r = rotationDeg * M_PI / 180.0;
-    double cs = std::cos(r), sn = std::sin(r);
+    // Most nodes never turn: cos 0 and sin 0 are exact, so the same matrix without the sincos that
+    // was the largest cost of walking a screen's bounds.
+    double cs = 1, sn = 0;
+    if (rotationDeg != 0) {
+      double r = rotationDeg * M_PI / 180.0;
+      cs = std::cos(r);
+      sn = std::sin(r);
+    }
     return {cs * scaleX, sn * scaleX, -sn * scaleY, cs * scaleY, x, y};
   }
   Matrix operator*(const Matrix& m) const {  // this applied after m

@@ -26,6 +26,7 @@ Node* Button::stateNode(ButtonState s) const {
 }
 
 void Button::setState(ButtonState s) {
+  if (s != state_) changed();  // even with no drawing for it: the focus's highlight reads it
   state_ = s;
   for (auto st : {ButtonState::Up, ButtonState::Over, ButtonState::Down}) {
     if (Node* n = stateNode(st)) n->setVisible(st == s);

@@ -6,8 +6,9 @@ namespace stage {
 
 enum class ButtonState { Up, Over, Down };
 
-class Button : public Node {
+class Button final : public Node {
  public:
+  static constexpr NodeKind kKind = NodeKind::Button;
   explicit Button(NodeHost& host) : Node(host, NodeKind::Button) { setRole(Role::Button); }
 
   // Each state is a group; the hit area, when absent, is the up drawing.
@@ -26,7 +27,10 @@ class Button : public Node {
   // A control with nothing to do where it stands (a page turn on the last page): the keyboard
   // passes it by. The pointer still reaches it, and it still does nothing.
   bool enabled() const { return enabled_; }
-  void setEnabled(bool e) { enabled_ = e; }
+  void setEnabled(bool e) {
+    enabled_ = e;
+    changed();
+  }
   bool hitArea(Point stagePoint) const;
   Rect hitBounds() const;
 

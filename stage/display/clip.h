@@ -34,8 +34,9 @@ struct Timeline {
   std::map<std::string, std::string, std::less<>> settings;  // the symbol's, by name
 };
 
-class Clip : public Node {
+class Clip final : public Node {
  public:
+  static constexpr NodeKind kKind = NodeKind::Clip;
   Clip(NodeHost& host, std::shared_ptr<const Timeline> timeline);
 
   int currentFrame() const { return frame_; }

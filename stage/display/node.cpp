@@ -142,6 +142,7 @@ void Node::on(PointerEvent event, const std::string& handlerName, Handler handle
     }
   }
   list.emplace_back(handlerName, std::move(handler));
+  changed();  // a node that listens may have become a control
 }
 
 bool Node::listensTo(PointerEvent event) const {

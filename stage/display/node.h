@@ -43,6 +43,16 @@ class Node {
   Node& operator=(const Node&) = delete;
 
   NodeKind kind() const { return kind_; }
+  // The node as a `T` (a final class naming its kind), or null: read from the kind, for the walks
+  // made every frame and event, where a dynamic_cast's type comparisons cost more than the walk.
+  template <class T>
+  T* as() {
+    return kind_ == T::kKind ? static_cast<T*>(this) : nullptr;
+  }
+  template <class T>
+  const T* as() const {
+    return kind_ == T::kKind ? static_cast<const T*>(this) : nullptr;
+  }
   NodeHost& host() const { return *host_; }
   // The runtime around the host, for behaviours (defined with the runtime, which knows the host).
   Stage& stage() const;
@@ -117,13 +127,22 @@ class Node {
   const std::string& label() const { return label_; }
   void setLabel(std::string l) { label_ = std::move(l); }
   Role role() const { return role_; }
-  void setRole(Role r) { role_ = r; }
+  void setRole(Role r) {
+    role_ = r;
+    changed();  // the keyboard's walk follows what is a control
+  }
   // The local rectangle the keyboard's ring goes round, where what the control draws is much
   // (a page, a tile's thumbnail) or reaches beyond it; else its drawing's bounds.
   const std::optional<Rect>& focusBox() const { return focusBox_; }
-  void setFocusBox(std::optional<Rect> box) { focusBox_ = box; }
+  void setFocusBox(std::optional<Rect> box) {
+    focusBox_ = box;
+    changed();
+  }
   bool focusGroup() const { return focusGroup_; }
-  void setFocusGroup(bool g) { focusGroup_ = g; }
+  void setFocusGroup(bool g) {
+    focusGroup_ = g;
+    changed();
+  }
   // A scroller that shows any child the keyboard moves to (a tile strip): its children count as
   // shown wherever it has scrolled them.
   virtual bool revealsChildren() const { return false; }

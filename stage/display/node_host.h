@@ -28,7 +28,8 @@ class NodeHost {
   // Drawn over the root and never hit: what the authoring modes tell the author. None here.
   virtual Node* overlay() const { return nullptr; }
 
-  // Bumped by every change the renderer must show.
+  // Bumped by every change the renderer must show or the keyboard's focus must follow (what is
+  // a control, where, whether it is enabled).
   virtual void markChanged() = 0;
   virtual uint64_t changes() const = 0;
   // Whatever draws a node in a way its properties do not show (a transition effect) marks the

@@ -48,7 +48,7 @@ const char* roleName(Role role) {
 
 bool isLiveControl(const Node& n) {
   if (n.role() == Role::Plain || n.removed()) return false;
-  if (auto* b = dynamic_cast<const Button*>(&n)) return b->armed() && b->enabled();
+  if (auto* b = n.as<Button>()) return b->armed() && b->enabled();
   return n.listensTo(PointerEvent::Press) || n.listensTo(PointerEvent::Click);
 }
 
@@ -68,7 +68,7 @@ std::string controlName(const Node& n) {
 
 Rect controlExtent(const Node& n) {
   if (n.focusBox()) return n.stageMatrix().map(*n.focusBox());
-  auto* b = dynamic_cast<const Button*>(&n);
+  auto* b = n.as<Button>();
   return b ? b->hitBounds() : n.stageBounds();
 }
 

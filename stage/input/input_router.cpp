@@ -16,7 +16,7 @@ void collectListeners(Node& n, bool (Node::*listens)() const, std::vector<Node*>
 }
 
 void showState(Node* node, ButtonState s) {
-  if (auto* b = dynamic_cast<Button*>(node)) b->setState(s);
+  if (auto* b = node ? node->as<Button>() : nullptr) b->setState(s);
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ Node* InputRouter::hitIn(Node& node, Point p) const {
   auto& kids = node.children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
     Node& child = **it;
-    if (auto* b = dynamic_cast<Button*>(&child)) {
+    if (auto* b = child.as<Button>()) {
       if (b->hitArea(p)) return b;
       continue;
     }
@@ -79,6 +79,7 @@ void InputRouter::followDrag() {
 
 void InputRouter::pointerMove(Point p) {
   move(Source::Mouse, p);
+  focus_.refresh();
 }
 
 void InputRouter::move(Source s, Point p) {
@@ -89,15 +90,15 @@ void InputRouter::move(Source s, Point p) {
   if (Node* pressed = pressOf(s).get()) bubble(pressed, PointerEvent::Move);
   updateHover(hitTest(p));
   host_.flushTrash();
-  focus_.refresh();
 }
 
 void InputRouter::wheel(Point p, double dy) {
-  pointerMove(p);
+  move(Source::Mouse, p);
   wheelDelta_ = dy;
   bubble(hitTest(p), PointerEvent::Wheel);
   wheelDelta_ = 0;
   host_.flushTrash();
+  focus_.refresh();
 }
 
 void InputRouter::key(const std::string& name) {
@@ -158,11 +159,13 @@ void InputRouter::fingerDown(int64_t id, Point p) {
     fingerPressed_ = false;
     letGo(Source::Finger);
   }
+  focus_.refresh();
 }
 
 void InputRouter::fingerMove(int64_t id, Point p) {
   gestures_.move(id, p);
   if (pointerFinger_ == id) move(Source::Finger, p);
+  focus_.refresh();
 }
 
 void InputRouter::fingerUp(int64_t id, Point p) {
@@ -176,6 +179,7 @@ void InputRouter::fingerUp(int64_t id, Point p) {
     fingerPressed_ = false;
   }
   if (auto g = gestures_.up(id, p, host_.clock().now())) deliver(*g);
+  focus_.refresh();
 }
 
 Node* InputRouter::pointerDown(Point p) {

@@ -62,7 +62,7 @@ class InputRouter : public PointerReading {
   NodeHandle<>& pressOf(Source s) { return s == Source::Mouse ? mousePress_ : fingerPress_; }
   Node* press(Source s, Point p);
   Node* endPress(Source s, Point p);
-  void move(Source s, Point p);
+  void move(Source s, Point p);  // the focus is refreshed by whichever event called it, once
   void endDragOf(Source s);
   Node* hitIn(Node& node, Point p) const;
   void updateHover(Node* hit);

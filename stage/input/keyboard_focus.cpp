@@ -123,11 +123,12 @@ Node* KeyboardFocus::follow(const Live& live) {
   Node* now = focused_ ? live.find(*focused_) : nullptr;
   highlight(ringShown_ ? now : nullptr);
   showRing(ringShown_ ? now : nullptr);
+  inStep_ = host_.changes();  // after the highlight and the ring, which count as changes too
   return now;
 }
 
 void KeyboardFocus::refresh() {
-  follow(collect());
+  if (inStep_ != host_.changes()) follow(collect());
 }
 
 Node* KeyboardFocus::focused() {
@@ -137,6 +138,7 @@ Node* KeyboardFocus::focused() {
 void KeyboardFocus::moveTo(const Live& live, std::optional<uint64_t> id) {
   atStart_ = false;
   focused_ = id;
+  moved();
   Node* n = id ? live.find(*id) : nullptr;
   if (!n) return;
   for (Node* a = n->parent(); a; a = a->parent()) {
@@ -162,6 +164,7 @@ bool KeyboardFocus::key(const std::string& name) {
   // Shift+Tab to the last, as on a page just opened.
   bool fresh = atStart_ && !ringShown_;
   ringShown_ = true;
+  moved();
   Live live = collect();
   Node* current = follow(live);
   switch (keyOf(name)) {
@@ -174,6 +177,7 @@ bool KeyboardFocus::key(const std::string& name) {
     case Key::Activate:
       if (!current) return false;
       atStart_ = false;
+      moved();
       router_.activate(*current);
       return true;
     case Key::Next:
@@ -188,19 +192,22 @@ bool KeyboardFocus::key(const std::string& name) {
 }
 
 void KeyboardFocus::pointerUsed(Node* pressed) {
+  if (ringShown_) moved();
   ringShown_ = false;
   if (Node* control = controlOf(pressed)) {
     atStart_ = false;
     focused_ = control->id();
+    moved();
   }
 }
 
 void KeyboardFocus::startScreen() {
   atStart_ = true;
+  moved();
 }
 
 void KeyboardFocus::highlight(Node* control) {
-  auto* button = dynamic_cast<Button*>(control);
+  auto* button = control ? control->as<Button>() : nullptr;
   if (Button* old = highlighted_.get(); old && old != button) {
     // Back to rest, unless the pointer rests on it.
     if (old->state() == ButtonState::Over && router_.hovered() != old)

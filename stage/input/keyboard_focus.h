@@ -32,7 +32,8 @@ class KeyboardFocus {
   void pointerUsed(Node* pressed);
   // A move to another screen: the focus waits on its first control.
   void startScreen();
-  // Brings the focus and its ring in step with the stage; run after every event and frame.
+  // Brings the focus and its ring in step with the stage; run after every event and frame. A walk
+  // of the screen costs microseconds, so it runs only when the host counted a change since.
   void refresh();
 
   Node* focused();  // brought in step first
@@ -51,6 +52,7 @@ class KeyboardFocus {
   void moveInGroup(const Live& live, Node& from, bool forward);
   void showRing(Node* control);
   void highlight(Node* control);
+  void moved() { inStep_.reset(); }  // the focus's own state changed: the next refresh walks
 
   NodeHost& host_;
   InputRouter& router_;
@@ -62,6 +64,7 @@ class KeyboardFocus {
   bool ringShown_ = false;
   NodeHandle<Button> highlighted_;  // the button drawn in its over state for the focus
   std::optional<Rect> ringBounds_;
+  std::optional<uint64_t> inStep_;  // the host's change count as of the last walk
 };
 
 }  // namespace stage
