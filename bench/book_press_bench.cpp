@@ -134,10 +134,6 @@ void BM_BookAgainstPdfReaderUnderXvfb(benchmark::State& state) {
 BENCHMARK(BM_BookAgainstPdfReaderUnderXvfb)
     ->Args({kStageWidth, kStageHeight})
     ->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+    ->Apply(sevenColdRuns);
 
 }  // namespace

@@ -230,6 +230,13 @@ void CairoBackend::fill(const Rect& outputRect, Color color, double alpha) {
   });
 }
 
+namespace {
+
+// Rows of a faded figure put down at a time.
+constexpr int kFadedFigureRows = 128;
+
+}  // namespace
+
 void CairoBackend::drawFigure(const ShapeData& figure, const Matrix& toOutput, const Rect& clip,
                               double alpha) {
   // Not in bands: each band would stroke and fill the whole outline again, and a panel's pixels
@@ -240,14 +247,27 @@ void CairoBackend::drawFigure(const ShapeData& figure, const Matrix& toOutput, c
   cairo_identity_matrix(c);
   cairo_rectangle(c, clip.x, clip.y, clip.w, clip.h);
   cairo_clip(c);
-  // Faded, the figures are put down together, as their image would be.
-  if (alpha < 1) cairo_push_group(c);
   cairo_matrix_t m{toOutput.a, toOutput.b, toOutput.c, toOutput.d, toOutput.tx, toOutput.ty};
-  cairo_set_matrix(c, &m);
-  drawShape(c, figure);
-  if (alpha < 1) {
+  if (alpha >= 1) {
+    cairo_set_matrix(c, &m);
+    drawShape(c, figure);
+    cairo_restore(c);
+    return;
+  }
+  // Faded, the figures are put down together, as their image would be, a band of whole rows at
+  // a time: one group the size of a panel was 17 MB more at the peak at 4K.
+  int top = int(std::floor(clip.y)), bottom = int(std::ceil(clip.y + clip.h));
+  for (int y = top; y < bottom; y += kFadedFigureRows) {
+    cairo_save(c);
+    cairo_rectangle(c, std::floor(clip.x), y, std::ceil(clip.x + clip.w) - std::floor(clip.x),
+                    std::min(kFadedFigureRows, bottom - y));
+    cairo_clip(c);
+    cairo_push_group(c);
+    cairo_set_matrix(c, &m);
+    drawShape(c, figure);
     cairo_pop_group_to_source(c);
     cairo_paint_with_alpha(c, alpha);
+    cairo_restore(c);
   }
   cairo_restore(c);
 }

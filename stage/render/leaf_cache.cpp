@@ -189,9 +189,8 @@ bool LeafCache::busy() {
   return false;
 }
 
-LeafCache::~LeafCache() {
-  settle();
-}
+// The pool goes first and waits for its tasks; the images of a batch still running are let go.
+LeafCache::~LeafCache() = default;
 
 void LeafCache::prefetch(const std::vector<Want>& wants, const std::function<void()>& alongside) {
   settle();
