@@ -1,5 +1,5 @@
 // The committed textbook pages are what tools/textbook writes from its sources: an edit of
-// pages.txt or figures.py must come with the pages written again, and a page edited by hand is
+// pages.txt or a figure must come with the pages written again, and a page edited by hand is
 // caught before the script would undo it.
 #include <gtest/gtest.h>
 
