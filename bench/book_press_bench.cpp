@@ -60,20 +60,29 @@ FirstPage pressBook(const Screen& screen, const Controls& at, const BookScreens&
   return f;
 }
 
-void BM_BookPressToFirstPageUnderXvfb(benchmark::State& state) {
+// Runs a benchmark's body once the controls are found, the screen is up and the screens the
+// press is timed by are drawn; or says why it cannot run.
+template <class Body>
+void onBookScreen(benchmark::State& state, Body body) {
   Controls at = findControls();
   if (!at.found) return state.SkipWithError("the driver did not find the controls");
   Screen screen(width(state), height(state));
   if (!screen.ok()) return state.SkipWithError("Xvfb did not start");
   BookScreens look(screen.place());
   if (look.firstPage.empty()) return state.SkipWithError("the driver drew no first page");
-  for (auto _ : state) {
-    FirstPage f = pressBook(screen, at, look);
-    if (!f.shown) return state.SkipWithError("the first page did not appear");
-    state.SetIterationTime(f.ms / 1000);
-    state.counters["peak_MiB"] = f.peakMiB;
-    state.counters["xdotool_ms"] = f.xdotoolMs;
-  }
+  body(screen, at, look);
+}
+
+void BM_BookPressToFirstPageUnderXvfb(benchmark::State& state) {
+  onBookScreen(state, [&](const Screen& screen, const Controls& at, const BookScreens& look) {
+    for (auto _ : state) {
+      FirstPage f = pressBook(screen, at, look);
+      if (!f.shown) return state.SkipWithError("the first page did not appear");
+      state.SetIterationTime(f.ms / 1000);
+      state.counters["peak_MiB"] = f.peakMiB;
+      state.counters["xdotool_ms"] = f.xdotoolMs;
+    }
+  });
 }
 BENCHMARK(BM_BookPressToFirstPageUnderXvfb)
     ->Args({kStageWidth, kStageHeight})
@@ -92,44 +101,40 @@ void BM_BookAgainstPdfReaderUnderXvfb(benchmark::State& state) {
   const char* pdf = std::getenv(kBookPdfVariable);
   if (!pdf || !std::filesystem::exists(pdf))
     return state.SkipWithError("no PDF of the pages: run bench/pdf_reader.sh");
-  Controls at = findControls();
-  if (!at.found) return state.SkipWithError("the driver did not find the controls");
-  Screen screen(width(state), height(state));
-  if (!screen.ok()) return state.SkipWithError("Xvfb did not start");
-  BookScreens look(screen.place());
-  if (look.firstPage.empty()) return state.SkipWithError("the driver drew no first page");
-  // A grid over where the page stands: its paper shows between the words and figures once the
-  // page is drawn.
-  std::vector<Sample> paper;
-  double pageW = 600.0 / 850 * height(state), pageH = height(state);
-  for (int gy = 1; gy < 8; ++gy) {
-    for (int gx = 1; gx < 8; ++gx)
-      paper.push_back(
-          {int((width(state) - pageW) / 2 + pageW * gx / 8), int(pageH * gy / 8), kPaper});
-  }
-  auto onPaper = [&] {
-    size_t n = 0;
-    for (const Sample& s : paper) n += screen.shows({s});
-    return n >= paper.size() / 3;
-  };
-  std::string dpi = std::to_string(72.0 * height(state) / 850);
-  for (auto _ : state) {
-    FirstPage book = pressBook(screen, at, look);
-    auto begin = Clock::now();
-    auto reader = spawn(screen.display(), {"mupdf", "-r", dpi, pdf});
-    bool shown = waitFor(onPaper, 10);
-    double readerMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-    std::this_thread::sleep_for(kSettle);
-    double readerPeak = peakMiB(reader->pid());
-    stop(reader);
-    waitFor([&] { return screen.black(); }, 5);
-    if (!book.shown || !shown)
-      return state.SkipWithError(book.shown ? "the reader showed no page" : "no first page");
-    state.SetIterationTime(book.ms / 1000);
-    state.counters["peak_MiB"] = book.peakMiB;
-    state.counters["reader_ms"] = readerMs;
-    state.counters["reader_peak_MiB"] = readerPeak;
-  }
+  onBookScreen(state, [&](const Screen& screen, const Controls& at, const BookScreens& look) {
+    // A grid over where the page stands: its paper shows between the words and figures once the
+    // page is drawn.
+    std::vector<Sample> paper;
+    double pageW = 600.0 / 850 * height(state), pageH = height(state);
+    for (int gy = 1; gy < 8; ++gy) {
+      for (int gx = 1; gx < 8; ++gx)
+        paper.push_back(
+            {int((width(state) - pageW) / 2 + pageW * gx / 8), int(pageH * gy / 8), kPaper});
+    }
+    auto onPaper = [&] {
+      size_t n = 0;
+      for (const Sample& s : paper) n += screen.shows({s});
+      return n >= paper.size() / 3;
+    };
+    std::string dpi = std::to_string(72.0 * height(state) / 850);
+    for (auto _ : state) {
+      FirstPage book = pressBook(screen, at, look);
+      auto begin = Clock::now();
+      auto reader = spawn(screen.display(), {"mupdf", "-r", dpi, pdf});
+      bool shown = waitFor(onPaper, 10);
+      double readerMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+      std::this_thread::sleep_for(kSettle);
+      double readerPeak = peakMiB(reader->pid());
+      stop(reader);
+      waitFor([&] { return screen.black(); }, 5);
+      if (!book.shown || !shown)
+        return state.SkipWithError(book.shown ? "the reader showed no page" : "no first page");
+      state.SetIterationTime(book.ms / 1000);
+      state.counters["peak_MiB"] = book.peakMiB;
+      state.counters["reader_ms"] = readerMs;
+      state.counters["reader_peak_MiB"] = readerPeak;
+    }
+  });
 }
 BENCHMARK(BM_BookAgainstPdfReaderUnderXvfb)
     ->Args({kStageWidth, kStageHeight})

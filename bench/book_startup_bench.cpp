@@ -1,12 +1,16 @@
 // The textbook's start-up: from its first frame to the screen made, the download refused at once
 // and the local copy taken (first visit of a run) or the copy already accepted (later visits);
-// and the cost of checking the pack's digest.
+// a later visit inside one run, from the press on the book; and the cost of checking the pack's
+// digest.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/unit_behaviours.h"
+#include "bench/headless_unit.h"
 #include "stage/movie/files.h"
 #include "stage/movie/instantiate.h"
 #include "stage/platform/curl_fetcher.h"
@@ -59,6 +63,9 @@ void BM_BookStartupFromTheLocalCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_BookStartupFromTheLocalCopy)->Unit(benchmark::kMillisecond);
 
+// Each visit is a new player, as a new run of the app: besides the visit it starts the page
+// worker and joins it when the player goes, which the app does once a run. What a pupil pays on a
+// later visit is BM_BookLaterVisitInOneRun.
 void BM_BookStartupFromTheAcceptedCopy(benchmark::State& state) {
   Visit visit;
   unit::registerBehaviours(visit.registry);
@@ -70,6 +77,45 @@ void BM_BookStartupFromTheAcceptedCopy(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BookStartupFromTheAcceptedCopy)->Unit(benchmark::kMillisecond);
+
+// A later visit inside one run, the library's copy accepted on the first: from the press on the
+// book on the shelf until the book's screen is made in the unit. Pages load on the worker, so
+// between frames it is given a moment of real time once many have gone by.
+void BM_BookLaterVisitInOneRun(benchmark::State& state) {
+  bench_support::HeadlessUnit unit(DIST_DIR, "unit.movie");
+  if (!unit.error().empty()) return state.SkipWithError(unit.error().c_str());
+  auto toShelf = [&] {
+    unit.click("button_4");
+    unit.stage().advanceFrames(20);
+  };
+  auto visit = [&] {
+    if (!unit.click("**/@TextbookEntry/book")) return false;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
+      if (unit.find("mbk/myLoader/*/book")) return true;
+      unit.stage().advanceFrames(1);
+      if (i >= 200) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+  };
+  auto leave = [&] {
+    unit.click("ret");
+    unit.stage().advanceFrames(2);
+  };
+  toShelf();
+  if (!visit()) return state.SkipWithError("the book's screen was never made");
+  leave();
+  for (auto _ : state) {
+    state.PauseTiming();
+    toShelf();
+    state.ResumeTiming();
+    if (!visit()) return state.SkipWithError("the book's screen was never made");
+    state.PauseTiming();
+    leave();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BookLaterVisitInOneRun)->Unit(benchmark::kMillisecond);
 
 void BM_PackDigest(benchmark::State& state) {
   std::ifstream in(std::string(DIST_DIR) + "/book-fonts.pack", std::ios::binary);
