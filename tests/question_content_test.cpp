@@ -86,6 +86,35 @@ class QuestionContent : public ::testing::Test {
     }
   }
 
+  // A stop or comma that ends a line's words shows at that line's left end, where Arabic ends.
+  void expectLineStopsOnTheLeft(const TextBlock& block) {
+    static const std::string kStops[] = {".", "،"};
+    const std::string& said = block.text();
+    auto lines = engine->lines(block);
+    auto check = [&](size_t at, const std::string& stop) {
+      auto box = engine->rangeBounds(block, at, at + stop.size());
+      ASSERT_TRUE(box.has_value());
+      double middle = box->y + box->h / 2;
+      for (const auto& line : lines) {
+        if (line.width <= 0 || middle < line.top || middle > line.top + line.height) continue;
+        EXPECT_LE(box->x, line.left + kSlack) << "\"" << stop << "\" not at its line's left end";
+      }
+    };
+    for (size_t begin = 0; begin < said.size();) {
+      size_t end = std::min(said.find('\n', begin), said.size());
+      std::string words = trimmed(said.substr(begin, end - begin));
+      size_t first = said.find_first_not_of(' ', begin);
+      for (const std::string& stop : kStops) {
+        if (words.empty()) break;
+        if (words.compare(0, stop.size(), stop) == 0) check(first, stop);
+        if (words.size() >= stop.size() &&
+            words.compare(words.size() - stop.size(), stop.size(), stop) == 0)
+          check(first + words.size() - stop.size(), stop);
+      }
+      begin = end + 1;
+    }
+  }
+
   struct Shown {
     Rect box;
     bool mark;  // a stop or a sign, not a letter
@@ -142,6 +171,7 @@ TEST_F(QuestionContent, EveryTrueFalsePageHoldsItsStatementInsideItsBox) {
     for (const char* name : {"line", "lines", "first", "last"}) {
       if (TextBlock* b = text(*statement, name)) {
         expectInsideItsBox(*b);
+        expectLineStopsOnTheLeft(*b);
         ++blocks;
       }
     }
