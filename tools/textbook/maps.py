@@ -276,15 +276,15 @@ def two_sources():
 
 
 # The White Nile from Lake Victoria to Khartoum, and the meeting of the rivers in Sudan.
-WHITE_NILE_MAP = geo.Projection(west=11.4, north=16.9, units_per_degree=12.5, x0=0, y0=0, mid_lat=7)
+WHITE_NILE_MAP = geo.Projection(west=11.4, north=17.6, units_per_degree=12.5, x0=0, y0=0, mid_lat=7)
 CONFLUENCE_MAP = geo.Projection(west=25.7, north=19.5, units_per_degree=30, x0=0, y0=0, mid_lat=15)
 
 
-def rivers(at, blue_sw=3):
+def rivers(at, blue_sw=3, blue=geo.BLUE_NILE):
     return [polyline(at.all(geo.WHITE_NILE), RIVER, 3), polyline(at.all(geo.SOBAT), RIVER, 2),
             polyline(at.all(geo.BAHR_EL_GHAZAL), RIVER, 2),
             polyline(at.all(geo.NILE_SUDAN), RIVER, 3.5),
-            polyline(at.all(geo.BLUE_NILE), "#1d4f8c", blue_sw),
+            polyline(at.all(blue), "#1d4f8c", blue_sw),
             polyline(at.all(geo.ATBARA), RIVER, 2.5),
             *[geo_ellipse(at, c, rx, ry, LAKE) for c, rx, ry in geo.LAKES.values()]]
 
@@ -294,11 +294,13 @@ def city(at, name):
 
 
 def white_nile():
-    h = 250
+    h = 260
     at = WHITE_NILE_MAP
+    # At this scale the gorge's arc would read as a hook: the Blue Nile's course without it.
+    blue = [geo.BLUE_NILE[0], *geo.BLUE_NILE[-4:]]
     figs = [framed(h, LAND2), poly(at.all(geo.red_sea()), SEA),
             poly(at.all(geo.SUDD), "#b8d4a0", "#6f8f55", 1),
-            *rivers(at), city(at, "الخرطوم"), city(at, "جوبا"), city(at, "جينجا"),
+            *rivers(at, blue=blue), city(at, "الخرطوم"), city(at, "جوبا"), city(at, "جينجا"),
             city(at, "ملكال"), border(h)]
     k, j, m, u = (at(*geo.CITIES[n]) for n in ("الخرطوم", "جوبا", "ملكال", "جينجا"))
     v = at(33.0, -1.0)
