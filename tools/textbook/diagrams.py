@@ -89,7 +89,7 @@ def per_person():
     figs += [line(x, line_y, x + 10, line_y, RED_INK, 2.5) for x in range(20, 490, 16)]
     labels.append(lab(20, line_y - 30, 300, "خط الفقر المائى: 1000\u00a0متر مكعب للفرد", "center",
                       RED_INK, 15, True))
-    labels.append(lab(20, 8, 300, "العمود: نصيب الفرد من الماء فى السنة", "center", DARK, 15))
+    labels.append(lab(20, 8, 300, "يمثل كل عمود نصيب الفرد من الماء فى السنة", "center", DARK, 15))
     return h, [sh(*figs, border(h)), *labels]
 
 
