@@ -1,6 +1,6 @@
 """The figures that are no maps: charts, cross-sections, the water's ways and the tables."""
 from drawing import (BLUE_INK, BROWN_INK, DARK, FRAME, LAKE, PAPER_TINT, RED_INK, RIVER, W, arrow,
-    border, circle, ellipse, framed, lab, line, path, poly, polyline, rect, sh)
+    border, circle, ellipse, framed, lab, line, mirrored, path, poly, polyline, rect, sh)
 
 
 def share_bars():
@@ -181,7 +181,7 @@ def torrent():
     labels = [lab(240, 24, 150, "سحب وأمطار غزيرة", "left", BLUE_INK, 16, True),
               lab(40, 200, 200, "سفوح صخرية", "center", DARK, 16, True),
               lab(330, 250, 170, "سيل فى واد جاف", "center", DARK, 16, True)]
-    return h, [sh(*figs), *labels]
+    return h, mirrored([sh(*figs), *labels])
 
 
 def cistern():
@@ -201,7 +201,7 @@ def cistern():
               lab(390, 42, 110, "فتحة مغطاة", "left", DARK, 15),
               lab(300, 132, 120, "خزان محفور", "center", DARK, 16, True),
               lab(280, 230, 160, "ماء مخزون", "center", BLUE_INK, 16, True)]
-    return h, [sh(*figs), *labels]
+    return h, mirrored([sh(*figs), *labels])
 
 
 def flow(h, steps, colours, arrows=True):
@@ -331,7 +331,7 @@ def dam_section():
               lab(436, 10, 64, "الشمال", "right", DARK, 15, True),
               lab(180, 10, 150, "اتجاه جريان النيل", "center", BLUE_INK, 14)]
     figs.append(arrow(334, 22, 430, 22, BLUE_INK, 2))
-    return h, [sh(*figs), *labels]
+    return h, mirrored([sh(*figs), *labels])
 
 
 def tap():
