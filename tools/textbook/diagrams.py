@@ -1,6 +1,6 @@
 """The figures that are no maps: charts, cross-sections, the water's ways and the tables."""
 from drawing import (BLUE_INK, BROWN_INK, DARK, FRAME, LAKE, PAPER_TINT, RED_INK, RIVER, W, arrow,
-    border, circle, ellipse, framed, lab, line, path, poly, rect, sh)
+    border, circle, ellipse, framed, lab, line, mirrored, path, poly, polyline, rect, sh)
 
 
 def share_bars():
@@ -89,7 +89,7 @@ def per_person():
     figs += [line(x, line_y, x + 10, line_y, RED_INK, 2.5) for x in range(20, 490, 16)]
     labels.append(lab(20, line_y - 30, 300, "خط الفقر المائى: 1000\u00a0متر مكعب للفرد", "center",
                       RED_INK, 15, True))
-    labels.append(lab(20, 8, 300, "العمود: نصيب الفرد من الماء فى السنة", "center", DARK, 15))
+    labels.append(lab(20, 8, 300, "يمثل كل عمود نصيب الفرد من الماء فى السنة", "center", DARK, 15))
     return h, [sh(*figs, border(h)), *labels]
 
 
@@ -152,15 +152,15 @@ def well_field():
     plants = []
     for i in range(8):
         x = 40 + i * 26
-        plants += [line(x, 112, x, 92, "#3f7d32", 3), ellipse(x - 6, 96, 6, 3, "#5a9a45"),
-                   ellipse(x + 6, 100, 6, 3, "#5a9a45")]
+        plants += [line(x, 113, x, 86, "#3f7d32", 3), ellipse(x - 7, 92, 7, 3.5, "#5a9a45"),
+                   ellipse(x + 7, 99, 7, 3.5, "#5a9a45")]
     figs = [framed(h, "#eaf3fa"), rect(0, 112, W, 50, "#e8d6a6"), rect(0, 162, W, 60, "#e0b870"),
             *water_dots(20, 178, 30, 22, 17, 2, (40, 186, 180, 26)),
             rect(40, 186, 180, 26, "#e0b870", "none", 1, 6),
             rect(0, 222, W, 58, "#5f5f5f"),
             rect(380, 60, 16, 150, "#555555"), rect(366, 70, 44, 40, "#9aa5b1", "#555555", 1.5, 4),
-            line(366, 80, 250, 80, "#555555", 5), line(250, 80, 250, 100, "#555555", 4),
-            line(30, 104, 250, 104, RIVER, 3), *plants, border(h)]
+            line(366, 80, 250, 80, "#555555", 5), line(250, 80, 250, 108, "#555555", 4),
+            *plants, line(30, 110, 250, 110, RIVER, 3.5), border(h)]
     labels = [lab(415, 76, 90, "مضخة", "left", DARK, 16, True),
               lab(300, 126, 120, "البئر", "center", DARK, 16, True),
               lab(30, 52, 220, "حقل يروى بالتنقيط", "center", "#1b4d1e", 16, True),
@@ -181,14 +181,14 @@ def torrent():
     labels = [lab(240, 24, 150, "سحب وأمطار غزيرة", "left", BLUE_INK, 16, True),
               lab(40, 200, 200, "سفوح صخرية", "center", DARK, 16, True),
               lab(330, 250, 170, "سيل فى واد جاف", "center", DARK, 16, True)]
-    return h, [sh(*figs), *labels]
+    return h, mirrored([sh(*figs), *labels])
 
 
 def cistern():
     h = 258
     figs = [framed(h, "#eaf3fa"),
-            poly([(0, 54), (260, 84), (260, h), (0, h)], "#d9c39a", "#8a6d3b", 1.5),
-            rect(260, 84, W - 260, h - 84, "#d9c39a"),
+            poly([(0, 54), (260, 84), (W, 84), (W, h), (0, h)], "#d9c39a"),
+            polyline([(0, 54), (260, 84), (W, 84)], "#8a6d3b", 1.5),
             ellipse(360, 172, 100, 60, "#8c8c8c"), ellipse(360, 172, 92, 52, "#eaf3fa"),
             path("M268,182 C290,224 430,224 452,182 Z", "none", 0, LAKE),
             rect(350, 72, 20, 46, "#8c8c8c"), rect(336, 68, 48, 8, "#5b5b5b"),
@@ -201,7 +201,7 @@ def cistern():
               lab(390, 42, 110, "فتحة مغطاة", "left", DARK, 15),
               lab(300, 132, 120, "خزان محفور", "center", DARK, 16, True),
               lab(280, 230, 160, "ماء مخزون", "center", BLUE_INK, 16, True)]
-    return h, [sh(*figs), *labels]
+    return h, mirrored([sh(*figs), *labels])
 
 
 def flow(h, steps, colours, arrows=True):
@@ -331,7 +331,7 @@ def dam_section():
               lab(436, 10, 64, "الشمال", "right", DARK, 15, True),
               lab(180, 10, 150, "اتجاه جريان النيل", "center", BLUE_INK, 14)]
     figs.append(arrow(334, 22, 430, 22, BLUE_INK, 2))
-    return h, [sh(*figs), *labels]
+    return h, mirrored([sh(*figs), *labels])
 
 
 def tap():

@@ -91,3 +91,39 @@ def pts(points):
 
 def polyline(points, stroke=RIVER, sw=3):
     return path("M" + " L".join(f"{x:g},{y:g}" for x, y in points), stroke, sw)
+
+
+def mirrored(parts, w=W):
+    """A figure's parts flipped left for right, so that it reads from the right as the text does;
+    labels keep their letters and move to the mirrored place, their alignment swapped."""
+    import re
+    swap = {"left": "right", "right": "left"}
+
+    def num(attrs, key):
+        m = re.search(rf'\b{key}="(-?[\d.]+)"', attrs)
+        return float(m.group(1)) if m else None
+
+    def put(attrs, key, value):
+        return re.sub(rf'\b{key}="[^"]*"', f'{key}="{value:g}"', attrs)
+
+    def flip_pairs(text):
+        return re.sub(r"(-?[\d.]+),(-?[\d.]+)", lambda m: f"{w - float(m.group(1)):g},{m.group(2)}", text)
+
+    def element(m):
+        tag, attrs = m.group(1), m.group(2)
+        if tag == "rect":
+            attrs = put(attrs, "x", w - num(attrs, "x") - num(attrs, "w"))
+        elif tag == "text":
+            attrs = put(attrs, "x", w - num(attrs, "x") - num(attrs, "width"))
+            attrs = re.sub(r'\balign="(\w+)"', lambda a: f'align="{swap.get(a.group(1), a.group(1))}"', attrs)
+        elif tag in ("circle", "ellipse"):
+            attrs = put(attrs, "cx", w - num(attrs, "cx"))
+        elif tag == "line":
+            attrs = put(put(attrs, "x1", w - num(attrs, "x1")), "x2", w - num(attrs, "x2"))
+        elif tag == "polygon":
+            attrs = re.sub(r'\bpoints="([^"]*)"', lambda a: f'points="{flip_pairs(a.group(1))}"', attrs)
+        elif tag == "path":
+            attrs = re.sub(r'\bd="([^"]*)"', lambda a: f'd="{flip_pairs(a.group(1))}"', attrs)
+        return f"<{tag}{attrs}>"
+
+    return [re.sub(r"<(rect|text|circle|ellipse|line|polygon|path)(\s[^>]*)>", element, p) for p in parts]

@@ -123,21 +123,24 @@ def oases():
     at = EGYPT_MAP
     parts = egypt_base(h)
     parts.append(sh(*[circle(*at(*p), 6, "#2e7d32", "#ffffff", 1.5) for p in OASES.values()]))
-    place = {"سيوة": (-30, -28, "center"), "البحرية": (-92, -10, "right"),
+    # Siwa's name east of its dot, off the western border; Kharga's under and west of its dot,
+    # off the Nile, which it does not stand on.
+    place = {"سيوة": (10, -10, "left"), "البحرية": (-92, -10, "right"),
              "الفرافرة": (10, -10, "left"), "الداخلة": (-92, -10, "right"),
-             "الخارجة": (10, -10, "left")}
+             "الخارجة": (-76, 8, "right")}
     for name, p in OASES.items():
         x, y = at(*p)
         dx, dy, align = place[name]
         w = 60 if align == "center" else 82
         parts.append(lab(x + dx, y + dy, w, name, align, "#1b4d1e", 15, True))
     parts += egypt_names() + nasser_name()
-    parts += [lab(at(28.0, 24.6)[0] - 70, at(28.0, 24.6)[1], 140, "الصحراء الغربية", "center",
-                  BROWN_INK, 15)]
-    # The key, over Libya in the south-west corner.
-    parts.append(sh(rect(8, em(244), 76, 30, "#ffffff", FRAME, 1, 6),
-                    circle(70, em(244) + 15, 6, "#2e7d32", "#ffffff", 1.5)))
-    parts.append(lab(12, em(244) + 4, 50, "واحة", "right", DARK, 14))
+    parts += [lab(at(28.0, 24.6)[0] - 70, at(28.0, 24.6)[1] + 12, 140, "الصحراء الغربية",
+                  "center", BROWN_INK, 15)]
+    # The key, in the free north-east corner, clear of every coast and border.
+    kx = 510 - 8 - 76
+    parts.append(sh(rect(kx, 8, 76, 30, "#ffffff", FRAME, 1, 6),
+                    circle(kx + 62, 8 + 15, 6, "#2e7d32", "#ffffff", 1.5)))
+    parts.append(lab(kx + 4, 8 + 4, 50, "واحة", "right", DARK, 14))
     return h, parts
 
 
@@ -273,15 +276,15 @@ def two_sources():
 
 
 # The White Nile from Lake Victoria to Khartoum, and the meeting of the rivers in Sudan.
-WHITE_NILE_MAP = geo.Projection(west=11.4, north=16.9, units_per_degree=12.5, x0=0, y0=0, mid_lat=7)
+WHITE_NILE_MAP = geo.Projection(west=11.4, north=17.6, units_per_degree=12.5, x0=0, y0=0, mid_lat=7)
 CONFLUENCE_MAP = geo.Projection(west=25.7, north=19.5, units_per_degree=30, x0=0, y0=0, mid_lat=15)
 
 
-def rivers(at, blue_sw=3):
+def rivers(at, blue_sw=3, blue=geo.BLUE_NILE):
     return [polyline(at.all(geo.WHITE_NILE), RIVER, 3), polyline(at.all(geo.SOBAT), RIVER, 2),
             polyline(at.all(geo.BAHR_EL_GHAZAL), RIVER, 2),
             polyline(at.all(geo.NILE_SUDAN), RIVER, 3.5),
-            polyline(at.all(geo.BLUE_NILE), "#1d4f8c", blue_sw),
+            polyline(at.all(blue), "#1d4f8c", blue_sw),
             polyline(at.all(geo.ATBARA), RIVER, 2.5),
             *[geo_ellipse(at, c, rx, ry, LAKE) for c, rx, ry in geo.LAKES.values()]]
 
@@ -291,11 +294,13 @@ def city(at, name):
 
 
 def white_nile():
-    h = 250
+    h = 260
     at = WHITE_NILE_MAP
+    # At this scale the gorge's arc would read as a hook: the Blue Nile's course without it.
+    blue = [geo.BLUE_NILE[0], *geo.BLUE_NILE[-4:]]
     figs = [framed(h, LAND2), poly(at.all(geo.red_sea()), SEA),
             poly(at.all(geo.SUDD), "#b8d4a0", "#6f8f55", 1),
-            *rivers(at), city(at, "الخرطوم"), city(at, "جوبا"), city(at, "جينجا"),
+            *rivers(at, blue=blue), city(at, "الخرطوم"), city(at, "جوبا"), city(at, "جينجا"),
             city(at, "ملكال"), border(h)]
     k, j, m, u = (at(*geo.CITIES[n]) for n in ("الخرطوم", "جوبا", "ملكال", "جينجا"))
     v = at(33.0, -1.0)
@@ -368,6 +373,8 @@ def oases_quiz():
     h = QUIZ_H
     at = QUIZ_MAP
     parts = egypt_base(h, proj=at)
-    for n, p in enumerate(OASES.values(), start=1):
+    # Siwa's marker a little east of the oasis, so that it clears the western border.
+    spots = dict(OASES, **{"سيوة": (25.85, 29.2)})
+    for n, p in enumerate(spots.values(), start=1):
         parts += marker(*at(*p), n)
     return h, parts
