@@ -58,17 +58,20 @@ void McItem::layBlankOverStem() {
   std::optional<ByteRange> blank = longestSpaceRun(stem->text());
   if (!blank) return;
   if (stage::Node* dot = part("dot")) centreOnRange(*dot, *stem, *blank);
-  // The answer stands against the stop or sign that closes the blank (the full stop right after
-  // the last word, the per cent sign after a number), so that no gap opens between them; an
-  // answer that aligns to one side in the movie stands against that end.
+  // The answer reads on from the word before its blank, a space from it (the blank's spaces hold
+  // one on each side of the dots) or against a sign such as the per cent sign, and carries the
+  // sentence's stop when it ends it, so the spare width of the blank falls after it, not inside
+  // the words; an answer that aligns to one side in the movie stands against that end.
   auto* yyy = dynamic_cast<stage::TextBlock*>(part("yyy"));
   if (!yyy) return;
   stage::TextStyle style = yyy->style();
+  std::optional<ShownBeside> before = shownRightOf(*stem, *blank);
   if (style.align == stage::TextAlign::Center) {
-    style.align = sideOfMarkBeside(*stem, *blank);
+    style.align = before ? stage::TextAlign::Right : stage::TextAlign::Left;
     yyy->setStyle(style);
   }
-  centreOnRange(*yyy, *stem, *blank, style.align);
+  bool againstSign = before && before->mark && style.align == stage::TextAlign::Right;
+  centreOnRange(*yyy, *stem, *blank, style.align, againstSign ? 0 : 1);
 }
 
 // Sized to the right option's ink, whatever its words; shown once the item is answered or revealed.

@@ -32,26 +32,27 @@ std::vector<ByteRange> spacesInParentheses(const std::string& text) {
   return runs;
 }
 
-stage::TextAlign sideOfMarkBeside(const stage::TextBlock& block, ByteRange range) {
+std::optional<ShownBeside> shownRightOf(const stage::TextBlock& block, ByteRange range) {
   stage::TextMeasurer* measurer = block.stage().textMeasurer();
+  auto gap = measurer ? measurer->rangeBounds(block, range.begin, range.end) : std::nullopt;
+  if (!gap) return std::nullopt;
   const std::string& text = block.text();
-  auto isMark = [&](size_t i) {
-    auto c = static_cast<unsigned char>(text[i]);
-    return c < 0x80 && std::ispunct(c);
-  };
-  std::optional<ByteRange> mark;
-  if (range.begin > 0 && isMark(range.begin - 1)) mark = ByteRange{range.begin - 1, range.begin};
-  if (!mark && range.end < text.size() && isMark(range.end))
-    mark = ByteRange{range.end, range.end + 1};
-  if (!mark || !measurer) return stage::TextAlign::Center;
-  auto at = measurer->rangeBounds(block, mark->begin, mark->end);
-  auto gap = measurer->rangeBounds(block, range.begin, range.end);
-  if (!at || !gap) return stage::TextAlign::Center;
-  return at->centre().x < gap->centre().x ? stage::TextAlign::Left : stage::TextAlign::Right;
+  std::optional<ShownBeside> nearest;
+  for (size_t from = 0; from < text.size();) {
+    size_t to = from + 1;
+    while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80) ++to;
+    auto c = static_cast<unsigned char>(text[from]);
+    auto at = c == ' ' || c == '\n' ? std::nullopt : measurer->rangeBounds(block, from, to);
+    from = to;
+    if (!at || at->y + at->h <= gap->y || at->y >= gap->y + gap->h) continue;  // another line
+    if (at->x >= gap->x + gap->w - 0.5 && (!nearest || at->x < nearest->box.x))
+      nearest = ShownBeside{*at, c < 0x80 && std::ispunct(c)};
+  }
+  return nearest;
 }
 
 bool centreOnRange(stage::Node& node, const stage::TextBlock& block, ByteRange range,
-                   stage::TextAlign side) {
+                   stage::TextAlign side, double insetSpaces) {
   stage::TextMeasurer* measurer = block.stage().textMeasurer();
   if (!measurer) return false;
   std::optional<stage::Rect> box = measurer->rangeBounds(block, range.begin, range.end);
@@ -60,8 +61,9 @@ bool centreOnRange(stage::Node& node, const stage::TextBlock& block, ByteRange r
   stage::Rect gap = block.stageMatrix().map(*box);
   stage::Point target = gap.centre();
   stage::Point now = own.centre();
-  if (side == stage::TextAlign::Left) target.x = gap.x + own.w / 2;
-  if (side == stage::TextAlign::Right) target.x = gap.x + gap.w - own.w / 2;
+  double inset = gap.w / static_cast<double>(range.end - range.begin) * insetSpaces;
+  if (side == stage::TextAlign::Left) target.x = gap.x + inset + own.w / 2;
+  if (side == stage::TextAlign::Right) target.x = gap.x + gap.w - inset - own.w / 2;
   // The offset is found on the stage and applied in the units of the node's parent.
   stage::Matrix toParent =
       node.parent() ? node.parent()->stageMatrix().inverted() : stage::Matrix{};

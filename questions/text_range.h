@@ -16,15 +16,20 @@ struct ByteRange {
 
 // The longest run of spaces in the text (the first of equals); none when it has no space.
 std::optional<ByteRange> longestSpaceRun(const std::string& text);
-// The side of the shown range on which a stop or sign typed right before or after it stands
-// (a sentence's full stop, a per cent sign); Center when none touches the range.
-stage::TextAlign sideOfMarkBeside(const stage::TextBlock& block, ByteRange range);
+struct ShownBeside {
+  stage::Rect box;  // in the block's units
+  bool mark;        // a stop or a sign, not a letter
+};
+// What shows nearest the range on its right on the same line, where Arabic words read before it;
+// none for a range that starts its line or a block that cannot be measured.
+std::optional<ShownBeside> shownRightOf(const stage::TextBlock& block, ByteRange range);
 // The runs of spaces that are all a pair of parentheses holds, in the order of the text.
 std::vector<ByteRange> spacesInParentheses(const std::string& text);
 // Moves `node` so that its bounds are centred on the box the range is shown in; false when the
 // range shows nothing or the node has no drawing to centre. With `side` Left or Right, the node
-// stands against that end of the box instead, still centred from top to bottom.
+// stands against that end of the box instead, `insetSpaces` of the range's spaces inside it,
+// still centred from top to bottom.
 bool centreOnRange(stage::Node& node, const stage::TextBlock& block, ByteRange range,
-                   stage::TextAlign side = stage::TextAlign::Center);
+                   stage::TextAlign side = stage::TextAlign::Center, double insetSpaces = 0);
 
 }  // namespace unit::questions

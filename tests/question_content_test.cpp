@@ -86,6 +86,35 @@ class QuestionContent : public ::testing::Test {
     }
   }
 
+  // A stop or comma that ends a line's words shows at that line's left end, where Arabic ends.
+  void expectLineStopsOnTheLeft(const TextBlock& block) {
+    static const std::string kStops[] = {".", "،"};
+    const std::string& said = block.text();
+    auto lines = engine->lines(block);
+    auto check = [&](size_t at, const std::string& stop) {
+      auto box = engine->rangeBounds(block, at, at + stop.size());
+      ASSERT_TRUE(box.has_value());
+      double middle = box->y + box->h / 2;
+      for (const auto& line : lines) {
+        if (line.width <= 0 || middle < line.top || middle > line.top + line.height) continue;
+        EXPECT_LE(box->x, line.left + kSlack) << "\"" << stop << "\" not at its line's left end";
+      }
+    };
+    for (size_t begin = 0; begin < said.size();) {
+      size_t end = std::min(said.find('\n', begin), said.size());
+      std::string words = trimmed(said.substr(begin, end - begin));
+      size_t first = said.find_first_not_of(' ', begin);
+      for (const std::string& stop : kStops) {
+        if (words.empty()) break;
+        if (words.compare(0, stop.size(), stop) == 0) check(first, stop);
+        if (words.size() >= stop.size() &&
+            words.compare(words.size() - stop.size(), stop.size(), stop) == 0)
+          check(first + words.size() - stop.size(), stop);
+      }
+      begin = end + 1;
+    }
+  }
+
   struct Shown {
     Rect box;
     bool mark;  // a stop or a sign, not a letter
@@ -142,6 +171,7 @@ TEST_F(QuestionContent, EveryTrueFalsePageHoldsItsStatementInsideItsBox) {
     for (const char* name : {"line", "lines", "first", "last"}) {
       if (TextBlock* b = text(*statement, name)) {
         expectInsideItsBox(*b);
+        expectLineStopsOnTheLeft(*b);
         ++blocks;
       }
     }
@@ -212,7 +242,13 @@ TEST_F(QuestionContent,
       ASSERT_NE(b, nullptr) << name;
       expectInsideItsBox(*b);
     }
-    EXPECT_EQ(trimmed(text(*item, "yyy")->text()), trimmed(text(*item, "t1")->text()));
+    // The answer is the right option's words, with the sentence's stop when it ends the
+    // sentence; every sentence has one stop, in its stem or in its answer.
+    std::string answer = trimmed(text(*item, "yyy")->text());
+    bool answerEnds = answer.rfind('.', 0) == 0;
+    EXPECT_EQ(answerEnds ? answer.substr(1) : answer, trimmed(text(*item, "t1")->text()));
+    EXPECT_EQ(std::count(stem->text().begin(), stem->text().end(), '.') + answerEnds, 1)
+        << "a sentence with no stop, or with two";
 
     // One blank only: no other run of spaces the item could take for it.
     std::string words = stem->text();
@@ -230,21 +266,29 @@ TEST_F(QuestionContent,
       EXPECT_LE(r.x + r.w, gap.x + gap.w + kSlack);
       EXPECT_NEAR(r.y + r.h / 2, gap.y + gap.h / 2, gap.h / 2);
     }
-    // The blank is as wide as what it holds: its closing stop stands by its dots, and a short
-    // answer leaves no wide gap in the sentence.
+    // The blank is as wide as what it holds and a word's space each side: the dots keep that
+    // space from the words, and the answer reads on from the word before it ("بحيرة تانا.") or
+    // stands against the sign beside it ("80%"), leaving the blank's spare width after it.
+    double space = gap.w / static_cast<double>(blank->end - blank->begin);
     double held = std::max(ink(*text(*item, "dot")).w, ink(*text(*item, "yyy")).w);
-    EXPECT_LT(gap.w, held + 12) << "a blank wider than its dots and its answer";
-    // The answer keeps a word's space from the word shown beside its blank, and stands close to
-    // the stop or sign shown beside it ("بحيرة تانا." with no gap before the stop, "80%" with
-    // none before the sign).
-    Rect answer = ink(*text(*item, "yyy"));
+    EXPECT_LT(gap.w, held + 3 * space) << "a blank wider than its dots and its answer";
+    Rect dots = ink(*text(*item, "dot")), answered = ink(*text(*item, "yyy"));
+    auto apart = [](const Rect& a, const Rect& b) {
+      return a.x < b.x ? b.x - (a.x + a.w) : a.x - (b.x + b.w);
+    };
     for (const Shown& beside : shownBeside(*stem, gap)) {
-      double apart = beside.box.x < answer.x ? answer.x - (beside.box.x + beside.box.w)
-                                             : beside.box.x - (answer.x + answer.w);
+      if (!beside.mark) {
+        EXPECT_GE(apart(beside.box, dots), space * 0.7) << "dots touch a word";
+      }
+      double fromAnswer = apart(beside.box, answered);
+      bool before = beside.box.x > gap.x;  // Arabic reads from the right
       if (beside.mark) {
-        EXPECT_LT(apart, 6) << "a gap between the answer and its stop or sign";
+        EXPECT_LT(fromAnswer, 6) << "a gap between the answer and its sign";
       } else {
-        EXPECT_GE(apart, 5) << "the answer touches the word beside it";
+        EXPECT_GE(fromAnswer, 5) << "the answer touches the word beside it";
+        if (before) {
+          EXPECT_LT(fromAnswer, 2.5 * space) << "a gap after the word before the answer";
+        }
       }
     }
 

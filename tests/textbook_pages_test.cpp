@@ -315,9 +315,13 @@ TEST_F(TextbookPages, EveryMultipleChoiceAnswerIsTaughtOnSomePage) {
     auto* answer = dynamic_cast<TextBlock*>(stage::findDescendant(*item, "yyy"));
     ASSERT_TRUE(stem && answer);
     std::string taught = trimmed(answer->text());
-    // The stem is typed for a left-to-right line: a sign shown left of the blank comes before it.
-    size_t blank = stem->text().find("  ");
-    if (blank != std::string::npos && blank > 0 && stem->text()[blank - 1] == '%') taught += "%";
+    if (taught.rfind('.', 0) == 0) taught.erase(0, 1);  // the stop of a sentence it ends
+    // The stem is typed for a left-to-right line: the sign that shows right of the blank, beside
+    // the number's last digit, comes after it.
+    const std::string& said = stem->text();
+    size_t blank = said.find("  ");
+    size_t after = blank == std::string::npos ? blank : said.find_first_not_of(' ', blank);
+    if (after != std::string::npos && said[after] == '%') taught += "%";
     EXPECT_NE(book.find(taught), std::string::npos)
         << "page " << page << ": \"" << taught << "\" for \"" << stem->text() << "\"";
     ++items;
