@@ -120,7 +120,8 @@ TEST_F(TextEngineTest, EachCharacterComesFromTheFirstFontThatHasIt) {
       {"Arial", false, "Hello مرحبا", "م", "NotoSansArabic-Regular.ttf"},
       {"Arial", true, "Hello مرحبا", "H", "LiberationSans-Bold.ttf"},
       {"Traditional Arabic", false, "نص", "ن", "Amiri-Regular.ttf"},
-      {"ALW Cool Hashimy.", false, "12:30", "1", "NotoKufiArabic-Regular.ttf"},
+      {"ALW Cool Hashimy.", false, "12:30", "1", "LiberationSerif-Regular.ttf"},  // its digits
+      {"ALW Cool Hashimy.", false, "نص 12", "ن", "NotoKufiArabic-Regular.ttf"},
       {"ALW Cool Hashimy.", false, "12:30", ":", "NotoSansArabic-Regular.ttf"},
       {"Miriam Fixed", false, "x = ب", "ب", "NotoSansArabic-Regular.ttf"},
       {"No Such Face", false, "Hello", "H", "LiberationSans-Regular.ttf"},  // the default face
