@@ -188,7 +188,8 @@ TEST(MovieCheck, LayoutReportsOverlappingTextsAndDrawingsOffTheStage) {
 }
 
 // A figure's frame, rounded, clips the rest of its own shape; what other shapes draw, strokes
-// included, and its labels, with a margin, must stay inside that outline.
+// included, and its labels, with a margin, must stay inside that outline. No label's letters lie
+// across a line, but a leader may run up to the label it names.
 constexpr const char* kFigures = R"(<movie width="600" height="850" fps="24" root="Page">
 <clip name="Page">
 <clip name="figure" x="100" y="100">
@@ -198,6 +199,9 @@ constexpr const char* kFigures = R"(<movie width="600" height="850" fps="24" roo
 <shape name="stroke"><line x1="20" y1="99" x2="180" y2="99" stroke="#2f6fb0" stroke-width="4"/></shape>
 <text name="clear" x="40" y="20" width="100" size="16">clear</text>
 <text name="touching" x="150" y="2" width="40" size="16">touching</text>
+<shape name="river"><line x1="10" y1="58" x2="190" y2="58" stroke="#2f6fb0" stroke-width="3"/><line x1="72" y1="80" x2="110" y2="88" stroke="#333333" stroke-width="1"/></shape>
+<text name="crossed" x="120" y="50" width="60" size="16">crossed</text>
+<text name="named" x="20" y="70" width="60" size="16">named</text>
 </clip>
 <clip name="figure" x="100" y="400">
 <shape name="unframed"><rect x="0" y="0" w="200" h="100" fill="#f7f3e8"/></shape>
@@ -211,13 +215,15 @@ TEST(MovieCheck, LayoutReportsWhatAFigureDrawsOutsideItsFrame) {
   EXPECT_NE(r.status, 0);
   for (const char* fault :
        {"shape at figure/corner", "shape at figure/stroke", "text \"touching\" at figure/touching",
-        "figure at figure has no frame that clips it"}) {
+        "figure at figure has no frame that clips it",
+        "at figure/crossed (220.7, 154.0, 54.3 x 11.8) lies across a line of the shape at "
+        "figure/river"}) {
     EXPECT_NE(r.output.find(fault), std::string::npos) << fault << "\n" << r.output;
   }
-  for (const char* fine : {"figure/frame", "figure/inside", "at figure/clear"}) {
+  for (const char* fine : {"figure/frame", "figure/inside", "at figure/clear", "at figure/named"}) {
     EXPECT_EQ(r.output.find(fine), std::string::npos) << fine << "\n" << r.output;
   }
-  EXPECT_NE(r.output.find(", 4 overlapping or outside the stage"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(", 5 overlapping or outside the stage"), std::string::npos) << r.output;
 }
 
 TEST(MovieCheck, ReportsABrokenFileWithItsLine) {

@@ -89,13 +89,120 @@ bool rectInside(const std::vector<stage::Point>& frame, const stage::Rect& r) {
   return true;
 }
 
+struct Stroke {
+  std::vector<stage::Point> points;  // an open run of lines, closed ones end where they began
+  double halfWidth;
+  const stage::Shape* shape;
+  bool closed;
+  size_t order;  // in drawing order among the figure's paths
+};
+
+struct Cover {  // a filled path: what it hides of the lines drawn before it
+  stage::Rect box;
+  size_t order;
+};
+
+constexpr double kLeaderReach = 8;  // a line ending this near a label points at it
+
+bool near(stage::Point p, const stage::Rect& r) {
+  return p.x >= r.x - kLeaderReach && p.x <= r.x + r.w + kLeaderReach &&
+         p.y >= r.y - kLeaderReach && p.y <= r.y + r.h + kLeaderReach;
+}
+
+// Does the line from a to b pass through r? Cut to r's sides one axis at a time.
+bool crosses(stage::Point a, stage::Point b, const stage::Rect& r) {
+  double t0 = 0, t1 = 1;
+  double d[2] = {b.x - a.x, b.y - a.y}, lo[2] = {r.x - a.x, r.y - a.y},
+         hi[2] = {r.x + r.w - a.x, r.y + r.h - a.y};
+  for (int k = 0; k < 2; ++k) {
+    if (d[k] == 0) {
+      if (lo[k] > 0 || hi[k] < 0) return false;
+      continue;
+    }
+    double u = lo[k] / d[k], v = hi[k] / d[k];
+    if (u > v) std::swap(u, v);
+    t0 = std::max(t0, u);
+    t1 = std::min(t1, v);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// Every stroked path the figure draws but its frame: the lines a label could be laid across.
+std::vector<Stroke> strokesOf(const std::vector<Leaf>& leaves, const stage::Shape* first,
+                              std::vector<Cover>& covers) {
+  std::vector<Stroke> out;
+  size_t order = 0;
+  for (const Leaf& leaf : leaves) {
+    auto* shape = dynamic_cast<const stage::Shape*>(leaf.node);
+    if (!shape) continue;
+    const auto& paths = shape->data().paths;
+    for (size_t i = shape == first ? 1 : 0; i < paths.size(); ++i) {
+      const auto& path = paths[i];
+      ++order;
+      if ((path.fill && path.fill->a == 255) || path.gradient) {
+        covers.push_back({shape->stageMatrix().map(path.bounds()), order});
+      }
+      if (!path.stroke || path.stroke->a == 0 || path.strokeWidth <= 0) continue;
+      bool closed = path.fill.has_value() ||
+                    (!path.ops.empty() && path.ops.back().kind == stage::PathOp::Close);
+      Stroke s{outlineOf(path, shape->stageMatrix()), path.strokeWidth / 2, shape, closed, order};
+      if (closed && !s.points.empty()) s.points.push_back(s.points.front());
+      out.push_back(std::move(s));
+    }
+  }
+  return out;
+}
+
+void checkLabelsOffLines(const std::vector<Leaf>& leaves, const stage::Shape* first,
+                         const InkOf& ink, std::vector<std::string>& problems) {
+  std::vector<Cover> covers;
+  std::vector<Stroke> strokes = strokesOf(leaves, first, covers);
+  // A line under a plate or a disc drawn over it, the label on that, does not show there.
+  auto hidden = [&](const Stroke& s, const stage::Rect& letters) {
+    for (const Cover& c : covers) {
+      if (c.order > s.order && c.box.intersected(letters) == letters) return true;
+    }
+    return false;
+  };
+  for (const Leaf& leaf : leaves) {
+    auto* t = dynamic_cast<const stage::TextBlock*>(leaf.node);
+    if (!t) continue;
+    stage::Matrix m = t->stageMatrix();
+    for (const stage::Rect& own : ink(*t)) {
+      stage::Rect letters = m.map(own);
+      const Stroke* hit = nullptr;
+      for (const Stroke& s : strokes) {
+        if (s.points.empty()) continue;
+        // A leader may run up to the label it names.
+        if (!s.closed && (near(s.points.front(), letters) || near(s.points.back(), letters))) {
+          continue;
+        }
+        if (hidden(s, letters)) continue;
+        stage::Rect r{letters.x - s.halfWidth, letters.y - s.halfWidth, letters.w + 2 * s.halfWidth,
+                      letters.h + 2 * s.halfWidth};
+        for (size_t i = 1; i < s.points.size() && !hit; ++i) {
+          if (crosses(s.points[i - 1], s.points[i], r)) hit = &s;
+        }
+        if (hit) break;
+      }
+      if (hit) {
+        problems.push_back("text \"" + t->text() + "\" at " + stage::pathOf(*t) + " " +
+                           describe(letters) + " lies across a line of the shape at " +
+                           stage::pathOf(*hit->shape));
+        break;
+      }
+    }
+  }
+}
+
 void collectFigures(const stage::Node& n, std::vector<const stage::Node*>& out) {
   if (!n.visible()) return;
   if (n.name() == "figure") out.push_back(&n);
   for (auto& c : n.children()) collectFigures(*c, out);
 }
 
-void checkFigure(const stage::Node& figure, std::vector<std::string>& problems) {
+void checkFigure(const stage::Node& figure, const InkOf& ink, std::vector<std::string>& problems) {
   const stage::Shape* first = nullptr;
   for (auto& c : figure.children()) {
     if ((first = dynamic_cast<const stage::Shape*>(c.get()))) break;
@@ -131,12 +238,13 @@ void checkFigure(const stage::Node& figure, std::vector<std::string>& problems) 
       if (path.clipsRest) break;  // what follows is cut by this outline, itself inside
     }
   }
+  checkLabelsOffLines(leaves, first, ink, problems);
 }
 
 }  // namespace
 
 std::vector<std::string> layoutProblems(const stage::Node& root, double stageWidth,
-                                        double stageHeight) {
+                                        double stageHeight, const InkOf& ink) {
   std::vector<Leaf> leaves;
   collect(root, leaves);
   std::vector<std::string> problems;
@@ -164,7 +272,7 @@ std::vector<std::string> layoutProblems(const stage::Node& root, double stageWid
   }
   std::vector<const stage::Node*> figures;
   collectFigures(root, figures);
-  for (const auto* f : figures) checkFigure(*f, problems);
+  for (const auto* f : figures) checkFigure(*f, ink, problems);
   return problems;
 }
 

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,7 +95,20 @@ struct Checker {
       checkContrast(*clip, where);
       checkNames(*clip, movie.file + ": " + name);
       if (!page) continue;
-      for (auto& p : tools::layoutProblems(*clip, movie.width, movie.height)) {
+      // Each line's letters: its extent across, the glyphs' own height (a line box is taller).
+      auto ink = [this](const stage::TextBlock& t) {
+        std::vector<stage::Rect> out;
+        std::optional<stage::Rect> glyphs = text.inkBounds(t);
+        if (!glyphs) return out;
+        const auto& lines = text.lines(t);
+        for (const auto& line : lines) {
+          stage::Rect box{line.left, line.top, line.width, line.height};
+          if (lines.size() == 1) box = {line.left, glyphs->y, line.width, glyphs->h};
+          if (stage::Rect r = box.intersected(*glyphs); !r.empty()) out.push_back(r);
+        }
+        return out;
+      };
+      for (auto& p : tools::layoutProblems(*clip, movie.width, movie.height, ink)) {
         ++misplaced;
         problems.push_back(where + ": " + p);
       }

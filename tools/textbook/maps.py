@@ -89,18 +89,18 @@ def egypt_nile():
     parts += egypt_names()
     parts += [
         lab(cx - 96, cy - 10, 88, "القاهرة", "right", RED_INK, 15, True),
-        lab(asw[0] - 58, asw[1] - 30, 50, "أسوان", "right", RED_INK, 15, True),
+        lab(asw[0] - 66, asw[1] - 30, 50, "أسوان", "right", RED_INK, 15, True),
         lab(ax - 104, ay - 8, 94, "السد العالى", "right", DARK, 14),
         lab(at(28.6, 26.6)[0] - 60, at(28.6, 26.6)[1], 120, "الصحراء الغربية", "center", BROWN_INK, 14),
         # Between the Nile's bend at Qena and the Red Sea, where the desert is widest.
-        lab(at(33.7, 25.5)[0] - 24, at(33.7, 25.5)[1] - 18, 48, "الصحراء", "center", BROWN_INK, 13),
-        lab(at(33.7, 25.5)[0] - 24, at(33.7, 25.5)[1], 48, "الشرقية", "center", BROWN_INK, 13),
+        lab(at(33.7, 25.5)[0] - 28, at(33.7, 25.5)[1] - 10, 48, "الصحراء", "center", BROWN_INK, 13),
+        lab(at(33.7, 25.5)[0] - 20, at(33.7, 25.5)[1] + 8, 48, "الشرقية", "center", BROWN_INK, 13),
         lab(at(30.7, 28.3)[0] - 84, at(30.7, 28.3)[1] - 10, 76, "نهر النيل", "right", BLUE_INK, 15, True),
         lab(at(33.85, 29.95)[0] - 28, at(33.85, 29.95)[1] - 10, 56, "سيناء", "center", BROWN_INK, 15, True),
         lab(300, 6, 90, "قناة السويس", "left", "#1d4f8c", 14),
         lab(at(34.3, 27.2)[0], at(34.3, 27.2)[1] - 6, 90, "خليج السويس", "left", BLUE_INK, 14),
         lab(aqaba[0] + 34, aqaba[1] - 10, 90, "خليج العقبة", "left", BLUE_INK, 14),
-        lab(delta[0] - 130, delta[1] - 22, 56, "الدلتا", "right", "#2f4f1f", 14, True),
+        lab(delta[0] - 130, delta[1] - 4, 40, "الدلتا", "right", "#2f4f1f", 14, True),
         lab(rafah[0] + 7, rafah[1] - 4, 40, "رفح", "left", RED_INK, 14),
         lab(taba[0] + 8, taba[1] - 16, 40, "طابا", "left", RED_INK, 14),
     ]
@@ -109,7 +109,7 @@ def egypt_nile():
     parts.append(sh(line(306, 22, canal[0] + 1, canal[1], "#1d4f8c", 1.2),
                     line(gs[0] - 2, gs[1] + 4, suez[0] + 2, suez[1], BLUE_INK, 1.2),
                     line(aqaba[0] + 34, aqaba[1], aqaba[0] + 2, aqaba[1], BLUE_INK, 1.2),
-                    line(delta[0] - 74, delta[1] - 12, delta[0], delta[1], "#2f4f1f", 1.2)))
+                    line(delta[0] - 88, delta[1] + 4, delta[0], delta[1], "#2f4f1f", 1.2)))
     parts += north(466, 30)
     return h, parts
 
@@ -155,7 +155,7 @@ def rain_map():
                     circle(*arish, 3.5, RED_INK), arrow(em(200), em(140), em(200), em(230), DARK, 2.5)))
     parts += egypt_names()[1:] + nasser_name()
     parts += [lab(330, 6, 170, "البحر المتوسط", color=BLUE_INK, size=15),
-              lab(alex[0] + 2, alex[1] - 26, 80, "الإسكندرية", "left", DARK, 14),
+              lab(alex[0] + 2, alex[1] - 31, 80, "الإسكندرية", "left", DARK, 14),
               lab(matruh[0] - 45, matruh[1] - 26, 90, "مرسى مطروح", "center", DARK, 14),
               lab(arish[0] - 30, arish[1] + 6, 60, "العريش", "center", DARK, 14),
               lab(at(27.6, 30.55)[0] - 60, at(27.6, 30.55)[1] - 10, 120, "أمطار شتوية", "center",
@@ -185,9 +185,9 @@ def delta():
               lab(at(30.22, 31.27)[0] - 25, at(30.22, 31.27)[1] + 8, 50, "إدكو", "center", DARK, 14),
               lab(at(30.85, 31.47)[0] - 40, at(30.85, 31.47)[1] + 10, 80, "البرلس", "center", DARK, 14),
               lab(at(32.0, 31.25)[0] - 40, at(32.0, 31.25)[1] + 14, 80, "المنزلة", "center", DARK, 14),
-              lab(at(29.9, 31.2)[0] - 40, at(29.9, 31.2)[1] - 28, 80, "الإسكندرية", "center", DARK, 14),
-              lab(at(31.81, 31.42)[0] + 6, at(31.81, 31.42)[1] - 26, 60, "دمياط", "left", DARK, 14),
-              lab(at(30.42, 31.4)[0] - 30, at(30.42, 31.4)[1] - 28, 60, "رشيد", "center", DARK, 14),
+              lab(at(29.9, 31.2)[0] - 62, at(29.9, 31.2)[1] - 32, 80, "الإسكندرية", "center", DARK, 14),
+              lab(at(31.81, 31.42)[0] + 14, at(31.81, 31.42)[1] - 31, 60, "دمياط", "left", DARK, 14),
+              lab(at(30.42, 31.4)[0] - 30, at(30.42, 31.4)[1] - 32, 60, "رشيد", "center", DARK, 14),
               lab(at(32.32, 30.6)[0] + 4, at(32.32, 30.6)[1] - 10, 90, "قناة السويس", "left", "#1d4f8c", 14)]
     return h, parts
 
@@ -244,10 +244,10 @@ def nile_basin():
         parts += number_mark(i + 1, 7.5)(*at(*centre))  # small enough for Rwanda and Burundi
     nasser = at(32.6, 23.4)  # the lake's northern half, so that its name stands above the border
     victoria = at(33.0, -1.0)
-    parts.append(sh(line(nasser[0] + 2, nasser[1], nasser[0] + 16, nasser[1] - 6, BLUE_INK, 1)))
+    parts.append(sh(line(nasser[0] + 2, nasser[1], nasser[0] + 38, nasser[1] - 6, BLUE_INK, 1)))
     parts += [lab(30, 4, 120, "البحر المتوسط", "left", BLUE_INK, 13),
-              lab(nasser[0] + 16, nasser[1] - 18, 70, "بحيرة ناصر", "left", BLUE_INK, 13, True),
-              lab(victoria[0] + 16, victoria[1] + 2, 80, "بحيرة فيكتوريا", "left", BLUE_INK, 12),
+              lab(nasser[0] + 40, nasser[1] - 14, 70, "بحيرة ناصر", "left", BLUE_INK, 13, True),
+              lab(victoria[0] + 27, victoria[1] + 6, 80, "بحيرة فيكتوريا", "left", BLUE_INK, 12),
               lab(170, 120, 70, "البحر", "center", BLUE_INK, 13),
               lab(170, 136, 70, "الأحمر", "center", BLUE_INK, 13)]
     return h, [*parts, *north(204, 200)]
@@ -305,9 +305,9 @@ def white_nile():
     k, j, m, u = (at(*geo.CITIES[n]) for n in ("الخرطوم", "جوبا", "ملكال", "جينجا"))
     v = at(33.0, -1.0)
     sudd = at(30.6, 6.8)
-    labels = [lab(k[0] + 8, k[1] - 10, 80, "الخرطوم", "left", RED_INK, 15, True),
+    labels = [lab(k[0] - 88, k[1] - 10, 80, "الخرطوم", "right", RED_INK, 15, True),
               lab(j[0] + 8, j[1] - 10, 60, "جوبا", "left", RED_INK, 14),
-              lab(m[0] + 8, m[1] - 24, 60, "ملكال", "left", RED_INK, 14),
+              lab(m[0] + 14, m[1] - 13, 60, "ملكال", "left", RED_INK, 14),
               lab(u[0] - 70, u[1] - 12, 62, "جينجا", "right", RED_INK, 14),
               lab(v[0] + 24, v[1] - 10, 100, "بحيرة فيكتوريا", "left", BLUE_INK, 14, True),
               lab(sudd[0] - 150, sudd[1] - 20, 130, "منطقة المستنقعات", "right", "#2f4f1f", 15, True),
