@@ -111,35 +111,35 @@ Result<Attributes> Attributes::check(const XmlSource& src, const pugi::xml_node&
   auto element = [&] { return std::string("<") + n.name() + ">"; };
   int required = 0;
   for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-    const schema::Attribute* spec = nullptr;
+    const schema::Attribute* rule = nullptr;
     for (const schema::Element* t : tables)
-      if (!spec) spec = t->find(a.name());
-    if (!spec)
+      if (!rule) rule = t->find(a.name());
+    if (!rule)
       return src.error(
           n, element() + " has no attribute \"" + a.name() + "\" (" + takes(tables) + ")");
     for (pugi::xml_attribute b = n.first_attribute(); b != a; b = b.next_attribute())
       if (std::strcmp(a.name(), b.name()) == 0)
         return src.error(n, element() + " gives attribute " + a.name() + " twice");
     std::string_view v = a.value();
-    if (!fits(*spec, v) || (!spec->fallback && v.empty()))
+    if (!fits(*rule, v) || (!rule->fallback && v.empty()))
       return src.error(n, element() + " attribute " + a.name() + " must be " +
-                              plainly(schema::expected(*spec)) + ", not \"" +
+                              plainly(schema::expected(*rule)) + ", not \"" +
                               std::string(v.substr(0, 60)) + "\"");
-    required += spec->fallback ? 0 : 1;
+    required += rule->fallback ? 0 : 1;
   }
   int wanted = 0;
   for (const schema::Element* t : tables)
-    for (const schema::Attribute& spec : t->attributes) wanted += spec.fallback ? 0 : 1;
+    for (const schema::Attribute& rule : t->attributes) wanted += rule.fallback ? 0 : 1;
   if (required == wanted) return out;
   for (const schema::Element* t : tables)
-    for (const schema::Attribute& spec : t->attributes)
-      if (!spec.fallback && !n.attribute(spec.name))
-        return src.error(n, element() + " attribute " + spec.name + " is missing (" +
-                                plainly(schema::expected(spec)) + ")");
+    for (const schema::Attribute& rule : t->attributes)
+      if (!rule.fallback && !n.attribute(rule.name))
+        return src.error(n, element() + " attribute " + rule.name + " is missing (" +
+                                plainly(schema::expected(rule)) + ")");
   return out;
 }
 
-const schema::Attribute& Attributes::spec(const char* name) const {
+const schema::Attribute& Attributes::rule(const char* name) const {
   for (const schema::Element* t : tables_)
     if (t)
       if (const schema::Attribute* a = t->find(name)) return *a;
@@ -150,7 +150,7 @@ const schema::Attribute& Attributes::spec(const char* name) const {
 const char* Attributes::value(const char* name) const {
   pugi::xml_attribute a = node_.attribute(name);
   if (a) return a.value();
-  const char* fallback = spec(name).fallback;
+  const char* fallback = rule(name).fallback;
   return fallback ? fallback : "";
 }
 
@@ -163,7 +163,7 @@ Color Attributes::color(const char* name) const {
 }
 
 int Attributes::choice(const char* name) const {
-  const schema::Attribute& a = spec(name);
+  const schema::Attribute& a = rule(name);
   std::string v = value(name);
   for (size_t i = 0; i < a.choices.size(); ++i)
     if (v == a.choices[i]) return static_cast<int>(i);

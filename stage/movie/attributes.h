@@ -11,8 +11,8 @@
 
 #include "stage/core/color.h"
 #include "stage/core/result.h"
-#include "stage/movie/schema.h"
 #include "stage/core/xml_source.h"
+#include "stage/movie/schema.h"
 
 namespace stage {
 
@@ -36,7 +36,7 @@ class Attributes {
 
  private:
   explicit Attributes(const pugi::xml_node& n) : node_(n) {}
-  const schema::Attribute& spec(const char* name) const;
+  const schema::Attribute& rule(const char* name) const;
   const char* value(const char* name) const;
 
   pugi::xml_node node_;
