@@ -8,11 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "stage/core/utf8.h"
 #include "stage/display/text_block.h"
 #include "stage/stage.h"
 #include "stage/text/font_pack.h"
 #include "stage/text/text_engine.h"
-#include "stage/text/utf8.h"
 #include "tests/text_engine_fixture.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <tuple>
 
+#include "stage/core/utf8.h"
 #include "stage/text/kashida.h"
 #include "stage/text/paragraph.h"
 #include "stage/text/shaper.h"
-#include "stage/text/utf8.h"
 
 namespace stage {
 
