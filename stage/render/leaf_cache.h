@@ -59,7 +59,6 @@ class LeafCache {
   void prefetch(const std::vector<Want>& wants, const std::function<void()>& alongside = nullptr);
   // As prefetch(), but a batch this large goes to the helpers while the caller goes on: true
   // while it runs (the caller keeps the frame it has up), false once the images are all there.
-  // The caller then changes no text faces until it is done.
   bool prefetchBeside(const std::vector<Want>& wants);
   // Rasterizes, on the helpers while the caller goes on, whole images of leaves not in the tree
   // (a screen likely to come next) into the kept images, while they have room: the nodes of the
