@@ -11,10 +11,10 @@
 #include <map>
 #include <sstream>
 
+#include "stage/core/utf8.h"
 #include "stage/movie/files.h"
 #include "stage/text/font_set.h"
 #include "stage/text/text_layout.h"
-#include "stage/text/utf8.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <set>
 
+#include "stage/core/utf8.h"
 #include "stage/movie/files.h"
 #include "stage/movie/memory_files.h"
 #include "stage/text/font_map.h"
 #include "stage/text/font_set.h"
 #include "stage/text/paragraph.h"
-#include "stage/text/utf8.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "stage/core/utf8.h"
 #include "stage/display/text_block.h"
 #include "stage/stage.h"
 #include "stage/text/font_pack.h"
 #include "stage/text/text_engine.h"
-#include "stage/text/utf8.h"
 #include "tests/text_engine_fixture.h"
 
 namespace {
@@ -229,13 +229,15 @@ bool wordTakesKashida(const std::string& text, size_t byte) {
   return false;
 }
 
-// Every line but the last meets both edges of its box; the lengthening is kashida at the joins
-// books lengthen, no more than 0.6 em at any one, in no more than the line's last two words
-// that can take it (not spread over every word), then the spaces; the last line is as set.
-TEST_F(ParagraphLayoutTest, AJustifiedArabicParagraphFillsItsBoxWithKashida) {
+// Every line but the last meets both edges of its box. It opens its word spaces first; only a
+// line whose spaces would open past 1.6 plain spaces takes kashida, at the joins books lengthen,
+// no more than 0.6 em at any one, in no more than two words, and in a word at either margin only
+// when no word between them could take it (lengthened words never line up down a margin). The
+// last line is as set.
+TEST_F(ParagraphLayoutTest, AJustifiedArabicParagraphOpensItsSpacesThenTakesKashida) {
   const double size = 22;
-  size_t kashidas = 0;
-  for (double width : {250.0, 330.0, 420.0}) {
+  size_t kashidaLines = 0, spaceLines = 0;
+  for (double width : {220.0, 250.0, 330.0, 420.0}) {
     SCOPED_TRACE("width " + std::to_string(width));
     const auto& plain = lines(kParagraph, width, true, TextDirection::Rtl, TextAlign::Right);
     const auto& justified = lines(kParagraph, width, true, TextDirection::Rtl, TextAlign::Justify);
@@ -259,30 +261,57 @@ TEST_F(ParagraphLayoutTest, AJustifiedArabicParagraphFillsItsBoxWithKashida) {
       }
       EXPECT_NEAR(inkLeft, 0, 1e-6);
       EXPECT_NEAR(line.width, width, 1e-6);
+      // The line's word spaces (not the one hanging at its end), before and after.
+      double plainSpace = 0, opened = 0;
+      size_t spaces = 0;
+      for (const TextCluster& j : line.clusters) {
+        if (kParagraph[j.byteOffset] != ' ' || j.x + j.advance <= line.left + 1e-6) continue;
+        for (const TextCluster& p : plain[l].clusters) {
+          if (p.byteOffset == j.byteOffset) plainSpace = p.advance, opened = j.advance - p.advance;
+        }
+        ++spaces;
+      }
+      ASSERT_GT(spaces, 0u);
+      ASSERT_GT(plainSpace, 0);
       auto grown = kashidaOf(line, plain[l], kParagraph);
+      if (grown.empty()) {
+        ++spaceLines;
+        continue;
+      }
+      ++kashidaLines;
+      EXPECT_GE(opened, 0.6 * plainSpace - 1e-6) << "kashida before the spaces opened";
       EXPECT_LE(grown.size(), 2u);
-      size_t firstGrown = kParagraph.size();
+      // The words of the line in reading order, and which of them took kashida.
+      size_t first = kParagraph.size(), lastByte = 0;
+      for (const TextCluster& c : line.clusters) {
+        if (kParagraph[c.byteOffset] == ' ') continue;
+        first = std::min(first, c.byteOffset), lastByte = std::max(lastByte, c.byteOffset);
+      }
+      std::vector<std::pair<size_t, bool>> words;  // start byte, lengthened
+      for (size_t b = first; b <= lastByte; b = kParagraph.find(' ', b) + 1) {
+        size_t end = std::min(kParagraph.find(' ', b), kParagraph.size());
+        bool took = std::any_of(grown.begin(), grown.end(),
+                                [&](auto g) { return g.first >= b && g.first < end; });
+        words.emplace_back(b, took);
+        if (end >= lastByte) break;
+      }
       for (auto [byte, grew] : grown) {
         SCOPED_TRACE("kashida after byte " + std::to_string(byte));
         EXPECT_TRUE(allowedJoin(kParagraph, byte));
         EXPECT_LE(grew, 0.6 * size + 1e-6);
-        firstGrown = std::min(firstGrown, byte);
-        ++kashidas;
       }
-      // No word after the first lengthened one is passed over for one before it.
-      for (const TextCluster& c : line.clusters) {
-        size_t b = c.byteOffset;
-        if (b <= firstGrown || (b > 0 && kParagraph[b - 1] != ' ') || kParagraph[b] == ' ')
-          continue;
-        if (!wordTakesKashida(kParagraph, b)) continue;
-        size_t end = kParagraph.find(' ', b);
-        EXPECT_TRUE(std::any_of(grown.begin(), grown.end(),
-                                [&](auto g) { return g.first >= b && g.first < end; }))
-            << "the word at byte " << b << " took none";
+      if (words.front().second || words.back().second) {
+        for (size_t w = 1; w + 1 < words.size(); ++w) {
+          if (!wordTakesKashida(kParagraph, words[w].first)) continue;
+          EXPECT_TRUE(words[w].second)
+              << "a margin's word lengthened before the word at byte " << words[w].first;
+        }
       }
     }
   }
-  EXPECT_GE(kashidas, 6u);
+  // Both ways are seen: lines the spaces fill, and lines too loose for them alone.
+  EXPECT_GE(spaceLines, 3u);
+  EXPECT_GE(kashidaLines, 2u);
 }
 
 // A subset of the Naskh face without the tatweel, packed as a face of its own.

@@ -249,9 +249,10 @@ TEST_F(TextbookPages, EveryPageHoldsATextbooksLengthOfText) {
   }
 }
 
-// A justified line fills out by kashida in its last words, then by its spaces: in a narrow column
-// beside a figure, or before a long word or a number tied to its unit, the spaces alone may open
-// into holes a reader trips over. No word gap on any page is more than about twice a plain one.
+// A justified line fills out by its spaces, and by kashida where they would open too far: in a
+// narrow column beside a figure, or before a long word or a number tied to its unit, the spaces
+// alone may open into holes a reader trips over. No word gap on any page is more than about twice
+// a plain one.
 TEST_F(TextbookPages, NoJustifiedLineOpensAWideWordGap) {
   constexpr double kWidest = 2.25;  // times a plain space
   size_t lines = 0;

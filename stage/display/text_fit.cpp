@@ -1,8 +1,8 @@
 #include "stage/display/text_fit.h"
 
+#include "stage/core/utf8.h"
 #include "stage/display/node_host.h"
 #include "stage/display/text_measurer.h"
-#include "stage/text/utf8.h"
 
 namespace stage {
 

@@ -97,21 +97,20 @@ std::vector<KashidaJoin> kashidaJoins(const Paragraph& p,
   return out;
 }
 
-double spreadKashida(std::vector<KashidaJoin>& joins, double slack, double maxPerJoin,
-                     size_t maxJoins) {
-  // The last word first, so that a line with room for one tatweel lengthens its last word.
-  const size_t first = joins.size() > maxJoins ? joins.size() - maxJoins : 0;
-  for (bool gave = true; gave;) {
-    gave = false;
-    for (size_t i = joins.size(); i-- > first;) {
-      KashidaJoin& j = joins[i];
-      if (j.tatweel > slack || (j.count + 1) * j.tatweel > maxPerJoin) continue;
+double spreadKashida(std::vector<KashidaJoin>& joins, const std::vector<size_t>& order,
+                     double budget, double maxPerJoin, size_t maxJoins) {
+  size_t used = 0;
+  for (size_t i : order) {
+    if (used == maxJoins) break;
+    KashidaJoin& j = joins[i];
+    if (j.tatweel <= 0 || j.tatweel > budget || j.tatweel > maxPerJoin) continue;
+    while (j.tatweel <= budget && (j.count + 1) * j.tatweel <= maxPerJoin) {
       ++j.count;
-      slack -= j.tatweel;
-      gave = true;
+      budget -= j.tatweel;
     }
+    ++used;
   }
-  return slack;
+  return budget;
 }
 
 }  // namespace stage

@@ -27,10 +27,11 @@ std::vector<KashidaJoin> kashidaJoins(const Paragraph& p,
                                       const std::vector<bool>& startsCluster, size_t begin,
                                       size_t end);
 
-// Gives one tatweel to each of the last `maxJoins` joins in turn, from the last, round after round,
-// while one still fits in `slack` and no join passes `maxPerJoin` (both 26.6 units): a book
-// lengthens a word or two near the line's end, not every word. Returns the slack left over.
-double spreadKashida(std::vector<KashidaJoin>& joins, double slack, double maxPerJoin,
-                     size_t maxJoins);
+// Gives tatweels to the joins in `order` (indices into `joins`), one join lengthened as far as
+// `maxPerJoin` allows before the next is begun, at most `maxJoins` joins, while a tatweel still
+// fits in `budget` (both 26.6 units): a book lengthens one word of a line, seldom two. Returns the
+// budget left over.
+double spreadKashida(std::vector<KashidaJoin>& joins, const std::vector<size_t>& order,
+                     double budget, double maxPerJoin, size_t maxJoins);
 
 }  // namespace stage

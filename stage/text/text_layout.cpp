@@ -1,21 +1,24 @@
 #include "stage/text/text_layout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
+#include "stage/core/utf8.h"
 #include "stage/text/kashida.h"
 #include "stage/text/paragraph.h"
 #include "stage/text/shaper.h"
-#include "stage/text/utf8.h"
 
 namespace stage {
 
 namespace {
 
-constexpr double kLineSpacing = 1.25;  // line height in ems
-constexpr double kFit = 1e-6;          // a line exactly as wide as the box fits
+constexpr double kFit = 1e-6;  // a line exactly as wide as the box fits
 constexpr double kTabStopEms = 2;
 constexpr double kMaxKashidaEms = 0.6;  // the most one join is lengthened by
 constexpr size_t kMaxKashidaWords = 2;  // words lengthened on one line
+// How far a word space may open, in plain spaces added, before a line takes kashida instead.
+constexpr double kSpaceStretch = 0.6;
 constexpr uint32_t kTatweel = 0x0640;
 
 struct LineSpan {
@@ -140,36 +143,73 @@ ShapedLine shapeWithKashida(Shaper& shaper, const Paragraph& p, const LineSpan& 
   return measure(p, shaper.shape(text, begin, end), &origin, span, m);
 }
 
-// Lengthens a line to the box: kashida first, then the word spaces (those after the line's
-// last tab, whose stop would otherwise move).
+// Which joins a line lengthens first: the best kind of join, and among those the word nearest the
+// line's middle, the words at either margin last, so that lengthened words never stand one under
+// another down a margin.
+std::vector<size_t> kashidaOrder(const Paragraph& p, const std::vector<KashidaJoin>& joins,
+                                 const LineSpan& span) {
+  const double length = static_cast<double>(span.contentEnd - span.begin);
+  auto hasSpace = [&](size_t from, size_t to) {
+    for (size_t c = from; c < to; ++c)
+      if (stretches(p.chars[c])) return true;
+    return false;
+  };
+  auto rank = [&](size_t i) {
+    size_t at = joins[i].after;
+    bool edge = !hasSpace(span.begin, at) || !hasSpace(at, span.contentEnd);
+    double middle = std::abs((static_cast<double>(joins[i].after - span.begin) / length) - 0.5);
+    return std::tuple(edge, joins[i].priority, middle);
+  };
+  std::vector<size_t> order(joins.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return rank(a) < rank(b); });
+  return order;
+}
+
+// Lengthens a line to the box: by its word spaces (those after the line's last tab, whose stop
+// would otherwise move), and only where they would open wider than a book's spaces by kashida
+// in a word or two for what is beyond that.
 ShapedLine justify(Shaper& shaper, const Paragraph& p, const LineSpan& span, ShapedLine line,
                    const std::vector<FriBidiArabicProp>& joining,
                    const std::vector<bool>& startsCluster, const Metrics& m) {
   double slack = m.boxWidth - line.width;
   if (slack <= kFit) return line;
+  size_t lastTab = span.begin;
+  for (size_t i = span.begin; i < span.contentEnd; ++i)
+    if (p.chars[i] == '\t') lastTab = i;
+  auto spacesOf = [&](ShapedLine& l) {
+    std::vector<LineGlyph*> spaces;
+    for (LineGlyph& g : l.glyphs) {
+      if (g.ch >= lastTab && g.ch < span.contentEnd && stretches(p.chars[g.ch]))
+        spaces.push_back(&g);
+    }
+    return spaces;
+  };
+  double spaceWidth = 0;
+  std::vector<LineGlyph*> spaces = spacesOf(line);
+  for (const LineGlyph* g : spaces) spaceWidth += g->advance / static_cast<double>(spaces.size());
+  const double forKashida = slack - kSpaceStretch * spaceWidth * static_cast<double>(spaces.size());
   std::vector<KashidaJoin> joins =
-      kashidaJoins(p, joining, startsCluster, span.begin, span.contentEnd);
+      forKashida > kFit ? kashidaJoins(p, joining, startsCluster, span.begin, span.contentEnd)
+                        : std::vector<KashidaJoin>{};
+  const std::vector<size_t> order = kashidaOrder(p, joins, span);
   const double maxPerJoin = kMaxKashidaEms * Font::kLayoutEm * 64;
   // A font may join a tatweel a little wider or narrower than it stands alone: a line that came
   // out too long is given less, then none.
+  double budget = forKashida;
   for (int attempt = 0; attempt < 2 && !joins.empty(); ++attempt) {
     for (KashidaJoin& j : joins) j.count = 0;
-    if (spreadKashida(joins, slack, maxPerJoin, kMaxKashidaWords) == slack) break;
+    if (spreadKashida(joins, order, budget, maxPerJoin, kMaxKashidaWords) == budget) break;
     ShapedLine longer = shapeWithKashida(shaper, p, span, joins, m);
     if (longer.width <= m.boxWidth + kFit) {
       line = std::move(longer);
       break;
     }
-    slack -= longer.width - m.boxWidth;
+    budget -= longer.width - m.boxWidth;
   }
   slack = m.boxWidth - line.width;
-  size_t lastTab = span.begin;
-  for (size_t i = span.begin; i < span.contentEnd; ++i)
-    if (p.chars[i] == '\t') lastTab = i;
-  std::vector<LineGlyph*> spaces;
-  for (LineGlyph& g : line.glyphs) {
-    if (g.ch >= lastTab && g.ch < span.contentEnd && stretches(p.chars[g.ch])) spaces.push_back(&g);
-  }
+  spaces = spacesOf(line);
   if (slack > kFit && !spaces.empty()) {
     for (LineGlyph* g : spaces) g->advance += slack / static_cast<double>(spaces.size());
     line.width = m.boxWidth;
@@ -203,7 +243,7 @@ Layout layOut(const FontChain& chain, const LayoutRequest& r) {
   FT_Face primary = chain.fonts.front()->layoutFace.get();
   double em = primary->units_per_EM > 0 ? primary->units_per_EM : 1000;
   double ascent = primary->ascender / em * r.size, descent = -primary->descender / em * r.size;
-  double lineHeight = kLineSpacing * r.size;
+  double lineHeight = r.leading * r.size;
   double baselineInLine = (lineHeight - ascent - descent) / 2 + ascent;
 
   Layout out;

@@ -30,13 +30,14 @@ struct LayoutRequest {
   double height = 0;  // the box's given height, which Middle centres the ink in
   TextVAlign valign = TextVAlign::Top;
   TextDirection direction = TextDirection::Ltr;
+  double leading = TextStyle{}.leading;
 };
 
 // Each "\n" starts a paragraph, whose bidi levels are resolved once; when wrapping, its lines
 // break before a word that would not fit the width and each is reordered from those levels.
 // Spaces at a wrapping break hang past the line's width. A tab moves on to the next tab stop,
-// every 2 em from the paragraph's starting side. Justified lines are lengthened by kashida in
-// their last two Arabic words that can take it, then by their word spaces.
+// every 2 em from the paragraph's starting side. Justified lines are lengthened by their word
+// spaces, and where those would open too wide by kashida in a word or two away from the margins.
 Layout layOut(const FontChain& chain, const LayoutRequest& request);
 
 // The box the glyphs' outlines cover, in block-local units; nothing when no glyph has ink.

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "stage/text/utf8.h"
+#include "stage/core/utf8.h"
 
 namespace check {
 

@@ -93,9 +93,9 @@ CITIES = {"الخرطوم": (32.53, 15.6), "جوبا": (31.6, 4.85), "ملكال
 
 # Rough centres of the eleven Nile Basin states, for their numbers on the map.
 BASIN_STATES = [("مصر", (29.5, 27.0)), ("السودان", (30.5, 15.8)), ("جنوب السودان", (29.8, 7.3)),
-                ("إثيوبيا", (39.5, 8.6)), ("إريتريا", (38.4, 15.5)), ("أوغندا", (32.6, 2.9)),
-                ("كينيا", (38.0, 1.4)), ("تنزانيا", (34.2, -4.7)), ("رواندا", (29.8, -1.85)),
-                ("بوروندى", (29.95, -3.55)), ("الكونغو الديمقراطية", (26.5, 0.5))]
+                ("إثيوبيا", (39.5, 8.6)), ("إريتريا", (38.3, 15.6)), ("أوغندا", (33.4, 2.6)),
+                ("كينيا", (38.0, 1.4)), ("تنزانيا", (34.2, -4.7)), ("رواندا", (29.85, -1.9)),
+                ("بوروندى", (30.0, -3.45)), ("الكونغو الديمقراطية", (26.5, 0.5))]
 
 
 class Projection:
@@ -137,3 +137,75 @@ BASIN = [(29.9, 31.3), (30.4, 30.2), (30.2, 28.0), (30.6, 25.5), (29.5, 23.0), (
          (35.3, 4.5), (36.0, 6.2), (37.0, 7.4), (38.6, 8.4), (39.6, 10.2), (39.7, 12.2),
          (39.5, 13.6), (38.8, 15.2), (37.6, 16.8), (37.0, 18.5), (36.2, 20.5), (34.8, 22.3),
          (33.8, 24.5), (33.0, 27.0), (32.4, 29.0), (32.0, 30.6), (31.9, 31.4)]
+
+
+# The borders of the Nile Basin states with one another and with their neighbours, simplified.
+# Each runs from one meeting point of three states (or a coast) to the next; a border in a lake
+# runs through the lake, as the states share it.
+SUDAN_LIBYA = [(25.0, 22.0), (25.0, 20.0), (24.0, 20.0), (24.0, 19.5)]
+SUDAN_CHAD = [(24.0, 19.5), (24.0, 16.3), (23.4, 15.7), (22.9, 15.1), (22.5, 14.2), (22.2, 13.4),
+              (22.4, 12.6), (22.5, 12.0), (22.9, 11.4), (22.87, 10.97)]
+SUDAN_CAR = [(22.87, 10.97), (23.3, 10.5), (23.6, 9.9), (23.6, 8.8)]
+SUDAN_SOUTH_SUDAN = [(23.6, 8.8), (24.5, 9.3), (25.1, 10.1), (26.0, 9.6), (27.0, 9.6), (28.0, 9.4),
+                     (29.0, 9.7), (29.6, 10.1), (30.5, 9.9), (31.4, 10.5), (32.0, 11.2),
+                     (32.4, 12.2), (33.2, 12.2), (33.1, 11.5), (33.9, 10.7), (34.1, 9.9)]
+SUDAN_ETHIOPIA = [(34.1, 9.9), (34.3, 10.6), (35.0, 11.3), (35.7, 12.6), (36.15, 12.95),
+                  (36.45, 14.35)]
+SUDAN_ERITREA = [(36.45, 14.35), (36.55, 15.3), (36.95, 16.3), (37.4, 17.0), (38.0, 17.55),
+                 (38.3, 17.92)]
+ERITREA_ETHIOPIA = [(36.45, 14.35), (37.3, 14.3), (37.9, 14.8), (38.5, 14.45), (39.4, 14.5),
+                    (40.1, 14.45), (40.9, 13.8), (41.7, 13.0), (42.4, 12.47)]
+ERITREA_DJIBOUTI = [(42.4, 12.47), (42.97, 12.71)]
+ETHIOPIA_DJIBOUTI = [(42.4, 12.47), (41.8, 11.7), (41.8, 11.0), (42.9, 11.0)]
+DJIBOUTI_SOMALIA = [(42.9, 11.0), (43.25, 11.46)]
+ETHIOPIA_SOMALIA = [(42.9, 11.0), (43.5, 9.5), (44.0, 9.0), (46.0, 8.0), (48.0, 8.0), (45.0, 4.9),
+                    (43.7, 4.3), (41.9, 3.98)]
+ETHIOPIA_KENYA = [(41.9, 3.98), (40.7, 4.2), (39.9, 3.7), (39.0, 3.45), (38.1, 3.6), (36.9, 4.4),
+                  (35.9, 4.62)]
+ETHIOPIA_SOUTH_SUDAN = [(35.9, 4.62), (35.3, 5.4), (34.6, 6.0), (34.0, 6.7), (33.0, 7.8),
+                        (33.3, 8.5), (34.1, 8.6), (34.1, 9.9)]
+KENYA_SOMALIA = [(41.9, 3.98), (41.0, 3.0), (41.0, -0.9), (41.4, -1.66)]
+KENYA_SOUTH_SUDAN = [(35.9, 4.62), (35.3, 5.0), (34.4, 4.65), (34.0, 4.2)]
+KENYA_UGANDA = [(34.0, 4.2), (34.45, 3.5), (35.0, 1.9), (34.55, 1.1), (34.1, 0.6), (33.95, 0.1),
+                (33.92, -1.0)]
+KENYA_TANZANIA = [(33.92, -1.0), (34.1, -1.05), (37.6, -3.0), (37.7, -3.5), (39.2, -4.67)]
+UGANDA_SOUTH_SUDAN = [(34.0, 4.2), (33.5, 3.75), (32.9, 3.8), (32.1, 3.6), (31.8, 3.8),
+                      (31.3, 3.8), (30.86, 3.49)]
+UGANDA_TANZANIA = [(33.92, -1.0), (30.75, -1.0), (30.48, -1.06)]
+UGANDA_CONGO = [(30.86, 3.49), (30.75, 3.0), (31.0, 2.5), (31.3, 2.15), (30.5, 1.4), (30.05, 1.0),
+                (29.95, 0.4), (29.7, -0.1), (29.6, -0.6), (29.58, -1.38)]
+UGANDA_RWANDA = [(29.58, -1.38), (30.0, -1.05), (30.48, -1.06)]
+RWANDA_TANZANIA = [(30.48, -1.06), (30.8, -1.4), (30.9, -2.0), (30.83, -2.38)]
+RWANDA_BURUNDI = [(30.83, -2.38), (30.4, -2.3), (29.9, -2.7), (29.02, -2.75)]
+RWANDA_CONGO = [(29.58, -1.38), (29.25, -1.65), (29.1, -2.2), (28.9, -2.5), (29.02, -2.75)]
+BURUNDI_CONGO = [(29.02, -2.75), (29.25, -3.3), (29.2, -4.0), (29.4, -4.45)]
+BURUNDI_TANZANIA = [(30.83, -2.38), (30.45, -2.7), (30.85, -3.2), (30.6, -3.9), (29.9, -4.4),
+                    (29.4, -4.45)]
+CONGO_TANZANIA = [(29.4, -4.45), (29.6, -5.5), (29.8, -6.4), (30.2, -7.0)]
+SOUTH_SUDAN_CAR = [(23.6, 8.8), (24.5, 8.2), (25.2, 7.4), (26.4, 6.5), (27.1, 5.8), (27.46, 5.02)]
+SOUTH_SUDAN_CONGO = [(27.46, 5.02), (28.3, 4.3), (29.0, 4.5), (29.6, 4.6), (30.0, 4.0),
+                     (30.86, 3.49)]
+CONGO_CAR = [(27.46, 5.02), (26.0, 5.1), (25.0, 5.0), (23.5, 4.7), (22.4, 4.1), (20.0, 4.3)]
+CHAD_CAR = [(22.87, 10.97), (21.0, 10.0)]
+CHAD_LIBYA = [(24.0, 19.5), (21.0, 21.0)]
+
+BORDERS = [LIBYA_BORDER, SOUTH_BORDER, SUDAN_LIBYA, SUDAN_CHAD, SUDAN_CAR, SUDAN_SOUTH_SUDAN,
+           SUDAN_ETHIOPIA, SUDAN_ERITREA, ERITREA_ETHIOPIA, ERITREA_DJIBOUTI, ETHIOPIA_DJIBOUTI,
+           DJIBOUTI_SOMALIA, ETHIOPIA_SOMALIA, ETHIOPIA_KENYA, ETHIOPIA_SOUTH_SUDAN, KENYA_SOMALIA,
+           KENYA_SOUTH_SUDAN, KENYA_UGANDA, KENYA_TANZANIA, UGANDA_SOUTH_SUDAN, UGANDA_TANZANIA,
+           UGANDA_CONGO, UGANDA_RWANDA, RWANDA_TANZANIA, RWANDA_BURUNDI, RWANDA_CONGO,
+           BURUNDI_CONGO, BURUNDI_TANZANIA, CONGO_TANZANIA, SOUTH_SUDAN_CAR, SOUTH_SUDAN_CONGO,
+           CONGO_CAR, CHAD_CAR, CHAD_LIBYA, [RAFAH, TABA]]
+
+
+def basin_states_land():
+    """The eleven Nile Basin states together as one outline: Egypt's coasts and Sinai, the Red
+    Sea coast to Eritrea's end, the borders with Djibouti, Somalia, the Central African Republic,
+    Chad and Libya, and the Indian Ocean's coast run out south and west beyond any map's edges."""
+    red_sea_to_eritrea = AFRICA_RED_SEA[1:AFRICA_RED_SEA.index((42.74, 13.0)) + 1]
+    ocean = INDIAN_OCEAN[INDIAN_OCEAN.index((40.9, -2.2)):]
+    return (EGYPT[:-2] + red_sea_to_eritrea + list(reversed(ERITREA_DJIBOUTI))[:-1]
+            + ETHIOPIA_DJIBOUTI + ETHIOPIA_SOMALIA[1:] + KENYA_SOMALIA[1:] + ocean
+            + [(39.5, -12.0), (10.0, -12.0), (10.0, 4.3)] + list(reversed(CONGO_CAR))
+            + SOUTH_SUDAN_CAR[-2::-1] + SUDAN_CAR[-2::-1] + SUDAN_CHAD[-2::-1]
+            + SUDAN_LIBYA[-2::-1] + list(reversed(LIBYA_BORDER)))

@@ -1,9 +1,13 @@
 """The maps among the figures: Egypt, its oases, rain and delta, the Nile's basin and its sources,
 drawn on geo's coasts, borders and rivers through a projection each."""
+import math
+
 import geo
 from drawing import (BLUE_INK, BROWN_INK, DARK, FRAME, GREEN, LAKE, LAND, LAND2, PAPER_TINT,
-    RED_INK, RIVER, SEA, arrow, border, circle, ellipse, framed, lab, line, north, poly, polyline,
-    rect, sh)
+    RED_INK, RIVER, SEA, arrow, border, circle, ellipse, framed, lab, line, north, path, poly,
+    polyline, rect, sh)
+
+BORDER_INK = "#6b4f2e"
 
 
 def geo_ellipse(proj, centre, rx_deg, ry_deg, fill):
@@ -185,7 +189,7 @@ def delta():
               lab(at(30.22, 31.27)[0] - 25, at(30.22, 31.27)[1] + 8, 50, "إدكو", "center", DARK, 14),
               lab(at(30.85, 31.47)[0] - 40, at(30.85, 31.47)[1] + 10, 80, "البرلس", "center", DARK, 14),
               lab(at(32.0, 31.25)[0] - 40, at(32.0, 31.25)[1] + 14, 80, "المنزلة", "center", DARK, 14),
-              lab(at(29.9, 31.2)[0] - 62, at(29.9, 31.2)[1] - 32, 80, "الإسكندرية", "center", DARK, 14),
+              lab(at(29.9, 31.2)[0] - 58, at(29.9, 31.2)[1] - 27, 80, "الإسكندرية", "center", DARK, 14),
               lab(at(31.81, 31.42)[0] + 14, at(31.81, 31.42)[1] - 31, 60, "دمياط", "left", DARK, 14),
               lab(at(30.42, 31.4)[0] - 30, at(30.42, 31.4)[1] - 32, 60, "رشيد", "center", DARK, 14),
               lab(at(32.32, 30.6)[0] + 4, at(32.32, 30.6)[1] - 10, 90, "قناة السويس", "left", "#1d4f8c", 14)]
@@ -198,26 +202,62 @@ BASIN_W = 246
 BASIN_H = 362  # the Mediterranean's coast to Lake Victoria's south and Burundi
 
 
+# On the smaller maps the gorge's arc would read as a hook: the Blue Nile's course without it.
+BLUE_NILE_SMALL = [geo.BLUE_NILE[0], *geo.BLUE_NILE[-4:]]
+
+
+def borders(at, points_list, stroke=BORDER_INK, sw=1):
+    """State borders as one path, each border a run of short dashes, as an atlas draws them."""
+    dash, gap = 4.0, 2.0
+    d = []
+    for points in points_list:
+        xy = at.all(points)
+        left = dash  # of the dash being drawn
+        on = True
+        d.append(f"M{xy[0][0]:g},{xy[0][1]:g}")
+        for (x1, y1), (x2, y2) in zip(xy, xy[1:]):
+            seg = math.hypot(x2 - x1, y2 - y1)
+            t = 0.0
+            while seg - t > 1e-6:
+                step = min(left, seg - t)
+                t += step
+                left -= step
+                x, y = round(x1 + (x2 - x1) * t / seg, 1), round(y1 + (y2 - y1) * t / seg, 1)
+                d.append(f"{'L' if on else 'M'}{x:g},{y:g}")
+                if left <= 1e-6:
+                    on = not on
+                    left = dash if on else gap
+    return path(" ".join(d), stroke, sw)
+
+
 def basin_map(at, extra=()):
     return [*seas(at, ocean=True),
-            # Egypt filled as on its own maps, so that its straight borders read as a country.
-            poly(at.all(geo.EGYPT), LAND),
-            poly(at.all(geo.BASIN), "#dfeccb", "#8aa06a", 1),
-            poly(at.all(geo.EGYPT), "none", "#8a6d3b", 1.2),
+            # The eleven states in the land colour of Egypt's own maps, their neighbours greyer.
+            poly(at.all(geo.basin_states_land()), LAND),
+            poly(at.all(geo.BASIN), "#dfeccb", "#6f8f55", 1.2),
+            borders(at, geo.BORDERS),
             *extra,
             polyline(at.all(geo.NILE_EGYPT + geo.ROSETTA[1:]), RIVER, 2),
             polyline(at.all(geo.DAMIETTA), RIVER, 1.5),
             polyline(at.all(geo.NILE_SUDAN), RIVER, 2), polyline(at.all(geo.WHITE_NILE), RIVER, 2),
-            polyline(at.all(geo.BLUE_NILE), "#1d4f8c", 2.5), polyline(at.all(geo.ATBARA), RIVER, 1.5),
+            polyline(at.all(BLUE_NILE_SMALL), "#1d4f8c", 2.5),
+            polyline(at.all(geo.ATBARA), RIVER, 1.5),
             polyline(at.all(geo.SOBAT), RIVER, 1.2),
             polyline(at.all(geo.LAKE_NASSER), LAKE, 3),
             *[geo_ellipse(at, c, rx, ry, LAKE) for c, rx, ry in geo.LAKES.values()]]
 
 
+def plated(x, y, w, t, color, size, bold=False):
+    """A name on a plate of the land's colour, where the borders leave it no clear place."""
+    return [sh(rect(x - 2, y + 2, w + 4, size + 4, LAND, r=3)), lab(x, y, w, t, "left", color, size, bold)]
+
+
 def number_mark(n, r=9):
     def draw(x, y):
+        size = 12 if r > 8 else 11 if r > 7 else 10
         return [sh(circle(x, y, r, "#8b1a1a")),
-                lab(x - 9, y - 9, 18, str(n), "center", "#ffffff", 12 if r > 8 else 11, True)]
+                # The digits' ink stands about half their size below the text's top.
+                lab(x - 9, y - round(0.52 * size, 1), 18, str(n), "center", "#ffffff", size, True)]
     return draw
 
 
@@ -240,17 +280,18 @@ def nile_basin():
         parts += mark(x, y)
         left = 6 if r == 5 else x - 100
         parts.append(lab(left, y - 11, x - 12 - left, name, "right", DARK, 14))
-    for i, (_, centre) in enumerate(geo.BASIN_STATES):
-        parts += number_mark(i + 1, 7.5)(*at(*centre))  # small enough for Rwanda and Burundi
+    for i, (name, centre) in enumerate(geo.BASIN_STATES):
+        small = name in ("رواندا", "بوروندى")  # their marks inside their borders
+        parts += number_mark(i + 1, 6 if small else 7.5)(*at(*centre))
     nasser = at(32.6, 23.4)  # the lake's northern half, so that its name stands above the border
     victoria = at(33.0, -1.0)
     parts.append(sh(line(nasser[0] + 2, nasser[1], nasser[0] + 38, nasser[1] - 6, BLUE_INK, 1)))
     parts += [lab(30, 4, 120, "البحر المتوسط", "left", BLUE_INK, 13),
               lab(nasser[0] + 40, nasser[1] - 14, 70, "بحيرة ناصر", "left", BLUE_INK, 13, True),
-              lab(victoria[0] + 27, victoria[1] + 6, 80, "بحيرة فيكتوريا", "left", BLUE_INK, 12),
+              *plated(victoria[0] + 27, victoria[1] + 6, 66, "بحيرة فيكتوريا", BLUE_INK, 12),
               lab(170, 120, 70, "البحر", "center", BLUE_INK, 13),
               lab(170, 136, 70, "الأحمر", "center", BLUE_INK, 13)]
-    return h, [*parts, *north(204, 200)]
+    return h, [*parts, *north(205, 12)]
 
 
 def plateau(at, centre, rx, ry):
@@ -267,6 +308,8 @@ def two_sources():
                                                 plateau(at, (38.2, 10.0), 3.4, 3.8)]),
             line(eq[0] + 32, eq[1] - 2, 140, 300, BROWN_INK, 1.2), border(h, w)]
     labels = [lab(30, 4, 120, "البحر المتوسط", "left", BLUE_INK, 13),
+              sh(rect(146, 143, 92, 45, PAPER_TINT, FRAME, 1, 6),
+                 rect(130, 255, 108, 67, PAPER_TINT, FRAME, 1, 6)),
               lab(144, 146, 96, "هضبة الحبشة", "center", BROWN_INK, 15, True),
               lab(144, 166, 96, "أمطار الصيف", "center", DARK, 13),
               lab(128, 258, 112, "هضبة البحيرات", "center", BROWN_INK, 15, True),
@@ -296,11 +339,9 @@ def city(at, name):
 def white_nile():
     h = 260
     at = WHITE_NILE_MAP
-    # At this scale the gorge's arc would read as a hook: the Blue Nile's course without it.
-    blue = [geo.BLUE_NILE[0], *geo.BLUE_NILE[-4:]]
     figs = [framed(h, LAND2), poly(at.all(geo.red_sea()), SEA),
             poly(at.all(geo.SUDD), "#b8d4a0", "#6f8f55", 1),
-            *rivers(at, blue=blue), city(at, "الخرطوم"), city(at, "جوبا"), city(at, "جينجا"),
+            *rivers(at, blue=BLUE_NILE_SMALL), city(at, "الخرطوم"), city(at, "جوبا"), city(at, "جينجا"),
             city(at, "ملكال"), border(h)]
     k, j, m, u = (at(*geo.CITIES[n]) for n in ("الخرطوم", "جوبا", "ملكال", "جينجا"))
     v = at(33.0, -1.0)

@@ -1,4 +1,4 @@
-#include "stage/text/utf8.h"
+#include "stage/core/utf8.h"
 
 namespace stage {
 
