@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SnapshotCase{"mc_revealed", joined(turns(22), {"click questions/*/q1b",
                                                                      "click questions/*/q1c"})},
                       // The per cent item: the answer against its sign.
-                      SnapshotCase{"mc_percent", joined(turns(36), {"click questions/*/q1a"})}),
+                      SnapshotCase{"mc_percent", joined(turns(37), {"click questions/*/q1a"})}),
     [](const auto& info) { return std::string(info.param.reference); });
 
 // A band drawn over a rounded frame used to poke out of its corners.

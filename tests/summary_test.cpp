@@ -113,7 +113,7 @@ TEST_F(SummaryPager, PicturesReadFromTheRight) {
   const Case cases[] = {
       {2, {"بحيرة ناصر", "السد العالى", "مجرى النيل"}},
       {5, {"جبال", "سد لحجز المياه", "خزان مياه"}},
-      {6, {"الزراعة", "المنازل", "الصناعة"}},
+      {6, {"الزراعة", "المنازل والصناعة"}},
       {8, {"مياه البحر", "محطة التحلية", "مياه صالحة للشرب"}},
   };
   for (const Case& c : cases) {
@@ -139,6 +139,17 @@ TEST_F(SummaryPager, PicturesReadFromTheRight) {
       for (const auto& child : tree["children"]) EXPECT_NE(child["text"], "أملاح");
     }
   }
+}
+
+// Page 6 draws the shares of water as drops whose areas stand for them, as the textbook's pie
+// does: 80% against 20%. The drops were once drawn about 4.5 to 1 in area for 80% against 10%.
+TEST_F(SummaryPager, WaterUseDropsAreInProportionToTheirSharesByArea) {
+  while (page() < 6) d.click(kNext);
+  auto area = [&](const std::string& drop) {
+    json b = d.find(kPager + "/picture/" + drop)["bounds"];
+    return b[2].get<double>() * b[3].get<double>();
+  };
+  EXPECT_NEAR(area("dropAgriculture") / area("dropHomesAndIndustry"), 80.0 / 20.0, 0.05);
 }
 
 TEST_F(SummaryPager, EveryTurnStopsAllSoundsFirst) {

@@ -162,6 +162,29 @@ TEST_F(TextEngineTest, WrapsAtSpacesWithinTheWidth) {
             3u);
 }
 
+// The same words with more leading break alike and only stand further apart, each baseline in
+// the middle of its taller line; two blocks differing only in leading lay out apart.
+TEST_F(TextEngineTest, LeadingSetsTheLineHeightAlone) {
+  const std::string text = "تتكون الأرض من طبقات عدة أهمها القشرة والوشاح واللب الخارجي والداخلي";
+  const double size = 16;
+  const auto& normal = engine->lines(block(text, style("Simplified Arabic", size), 150, true));
+  TextStyle loose = style("Simplified Arabic", size);
+  loose.leading = 1.7;
+  TextBlock& looseBlock = block(text, loose, 150, true);
+  const auto& spaced = engine->lines(looseBlock);
+  ASSERT_EQ(spaced.size(), normal.size());
+  ASSERT_GE(spaced.size(), 3u);
+  for (size_t i = 0; i < spaced.size(); ++i) {
+    SCOPED_TRACE("line " + std::to_string(i));
+    EXPECT_DOUBLE_EQ(spaced[i].top, static_cast<double>(i) * 1.7 * size);
+    EXPECT_DOUBLE_EQ(spaced[i].height, 1.7 * size);
+    EXPECT_DOUBLE_EQ(spaced[i].width, normal[i].width);
+    EXPECT_NEAR(spaced[i].baseline - spaced[i].top,
+                normal[i].baseline - normal[i].top + 0.225 * size, 1e-9);
+  }
+  EXPECT_DOUBLE_EQ(engine->height(looseBlock), static_cast<double>(spaced.size()) * 1.7 * size);
+}
+
 TEST_F(TextEngineTest, AlignsEachLineInTheBox) {
   const double width = 300;
   double natural = engine->lines(block("الماء", style("Arial"), width)).front().width;

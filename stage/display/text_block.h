@@ -27,6 +27,7 @@ struct TextStyle {
   TextAlign align = TextAlign::Left;
   TextVAlign valign = TextVAlign::Top;
   TextDirection direction = TextDirection::Ltr;
+  double leading = 1.25;  // line height in ems
   bool operator==(const TextStyle&) const = default;
 };
 

@@ -50,6 +50,7 @@ Result<TextDef> readText(const XmlSource& src, const pugi::xml_node& n, const At
   def.style.align = static_cast<TextAlign>(a.choice("align"));
   def.style.valign = static_cast<TextVAlign>(a.choice("valign"));
   def.style.direction = static_cast<TextDirection>(a.choice("dir"));
+  def.style.leading = a.number("leading");
   if (def.style.valign == TextVAlign::Middle && def.height <= 0)
     return src.error(n, "valign=\"middle\" needs the height to centre the text in");
   for (pugi::xml_node c : n.children()) {

@@ -168,7 +168,8 @@ const Element kText{"`<text>`",
                      choice("align", "left", kAligns),
                      choice("valign", "top", {"top", "middle"}),
                      {"wrap", Kind::Boolean, "false"},
-                     choice("dir", "ltr", {"ltr", "rtl", "auto"})}};
+                     choice("dir", "ltr", {"ltr", "rtl", "auto"}),
+                     {"leading", Kind::Number, "1.25", 1, 3}}};
 
 const Element kShape{"`<shape>`", {}};
 const Element kFigure{"every figure of a shape",

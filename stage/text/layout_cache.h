@@ -35,14 +35,14 @@ class LayoutCache {
 
  private:
   using Tied = std::tuple<std::string_view, std::string_view, double, double, bool, bool, TextAlign,
-                          double, TextVAlign, TextDirection>;
+                          double, TextVAlign, TextDirection, double>;
   struct KeyView {
     const TextBlock& block;
     Tied tied() const {
       const TextStyle& s = block.style();
-      return {block.text(), s.face,        s.size,  block.boxWidth(),
-              s.bold,       block.wraps(), s.align, block.givenHeight(),
-              s.valign,     s.direction};
+      return {block.text(), s.face,        s.size,   block.boxWidth(),
+              s.bold,       block.wraps(), s.align,  block.givenHeight(),
+              s.valign,     s.direction,   s.leading};
     }
   };
   struct Key {
@@ -56,7 +56,8 @@ class LayoutCache {
           align(b.style().align),
           height(b.givenHeight()),
           valign(b.style().valign),
-          direction(b.style().direction) {}
+          direction(b.style().direction),
+          leading(b.style().leading) {}
     std::string text, face;
     double size, width;
     bool bold, wrap;
@@ -64,8 +65,9 @@ class LayoutCache {
     double height;
     TextVAlign valign;
     TextDirection direction;
+    double leading;
     Tied tied() const {
-      return {text, face, size, width, bold, wrap, align, height, valign, direction};
+      return {text, face, size, width, bold, wrap, align, height, valign, direction, leading};
     }
   };
   struct Less {

@@ -45,8 +45,9 @@ struct TextEngine::Impl {
     const FontChain* chain = fonts->chain(style.face, style.bold);
     if (!chain) chain = fonts->chain(TextStyle{}.face, style.bold);
     if (!chain) return cache.insert(block, Layout{});  // the default face's file is broken
-    LayoutRequest request{block.text(), style.size,          block.boxWidth(), block.wraps(),
-                          style.align,  block.givenHeight(), style.valign,     style.direction};
+    LayoutRequest request{block.text(),  style.size,      block.boxWidth(),
+                          block.wraps(), style.align,     block.givenHeight(),
+                          style.valign,  style.direction, style.leading};
     return cache.insert(block, layOut(*chain, request));
   }
 };

@@ -13,8 +13,7 @@ namespace stage {
 
 namespace {
 
-constexpr double kLineSpacing = 1.25;  // line height in ems
-constexpr double kFit = 1e-6;          // a line exactly as wide as the box fits
+constexpr double kFit = 1e-6;  // a line exactly as wide as the box fits
 constexpr double kTabStopEms = 2;
 constexpr double kMaxKashidaEms = 0.6;  // the most one join is lengthened by
 constexpr size_t kMaxKashidaWords = 2;  // words lengthened on one line
@@ -244,7 +243,7 @@ Layout layOut(const FontChain& chain, const LayoutRequest& r) {
   FT_Face primary = chain.fonts.front()->layoutFace.get();
   double em = primary->units_per_EM > 0 ? primary->units_per_EM : 1000;
   double ascent = primary->ascender / em * r.size, descent = -primary->descender / em * r.size;
-  double lineHeight = kLineSpacing * r.size;
+  double lineHeight = r.leading * r.size;
   double baselineInLine = (lineHeight - ascent - descent) / 2 + ascent;
 
   Layout out;

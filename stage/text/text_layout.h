@@ -30,6 +30,7 @@ struct LayoutRequest {
   double height = 0;  // the box's given height, which Middle centres the ink in
   TextVAlign valign = TextVAlign::Top;
   TextDirection direction = TextDirection::Ltr;
+  double leading = TextStyle{}.leading;
 };
 
 // Each "\n" starts a paragraph, whose bidi levels are resolved once; when wrapping, its lines
