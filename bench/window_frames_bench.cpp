@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -95,6 +96,22 @@ std::vector<double> floorFrames(const Screen& screen) {
 
 enum class Activity { SectionMoves, PageTurns, BookEffect };
 
+// COURSEWARE_FRAME_LOGS names a folder that keeps each run's frame log, named after the run, to
+// see which frames were slow; otherwise the log goes.
+void keepLog(const std::string& log, const benchmark::State& state, Activity activity) {
+  static int run = 0;
+  if (const char* dir = std::getenv("COURSEWARE_FRAME_LOGS")) {
+    const char* what[] = {"section_moves", "page_turns", "book_effect"};
+    std::string name = std::string(what[int(activity)]) + "-" + std::to_string(state.range(0)) +
+                       "x" + std::to_string(state.range(1)) + "-" + std::to_string(state.range(2)) +
+                       "-" + std::to_string(getpid()) + "-" + std::to_string(++run) + ".txt";
+    std::error_code failed;
+    fs::rename(log, fs::path(dir) / name, failed);
+    if (!failed) return;
+  }
+  unlink(log.c_str());
+}
+
 // One cold process through one activity, clicked with xdotool; the frames drawn while it runs
 // (not those that lead to it, nor the start-up frame) and the peak after it.
 void BM_FramesUnderXvfb(benchmark::State& state, Activity activity) {
@@ -159,7 +176,7 @@ void BM_FramesUnderXvfb(benchmark::State& state, Activity activity) {
     for (const FrameCost& f : readFrames(log)) {
       if (f.start >= from) wall.push_back(f.wall), cpu.push_back(f.cpu), shown.push_back(f.shown);
     }
-    unlink(log.c_str());
+    keepLog(log, state, activity);
     if (!clicked || wall.size() < 10) return state.SkipWithError("too few frames drawn");
     state.counters["frames"] = double(wall.size());
     state.counters["wall_p50_ms"] = percentile(wall, 0.5);

@@ -55,9 +55,10 @@ namespace {
 
 // Cairo resamples a scaled or turned source exactly where the clip's centre lies, so such an image
 // split into bands would differ by a level here and there from the same drawn whole, and a leaf at
-// rest stays on the screen; a moved one does not differ.
+// rest stays on the screen; a moved or mirrored one does not differ (one pixel still lands on one
+// pixel).
 bool movedOnly(const Matrix& m) {
-  return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+  return std::abs(m.a) == 1 && m.b == 0 && m.c == 0 && std::abs(m.d) == 1;
 }
 
 // The whole output pixels a rectangle touches.

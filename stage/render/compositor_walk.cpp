@@ -147,11 +147,14 @@ bool Compositor::collectLeaf(const Shown& s, double nowMs) {
   const LeafImage& image = *found.image;
   Matrix toOutput =
       m * Matrix{1 / image.scale, 0, 0, 1 / image.scale, image.origin.x, image.origin.y};
-  // At rest and upright: whole pixels, one to one.
-  bool aligned = found.exact && axisAligned(m) && std::abs(m.a - m.d) < 1e-9;
+  // At rest and upright, or mirrored (a picture drawn to read from the right): whole pixels, one
+  // to one. A mirror resampled on half pixels cost 11-17 ms a 4K frame, and blurred it.
+  bool aligned =
+      found.exact && uprightOrMirrored(m) && std::abs(std::abs(m.a) - std::abs(m.d)) < 1e-9;
   if (aligned) {
     Point corner = toOutput.apply({0, 0});
-    toOutput = {1, 0, 0, 1, std::round(corner.x), std::round(corner.y)};
+    toOutput = {m.a > 0 ? 1.0 : -1.0, 0, 0, m.d > 0 ? 1.0 : -1.0, std::round(corner.x),
+                std::round(corner.y)};
   }
   Sampling sampling = aligned                    ? Sampling::Aligned
                       : found.exact && !s.moving ? Sampling::Smooth

@@ -59,9 +59,10 @@ class DrawBackend {
   // that follows to both. A backend that keeps no frame is always given the whole output.
   virtual void begin(int outputWidth, int outputHeight, const SDL_Rect& stage, const Damage& damage,
                      Color paper) = 0;
-  // `toOutput` maps the image's pixels to output pixels. Aligned: a shift by whole pixels, one
-  // pixel to one pixel; Smooth: resampled at rest (turned, or larger than an image may be); Fast:
-  // resampled for a moment (a zoom settling, a transition effect). `alpha` is in (0, 1].
+  // `toOutput` maps the image's pixels to output pixels. Aligned: a shift by whole pixels, perhaps
+  // mirrored, one pixel to one pixel; Smooth: resampled at rest (turned, or larger than an image
+  // may be); Fast: resampled for a moment (a zoom settling, a transition effect). `alpha` is in
+  // (0, 1].
   virtual void draw(const LeafImage& image, const Matrix& toOutput, Sampling sampling,
                     double alpha) = 0;
   // Until the matching popClip, only the union of these output rectangles (within every clip

@@ -148,8 +148,17 @@ void SdlBackend::drawOnce(SDL_Texture* tex, const LeafImage& image, const Matrix
   SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
   Point corner = toOutput.apply({0, 0});
   if (aligned) {
-    SDL_Rect dst{int(std::lround(corner.x)), int(std::lround(corner.y)), image.width, image.height};
-    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+    // Mirrored, pixel (0, 0) is at the right (or bottom) edge.
+    bool acrossX = toOutput.a < 0, acrossY = toOutput.d < 0;
+    SDL_Rect dst{int(std::lround(corner.x)) - (acrossX ? image.width : 0),
+                 int(std::lround(corner.y)) - (acrossY ? image.height : 0), image.width,
+                 image.height};
+    if (!acrossX && !acrossY) {
+      SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+      return;
+    }
+    int flip = (acrossX ? SDL_FLIP_HORIZONTAL : 0) | (acrossY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyEx(renderer_, tex, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
     return;
   }
   // Copies rather than triangles: SDL's software triangles fail on large quads.
