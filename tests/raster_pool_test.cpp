@@ -73,6 +73,14 @@ TEST(RasterPool, ABatchStartedRunsBesideTheCallerUntilWaitedFor) {
   pool.start({[&] { ++finished; }});
   pool.wait();
   EXPECT_EQ(finished.load(), 6);
+
+  // A failed batch never waited for: the next batch still runs, and its wait throws the failure.
+  pool.start({[] { throw std::runtime_error("no memory for the image"); }});
+  pool.start({[&] { ++finished; }});
+  EXPECT_THROW(pool.wait(), std::runtime_error);
+  EXPECT_EQ(finished.load(), 7);
+  pool.run({[&] { ++finished; }});
+  EXPECT_EQ(finished.load(), 8);
 }
 
 }  // namespace

@@ -41,6 +41,22 @@ class TextEngineTest : public testing_support::TextEngineFixture {
     return s;
   }
 
+  static constexpr int kW = 300, kH = 60;
+
+  // The drawing put down alone on a cleared surface of kW x kH.
+  std::vector<unsigned char> pixels(cairo_surface_t* s, const stage::TextDrawing& d) {
+    cairo_t* cr = cairo_create(s);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_translate(cr, 0, 10);
+    engine->draw(cr, d);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const unsigned char* p = cairo_image_surface_get_data(s);
+    return std::vector<unsigned char>(p, p + cairo_image_surface_get_stride(s) * kH);
+  }
+
   const TextCluster* clusterAt(const TextBlock& b, size_t byte) {
     for (const auto& line : engine->lines(b))
       for (const auto& c : line.clusters)
@@ -343,19 +359,7 @@ TEST_F(TextEngineTest, BlocksDrawnOnSeveralThreadsAtOnceGiveThePixelsTheyGiveAlo
           engine->drawingOf(block("Kestrand مصر 12 النيل", style(face, size, size % 2))));
     }
   }
-  constexpr int kW = 300, kH = 60;
-  auto drawn = [&](cairo_surface_t* s, const stage::TextDrawing& d) {
-    cairo_t* cr = cairo_create(s);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_translate(cr, 0, 10);
-    engine->draw(cr, d);
-    cairo_destroy(cr);
-    cairo_surface_flush(s);
-    const unsigned char* p = cairo_image_surface_get_data(s);
-    return std::vector<unsigned char>(p, p + cairo_image_surface_get_stride(s) * kH);
-  };
+  auto drawn = [&](cairo_surface_t* s, const stage::TextDrawing& d) { return pixels(s, d); };
   std::vector<std::vector<unsigned char>> alone;
   cairo_surface_t* own = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
   for (const auto& d : drawings) alone.push_back(drawn(own, d));
@@ -377,6 +381,30 @@ TEST_F(TextEngineTest, BlocksDrawnOnSeveralThreadsAtOnceGiveThePixelsTheyGiveAlo
   // Every one draws something: a blank draw would pass the comparison too.
   for (const auto& pixels : alone)
     EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](unsigned char c) { return c != 0; }));
+}
+
+// The font map edited and taken in while a helper draws a screen's text: the draw under way
+// finishes first, and a drawing taken before keeps the faces it was laid out with (they were
+// freed under it).
+TEST_F(TextEngineTest, AMapTakenInWhileAHelperDrawsLeavesItsDrawingWhole) {
+  stage::TextDrawing d = engine->drawingOf(block("مصر Nile", style("Simplified Arabic", 24)));
+  cairo_surface_t* own = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+  const std::vector<unsigned char> alone = pixels(own, d);
+  std::atomic<bool> stop{false};
+  std::atomic<int> draws{0}, differing{0};
+  std::thread helper([&] {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+    for (; !stop || draws == 0; ++draws)
+      if (pixels(s, d) != alone) ++differing;
+    cairo_surface_destroy(s);
+  });
+  for (int i = 0; i < 3; ++i) engine->adopt(testing_support::appTextEngine());
+  stop = true;
+  helper.join();
+  EXPECT_EQ(differing.load(), 0);
+  EXPECT_EQ(pixels(own, d), alone);
+  cairo_surface_destroy(own);
+  EXPECT_TRUE(std::any_of(alone.begin(), alone.end(), [](unsigned char c) { return c != 0; }));
 }
 
 TEST(TextEngineOpen, AWrongFontMapIsAnErrorNamingWhatIsWrong) {

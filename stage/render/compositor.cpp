@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "stage/display/text_block.h"
+#include "stage/platform/platform.h"
 #include "stage/render/leaf_forms.h"
 #include "stage/render/leaf_raster.h"
 
@@ -136,7 +137,9 @@ void Compositor::rasterizeAhead(const Stage& stage, const Viewport& view) {
 }
 
 bool Compositor::awaitsImages(const Stage& stage, const Viewport& view) {
-  if (cache_.busy()) return true;
+  bool busy = cache_.busy();
+  for (const std::string& line : cache_.takeFailures()) stage.platform().debugLine(line);
+  if (busy) return true;
   gather(stage, view);
   return cache_.prefetchBeside(wants_);
 }

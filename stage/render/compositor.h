@@ -41,7 +41,7 @@ class Compositor {
   // Rasterizes, on the helpers, the images of leaves of a screen likely to come next, into the
   // kept images while they have room; nothing while a batch runs.
   void rasterizeNext(const std::vector<AheadLeaf>& leaves, const Viewport& view);
-  // Whether images are being made on the helpers; the caller changes no text faces meanwhile.
+  // Whether images are being made on the helpers.
   bool busy() { return cache_.busy(); }
 
   const LeafCache& cache() const { return cache_; }

@@ -178,8 +178,20 @@ void LeafCache::takeAll(std::vector<Job>& jobs) {
 
 void LeafCache::settle() {
   if (beside_.empty()) return;
-  pool_.wait();
+  try {
+    pool_.wait();
+  } catch (const std::exception& e) {
+    // A batch made beside the loop failed (memory ran out): its images are let go, and what the
+    // frame still lacks is asked for again.
+    failures_.push_back(std::string("images made beside the frame were dropped: ") + e.what());
+    beside_.clear();
+    return;
+  }
   takeAll(beside_);
+}
+
+std::vector<std::string> LeafCache::takeFailures() {
+  return std::exchange(failures_, {});
 }
 
 bool LeafCache::busy() {

@@ -59,7 +59,6 @@ class LeafCache {
   void prefetch(const std::vector<Want>& wants, const std::function<void()>& alongside = nullptr);
   // As prefetch(), but a batch this large goes to the helpers while the caller goes on: true
   // while it runs (the caller keeps the frame it has up), false once the images are all there.
-  // The caller then changes no text faces until it is done.
   bool prefetchBeside(const std::vector<Want>& wants);
   // Rasterizes, on the helpers while the caller goes on, whole images of leaves not in the tree
   // (a screen likely to come next) into the kept images, while they have room: the nodes of the
@@ -67,6 +66,8 @@ class LeafCache {
   void rasterizeAhead(const std::vector<Want>& wants);
   // Whether a batch started beside the caller is still running.
   bool busy();
+  // What went wrong in batches started beside the caller since the last call, one line each.
+  std::vector<std::string> takeFailures();
   // Marks the leaf as seen in `frame` and gives its image for `scale`. A leaf larger than the
   // output at that scale is rasterized only around `visible` (local units), the part on it.
   // A `moving` leaf (under a transition effect) keeps the image it has until it rests again.
@@ -129,6 +130,7 @@ class LeafCache {
   std::unordered_map<uint64_t, Entry> entries_;
   uint64_t rasterizations_ = 0;
   std::vector<Job> beside_;  // the batch on the helpers while the caller goes on
+  std::vector<std::string> failures_;
   RasterPool pool_{kHelpers};
 };
 

@@ -57,11 +57,9 @@ void RasterPool::serve() {
 }
 
 void RasterPool::hand(std::vector<Task> tasks, std::unique_lock<std::mutex>& lock) {
+  // A failure of the batch before, never waited for, stays for this batch's wait to throw: the
+  // new tasks run all the same.
   waitLocked(lock);
-  if (std::exception_ptr failed = std::exchange(failure_, nullptr)) {
-    batch_.clear();
-    std::rethrow_exception(failed);
-  }
   batch_ = std::move(tasks);
   next_ = 0;
   unfinished_ = batch_.size();

@@ -24,7 +24,7 @@ class RasterPool {
   void run(std::vector<Task> tasks);
   // Hands the tasks to the helpers and returns at once, while this thread goes on with its own
   // work; without helpers they run here before it returns. One batch at a time: a batch still
-  // running is waited for first.
+  // running is waited for first (a failure it had is thrown by the next run() or wait()).
   void start(std::vector<Task> tasks);
   // Whether the batch started has finished (without waiting).
   bool finished();

@@ -32,9 +32,11 @@ void drawGlyphs(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, double size
 }  // namespace
 
 struct TextEngine::Impl {
-  std::unique_ptr<FontSet> fonts;
+  std::shared_ptr<FontSet> fonts;
   std::set<std::string> packs;  // keys of the packs added
   LayoutCache cache;
+  // Held by each draw, and while faces are added or replaced: FreeType's library is not to be
+  // changed (a face opened) while another thread renders with it.
   std::mutex drawing;
   std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> fontOptions{
       cairo_font_options_create(), &cairo_font_options_destroy};
@@ -85,6 +87,7 @@ Status TextEngine::addPack(const std::string& key, std::string_view bytes) {
   if (impl_->packs.count(key)) return ok();
   Result<FontPack> pack = readFontPack(bytes, key);
   if (!pack) return pack.error();
+  std::lock_guard turn(impl_->drawing);
   if (Status s = impl_->fonts->addPack(*pack, key); !s) return s;
   impl_->packs.insert(key);
   ++facesChanged_;
@@ -93,7 +96,11 @@ Status TextEngine::addPack(const std::string& key, std::string_view bytes) {
 }
 
 void TextEngine::adopt(std::unique_ptr<TextEngine> fresh) {
-  impl_ = std::move(fresh->impl_);
+  // The lock and options stay: a draw on another thread may be waiting on the lock.
+  std::lock_guard turn(impl_->drawing);
+  impl_->fonts = std::move(fresh->impl_->fonts);
+  impl_->packs = std::move(fresh->impl_->packs);
+  impl_->cache.clear();
   ++facesChanged_;
 }
 
@@ -131,7 +138,7 @@ void TextEngine::draw(cairo_t* cr, const TextBlock& block) {
 
 TextDrawing TextEngine::drawingOf(const TextBlock& block) {
   impl_->layout(block);
-  return {impl_->cache.share(block), block.style().color, block.style().size};
+  return {impl_->cache.share(block), impl_->fonts, block.style().color, block.style().size};
 }
 
 void TextEngine::draw(cairo_t* cr, const TextDrawing& drawing) {

@@ -30,11 +30,14 @@ struct TextLine {
 };
 
 struct Layout;
+class FontSet;
 
 // What drawing one block needs, taken where texts are laid out (the main thread): a raster job
-// drawing it on another thread asks the engine, and the block, nothing.
+// drawing it on another thread asks the engine, and the block, nothing. It keeps the faces its
+// layout names, so that a map adopted meanwhile cannot free them under the draw.
 struct TextDrawing {
   std::shared_ptr<const Layout> layout;
+  std::shared_ptr<const FontSet> faces;
   Color color;
   double size = 0;
 };
@@ -47,7 +50,8 @@ class TextEngine : public TextMeasurer, public FaceRegistry {
   ~TextEngine() override;
   // Takes the map and faces of an engine opened afresh (the font map edited) in place of its
   // own, so that whatever holds this engine draws with them. Packs are not carried over: the
-  // movies that bring one add it again as they are made. Nothing may be drawing meanwhile.
+  // movies that bring one add it again as they are made. Like addPack, it waits for the draw
+  // under way on another thread; drawings taken before keep drawing with the old faces.
   void adopt(std::unique_ptr<TextEngine> fresh);
 
   // Whether the map has the face; a block naming a face it lacks is drawn in the default face.

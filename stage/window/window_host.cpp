@@ -209,7 +209,7 @@ struct WindowHost::Impl {
     double wall = 0;
     while (!quit && !platform.exited()) {
       SDL_Event e;
-      // While images are made on the helpers, the faces they draw with stay as they are.
+      // Edits and posted work wait while images are made on the helpers, as the frame does.
       bool busy = compositor->busy();
       bool idle = !exposed && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) &&
                   stage.runningAnimations() == 0 && !stage.dragged();

@@ -1,7 +1,7 @@
-"""The figures that are neither maps nor cuts through the ground: charts, the water's ways, signs
-and the tables."""
-from drawing import (BLUE_INK, DARK, FRAME, LAKE, PAPER_TINT, RED_INK, RIVER, W, arrow, border,
-    circle, ellipse, framed, lab, line, path, poly, rect, sh)
+"""The figures that are neither maps, cuts through the ground nor the water works: charts, the
+water's sources and losses, signs and the tables."""
+from drawing import (BLUE_INK, DARK, FRAME, LAKE, PAPER_TINT, RED_INK, RIVER, W, border, circle,
+    ellipse, framed, lab, line, path, poly, rect, sh)
 
 
 def share_bars():
@@ -91,40 +91,6 @@ def per_person():
                       RED_INK, 15, True))
     labels.append(lab(20, 8, 300, "يمثل كل عمود نصيب الفرد من الماء فى السنة", "center", DARK, 15))
     return h, [sh(*figs, border(h)), *labels]
-
-
-def flow(h, steps, colours, arrows=True):
-    """Boxes read right to left, joined by arrows when they are steps."""
-    n = len(steps)
-    bw, gap = (W - 20 - (n - 1) * 30) / n, 30
-    figs, labels = [framed(h)], []
-    for i, (step, colour) in enumerate(zip(steps, colours)):
-        x = W - 10 - (i + 1) * bw - i * gap
-        figs.append(rect(x, 50, bw, h - 100, colour, "#6f7c8a", 1.5, 12))
-        for j, t in enumerate(step):
-            labels.append(lab(x + 4, 50 + (h - 100) / 2 - 11 * len(step) + 22 * j, bw - 8, t,
-                              "center", DARK, 16, j == 0))
-        if i and arrows:
-            figs.append(arrow(x + bw + gap - 2, h / 2, x + bw + 4, h / 2, BLUE_INK, 3))
-    figs.append(border(h))
-    return h, [sh(*figs), *labels]
-
-
-def desalination():
-    h, parts = flow(200, [["مياه البحر", "مالحة"], ["محطة", "التحلية"], ["مياه عذبة", "للشرب"]],
-                    ["#cfe3f2", "#e3e3e3", "#d8ecd0"])
-    parts.append(lab(150, 160, 200, "يعاد الماء شديد الملوحة إلى البحر", "center", "#3d3d3d", 15))
-    return h, parts
-
-
-def drainage_reuse():
-    return flow(200, [["مياه", "الصرف الزراعى"], ["خلطها", "بمياه النيل"], ["رى أراض", "جديدة"]],
-                ["#e8dcc4", "#cfe3f2", "#d8ecd0"])
-
-
-def treatment():
-    return flow(200, [["مياه الصرف", "الصحى"], ["محطة", "المعالجة"], ["رى", "الأشجار الخشبية"]],
-                ["#e3d9cc", "#e3e3e3", "#d8ecd0"])
 
 
 def losses():

@@ -2,15 +2,16 @@
 
 Each figure is a function returning (height, xml lines) in the figure's own units. Labels are
 dark on light fills (contrast 4.5:1 or better); label boxes never overlap one another. The
-figures are drawn in maps.py, cross_sections.py and diagrams.py from the shapes of drawing.py;
+figures are drawn in maps.py, cross_sections.py, water_works.py and diagrams.py from the shapes of drawing.py;
 here they are listed.
 """
 from maps import (BASIN_W, confluence, delta, egypt_nile, egypt_quiz, nile_basin, oases,
     oases_quiz, rain_map, two_sources, white_nile)
 from cross_sections import (aquifer, cistern, dam_section, drip_line, groundwater, sprinkler,
     torrent, well_field)
-from diagrams import (SHARE_W, compare_table, desalination, drainage_reuse, lake_length, lessons,
-    losses, per_person, poster, share_bars, sources, tap, treatment, use_pie, warning)
+from diagrams import (SHARE_W, compare_table, lake_length, lessons, losses, per_person, poster,
+    share_bars, sources, tap, use_pie, warning)
+from water_works import desalination, drainage_reuse, treatment
 
 ALL = {f.__name__: f for f in (
     nile_basin, two_sources, white_nile, confluence, egypt_nile, oases, rain_map, delta,

@@ -2,8 +2,9 @@
 """Writes the textbook's page movies (assets/u2all/1.movie .. 31.movie) from pages.txt.
 
 Run from anywhere, after a build: python3 tools/textbook/make_pages.py [--report] [--dist DIR]
-[--out DIR]. The committed .movie files are the content (--out writes elsewhere: a test checks
-that the script still writes them); this script only saves laying them out by hand. Paragraphs are
+[--out DIR] [--pages FILE]. The committed .movie files are the content (--out writes elsewhere: a
+test checks that the script still writes them); this script only saves laying them out by hand.
+--report lists each page's spare room and writes nothing if a page runs over. Paragraphs are
 wrapped, right-to-left and justified, as a printed book sets them; to stack them it asks the
 application's own text engine how tall each one is, through the driver of a built application
 folder (build-test/dist or build/dist unless --dist names one).
@@ -134,20 +135,24 @@ def parse(source):
             (side if side is not None else page["items"]).append(("p", list(para)))
             para.clear()
 
-    for raw in source.read_text(encoding="utf-8").splitlines():
+    side_opened = 0  # the line of the @< being read
+    for n, raw in enumerate(source.read_text(encoding="utf-8").splitlines(), start=1):
         line = raw.rstrip()
         if line.startswith(";"):
             continue
         if line.startswith("== "):
             end_para()
             if side is not None:
-                sys.exit(f"pages.txt: a figure set beside text on page {page['number']} has no @>")
+                sys.exit(f"{source.name}:{side_opened}: this figure set beside text has no @> "
+                         "before the next page")
             number, lesson = line[3:].split()
             page = {"number": None if number == "intro" else int(number),
                     "lesson": int(lesson), "items": []}
             pages.append(page)
         elif not line:
             end_para()
+        elif page is None:
+            sys.exit(f"{source.name}:{n}: text before the first page (a line \"== NUMBER LESSON\")")
         elif line.startswith("## "):
             end_para()
             page["items"].append(("sub", line[3:]))
@@ -166,7 +171,7 @@ def parse(source):
             end_para()
             name, caption = (s.strip() for s in line[line.index(" "):].split("|"))
             if line.startswith("@< "):
-                side = []
+                side, side_opened = [], n
                 page["items"].append(("side", (name, caption, side)))
             else:
                 page["items"].append(("fig", (name, caption)))
@@ -176,6 +181,9 @@ def parse(source):
         else:
             para.append(line)
     end_para()
+    if side is not None:
+        sys.exit(f"{source.name}:{side_opened}: this figure set beside text has no @> "
+                 "before the end of the file")
     return pages
 
 
@@ -267,6 +275,7 @@ def layout(page, numbers, measure):
         if not REPORT:
             sys.exit(f"{where}: content runs {-spare:g} units below the page")
         print(f"{where}: content runs {-spare:g} units below the page")
+        page["runs_over"] = True
     elif REPORT:
         print(f"{where}: {spare:.0f} units to spare")
     figures_left = sum(b.figure for b in blocks)
@@ -312,25 +321,28 @@ REPORT = "--report" in sys.argv  # each page's spare room, for an author filling
 def main():
     args = [a for a in sys.argv[1:] if a != "--report"]
     named = dict(zip(args[::2], args[1::2]))
-    if len(args) % 2 or set(named) - {"--dist", "--out"}:
-        sys.exit("usage: make_pages.py [--report] [--dist DIR] [--out DIR]")
+    if len(args) % 2 or set(named) - {"--dist", "--out", "--pages"}:
+        sys.exit("usage: make_pages.py [--report] [--dist DIR] [--out DIR] [--pages FILE]")
     if "--dist" in named:
         dist = pathlib.Path(named["--dist"])
     else:
         dist = next((d for d in (ROOT / "build-test" / "dist", ROOT / "build" / "dist")
                      if (d / "courseware-driver").exists()), ROOT / "build" / "dist")
     out = pathlib.Path(named.get("--out", OUT))
-    pages = parse(HERE / "pages.txt")
+    pages = parse(pathlib.Path(named.get("--pages", HERE / "pages.txt")))
     if len(pages) != 31:
         sys.exit(f"pages.txt holds {len(pages)} pages, not 31")
     measure = Measure(dist)
     for page in pages:
         ask_heights(page, measure)
     measure.run()
-    out.mkdir(parents=True, exist_ok=True)
     numbers = {}
-    for index, page in enumerate(pages, start=1):
-        body = layout(page, numbers, measure)
+    bodies = [layout(page, numbers, measure) for page in pages]
+    over = sum(page.get("runs_over", False) for page in pages)
+    if over:
+        sys.exit(f"pages that run over: {over}; none written")
+    out.mkdir(parents=True, exist_ok=True)
+    for index, (page, body) in enumerate(zip(pages, bodies), start=1):
         printed = f"printed page {page['number']}" if page["number"] else "the introduction"
         xml = [
             '<?xml version="1.0" encoding="UTF-8"?>',
