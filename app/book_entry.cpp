@@ -3,15 +3,12 @@
 #include "app/navigation.h"
 #include "stage/display/button.h"
 #include "stage/movie/instantiate.h"
-#include "stage/platform/fetcher.h"
 #include "stage/stage.h"
 
 namespace unit {
 
 BookEntry::BookEntry(stage::Clip& self) : self_(self) {
   self.setFrameAction(1, [this] {
-    // The book downloads its library first: libcurl and its 25 libraries open meanwhile.
-    if (stage::Fetcher* fetcher = self_.stage().fetcher()) fetcher->prepare();
     if (auto* book = stage::findDescendantAs<stage::Button>(self_, "book")) {
       book->arm("openTextbook", [this] { openTextbook(); });
     }

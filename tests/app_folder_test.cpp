@@ -1,5 +1,5 @@
-// What a movie may read: only regular files inside the application's folder, named by relative
-// names that never leave it.
+// What a movie may read or map: only regular files inside the application's folder, named by
+// relative names that never leave it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -46,7 +46,17 @@ TEST(AppFolder, RefusesWhatIsNotARegularFileInsideTheFolder) {
     ASSERT_FALSE(opened.ok()) << name;
     EXPECT_EQ(opened.error().file, name);
     EXPECT_THAT(opened.error().message, ::testing::HasSubstr(message)) << name;
+    auto mapped = folder.map(name, SIZE_MAX);  // as fonts are read
+    ASSERT_FALSE(mapped.ok()) << name;
+    EXPECT_EQ(mapped.error().file, name);
+    EXPECT_THAT(mapped.error().message, ::testing::HasSubstr(message)) << name;
   }
+  std::ofstream(app / "unit" / "f.ttf") << "font bytes";
+  auto mapped = folder.map("unit/f.ttf", SIZE_MAX);
+  ASSERT_TRUE(mapped.ok()) << mapped.error().describe();
+  EXPECT_EQ(mapped->view(), "font bytes");
+  EXPECT_EQ(mapped->part(5, 3).view(), "byt");
+  EXPECT_FALSE(folder.map("unit/f.ttf", 4).ok());
   fs::remove_all(root);
 }
 

@@ -1,6 +1,6 @@
 // Downloads on the curl backend against a local server: only the web, a few redirects, a size cap,
 // a slow line's pace with its progress, stalls given up, an abandoned download that never calls
-// back, a missing libcurl, and libcurl opened ahead.
+// back, a missing libcurl, and libcurl opened once, off the caller's thread.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -163,9 +163,9 @@ TEST(CurlFetcher, WithoutLibcurlEveryDownloadFailsNamingTheLibrary) {
   }
 }
 
-// Prepared ahead (the textbook's shelf does so), libcurl is opened once, off the caller's thread,
-// and the first download takes it; the host is woken as each download finishes.
-TEST(CurlFetcher, PreparedAheadOpensOffTheCallersThreadAndWakesTheHost) {
+// libcurl is opened once, by the first download's worker, not on the caller's thread, and the
+// host is woken as each download finishes.
+TEST(CurlFetcher, OpensLibcurlOnceOffTheCallersThreadAndWakesTheHost) {
   static std::atomic<int> loads{0};
   static std::thread::id loadedOn;
   stage::CurlFetcher fetcher([] {
@@ -175,15 +175,16 @@ TEST(CurlFetcher, PreparedAheadOpensOffTheCallersThreadAndWakesTheHost) {
   });
   std::atomic<int> woken{0};
   fetcher.setWake([&] { ++woken; });
-  fetcher.prepare();
-  fetcher.prepare();
   HttpTestServer server;
   server.answer("/pack", {200, "the bytes", "", false});
-  Outcome out = fetch(fetcher, server.url("/pack"));
-  EXPECT_EQ(out.body, "the bytes") << out.error;
+  EXPECT_EQ(loads.load(), 0);
+  for (int i = 0; i < 2; ++i) {
+    Outcome out = fetch(fetcher, server.url("/pack"));
+    EXPECT_EQ(out.body, "the bytes") << out.error;
+  }
   EXPECT_EQ(loads.load(), 1);
   EXPECT_NE(loadedOn, std::this_thread::get_id());
-  EXPECT_EQ(woken.load(), 1);
+  EXPECT_EQ(woken.load(), 2);
   fetcher.setWake(nullptr);
 }
 

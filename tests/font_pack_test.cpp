@@ -29,7 +29,11 @@ TEST(FontPack, ReadsWhatItWritesAndRefusesBrokenPacks) {
   auto read = stage::readFontPack(bytes, "p");
   ASSERT_TRUE(read.ok()) << read.error().describe();
   EXPECT_EQ(read->map, pack.map);
-  EXPECT_EQ(read->files, pack.files);
+  ASSERT_EQ(read->files.size(), pack.files.size());
+  for (size_t i = 0; i < pack.files.size(); ++i) {
+    EXPECT_EQ(read->files[i].first, pack.files[i].first);
+    EXPECT_EQ(read->files[i].second, pack.files[i].second);
+  }
 
   const std::string magic = "courseware-fontpack 1\n";
   const std::pair<std::string, const char*> broken[] = {
@@ -76,7 +80,7 @@ TEST(FontPack, ItsFacesTakeOverInTheTextEngine) {
       {{"S.ttf", distText("fonts/LiberationSerif-Regular.ttf")}}};
   ASSERT_TRUE((*engine)->addPack("serif", stage::writeFontPack(serif)).ok());
   EXPECT_EQ(fontOf(), "S.ttf");
-  EXPECT_TRUE((*engine)->addPack("serif", "not even a pack").ok());
+  EXPECT_TRUE((*engine)->addPack("serif", std::string("not even a pack")).ok());
 
   stage::FontPack lacking{"<fontmap><file name=\"Gone.ttf\"/></fontmap>", {}};
   auto refused = (*engine)->addPack("lacking", stage::writeFontPack(lacking));

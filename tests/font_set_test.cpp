@@ -99,7 +99,7 @@ TEST_F(FontSetTest, APackFaceOutlivesThePackAndLeavesTheFolderFacesLazy) {
         "<fontmap><file name=\"P.ttf\"/>"
         "<face name=\"Arial\" regular=\"P.ttf\" bold=\"P.ttf\"/></fontmap>",
         {{"P.ttf", *stage::AppFolder(DIST_DIR).read("fonts/NotoSansArabic-Bold.ttf")}}};
-    ASSERT_TRUE(set->addPack(pack, "pack").ok());
+    ASSERT_TRUE(set->addPack(stage::writeFontPack(pack), "pack").ok());
   }
   const stage::FontChain* arial = set->chain("Arial", true);
   ASSERT_TRUE(arial);

@@ -33,7 +33,7 @@ void BookStartup::begin() {
   }
   stage::Stage& stage = self_.stage();
   if (auto kept = stage.libraries().find(digest_)) {
-    accept(kept);
+    accept(*kept);
     return;
   }
   std::string address = self_.setting("libraryAddress").value_or("");
@@ -56,9 +56,9 @@ bool BookStartup::watch() {
   remoteFailure_ = download_->failure;
   download_.reset();
   showProgress({});
-  auto kept = remoteFailure_.empty() ? self_.stage().libraries().find(digest_) : nullptr;
+  auto kept = remoteFailure_.empty() ? self_.stage().libraries().find(digest_) : std::nullopt;
   if (kept) {
-    accept(kept);
+    accept(*kept);
   } else {
     fromLocalCopy();
   }
@@ -83,19 +83,19 @@ void BookStartup::fromLocalCopy() {
     giveUp("no application folder");
     return;
   }
-  stage::Result<std::string> copy = files->read(kLocalCopy);
+  stage::Result<stage::SharedBytes> copy = files->map(kLocalCopy, stage::FetchLimits{}.maxBytes);
   std::string why = copy ? stage::digestRefusal(*copy, digest_) : copy.error().describe();
   if (!why.empty()) {
     giveUp(why);
     return;
   }
-  accept(std::make_shared<const std::string>(std::move(*copy)));
+  accept(std::move(*copy));
 }
 
-void BookStartup::accept(std::shared_ptr<const std::string> bytes) {
+void BookStartup::accept(stage::SharedBytes bytes) {
   stage::Stage& stage = self_.stage();
   if (stage::FaceRegistry* faces = stage.faces()) {
-    if (stage::Status added = faces->addPack(digest_, *bytes); !added) {
+    if (stage::Status added = faces->addPack(digest_, bytes); !added) {
       giveUp(added.error().describe());
       return;
     }

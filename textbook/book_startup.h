@@ -25,7 +25,7 @@ class BookStartup : public stage::Behaviour {
   bool watch();
   void showProgress(const stage::FetchProgress& progress);
   void fromLocalCopy();
-  void accept(std::shared_ptr<const std::string> bytes);
+  void accept(stage::SharedBytes bytes);
   void giveUp(const std::string& why);
 
   stage::Clip& self_;

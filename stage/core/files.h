@@ -4,6 +4,7 @@
 #include <string>
 
 #include "stage/core/result.h"
+#include "stage/core/shared_bytes.h"
 
 namespace stage {
 
@@ -24,6 +25,13 @@ class Files {
     return Error{relativeName, 0,
                  "is larger than " + std::to_string(whole ? maxBytes >> 20 : maxBytes >> 10) +
                      (whole ? " MB" : " KB")};
+  }
+  // The same bytes, shared; a folder on disk maps the file, so that only what is read of it is
+  // resident (a font's few tables and glyphs, not the whole file).
+  virtual Result<SharedBytes> map(const std::string& relativeName, size_t maxBytes) const {
+    auto bytes = read(relativeName, maxBytes);
+    if (!bytes) return bytes.error();
+    return SharedBytes(std::move(*bytes));
   }
   // Whether the file could be read, without keeping its bytes.
   virtual Status check(const std::string& relativeName) const {

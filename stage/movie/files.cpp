@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "stage/core/mapped_file.h"
 #include "stage/display/loader.h"
 #include "stage/movie/limits.h"
 
@@ -66,6 +67,16 @@ Result<std::string> AppFolder::read(const std::string& relativeName, size_t maxB
   SDL_RWclose(rw);
   if (size < 0 || got != bytes.size()) return Error{relativeName, 0, "cannot be read in full"};
   return bytes;
+}
+
+Result<SharedBytes> AppFolder::map(const std::string& relativeName, size_t maxBytes) const {
+  maxBytes = std::min(maxBytes, limits::kFileBytes);
+  auto path = pathOf(relativeName);
+  if (!path) return path.error();
+  std::error_code ec;
+  // Not on the file system (an Android package's assets): SDL reads it.
+  if (!fs::is_regular_file(*path, ec)) return Files::map(relativeName, maxBytes);
+  return mapFile(*path, relativeName, maxBytes);
 }
 
 Status AppFolder::check(const std::string& relativeName) const {

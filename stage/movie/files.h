@@ -15,6 +15,7 @@ class AppFolder : public Files {
   static std::string executableDir();
   Result<std::string> read(const std::string& relativeName) const override;
   Result<std::string> read(const std::string& relativeName, size_t maxBytes) const override;
+  Result<SharedBytes> map(const std::string& relativeName, size_t maxBytes) const override;
   Status check(const std::string& relativeName) const override;
   const std::string& dir() const { return dir_; }
 

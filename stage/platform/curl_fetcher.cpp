@@ -1,5 +1,7 @@
 #include "stage/platform/curl_fetcher.h"
 
+#include <SDL_thread.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -111,33 +113,24 @@ std::unique_ptr<FetchRequest> CurlFetcher::start(const std::string& url, const F
   job->url = url;
   job->limits = limits;
   job->done = std::move(done);
-  if (!loaded_) {
-    // Here, before this start's worker exists: curl's global set-up is not safe beside a
-    // thread that uses curl.
-    loaded_ = true;
-    Result<const CurlLibrary*> curl = preparing_.valid() ? preparing_.get() : load_();
-    if (curl) {
-      curl_ = *curl;
-    } else {
-      curlFailure_ = curl.error().describe();
-    }
-  }
   std::lock_guard lock(mutex_);
   jobs_.push_back(job);
-  if (!curl_) {
-    job->failure = curlFailure_;
-    job->finished = true;
-    return std::make_unique<CurlRequest>(job);
-  }
   Job* raw = job.get();
   try {
-    job->worker = std::thread([this, raw, curl = curl_] {
+    job->worker = std::thread([this, raw] {
       try {
-        download(*curl, *raw);
+        const Result<const CurlLibrary*>& curl = library();
+        if (curl) {
+          download(*curl.value(), *raw);
+        } else {
+          raw->failure = curl.error().describe();
+        }
       } catch (...) {  // out of memory for the body: the download fails, not the program
         raw->body.clear();
         raw->failure = currentFailure();
       }
+      // SDL keeps what it notes for a thread it did not start (a library not found) until told.
+      SDL_TLSCleanup();
       std::lock_guard lock(mutex_);
       raw->finished = true;
       finished_.notify_all();
@@ -176,10 +169,11 @@ void CurlFetcher::deliver() {
   }
 }
 
-void CurlFetcher::prepare() {
-  if (loaded_ || preparing_.valid()) return;
-  // No download has started, so no other thread uses curl while it is set up; start() waits.
-  preparing_ = std::async(std::launch::async, load_);
+const Result<const CurlLibrary*>& CurlFetcher::library() {
+  // Every worker comes here before it touches curl, so its global set-up runs beside no thread
+  // that uses it.
+  std::call_once(loadOnce_, [this] { library_.emplace(load_()); });
+  return *library_;
 }
 
 void CurlFetcher::setWake(std::function<void()> wake) {

@@ -1,10 +1,11 @@
 #pragma once
-// The fetcher on libcurl's easy interface, one worker thread a download. libcurl is loaded when
-// the first download starts; without it every download fails, naming the library. Destroying the
-// fetcher abandons what is in flight and joins every worker.
+// The fetcher on libcurl's easy interface, one worker thread a download. libcurl and its 25
+// libraries are opened by the first download's worker, so a run that downloads nothing never
+// maps them and no start waits for them; without it every download fails, naming the library.
+// Destroying the fetcher abandons what is in flight and joins every worker.
 #include <condition_variable>
-#include <future>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "stage/platform/fetcher.h"
@@ -16,7 +17,7 @@ struct CurlLibrary;
 class CurlFetcher : public Fetcher {
  public:
   using Loader = Result<const CurlLibrary*> (*)();
-  // `load` defaults to CurlLibrary::load; it is called on the thread of the first start().
+  // `load` defaults to CurlLibrary::load; it is called once, on the first download's worker.
   explicit CurlFetcher(Loader load = nullptr);
   ~CurlFetcher() override;
   CurlFetcher(const CurlFetcher&) = delete;
@@ -26,21 +27,20 @@ class CurlFetcher : public Fetcher {
                                       FetchDone done) override;
   void deliver() override;
   bool waitIdle(double ms) override;
-  void prepare() override;
   void setWake(std::function<void()> wake) override;
 
   struct Job;
 
  private:
+  const Result<const CurlLibrary*>& library();
+
   std::mutex mutex_;
   std::condition_variable finished_;
   std::vector<std::shared_ptr<Job>> jobs_;
   Loader load_;
   std::function<void()> wake_;  // guarded by mutex_
-  bool loaded_ = false;         // load_ has been asked; then curl_ or curlFailure_
-  std::future<Result<const CurlLibrary*>> preparing_;  // load_, running ahead of the first start
-  const CurlLibrary* curl_ = nullptr;
-  std::string curlFailure_;
+  std::once_flag loadOnce_;
+  std::optional<Result<const CurlLibrary*>> library_;  // load_'s answer, once it has run
 };
 
 }  // namespace stage

@@ -1,8 +1,12 @@
 #include "stage/platform/digest.h"
 
-#include <openssl/evp.h>
+// The digest's own functions, not EVP's: EVP sets up OpenSSL's providers and their tables,
+// another 1.9 MiB resident for the same digest at the same speed.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 
-#include <memory>
+#include <algorithm>
+#include <functional>
 
 #include "stage/core/runtime_library.h"
 
@@ -18,23 +22,17 @@ constexpr const char* kFile =
                  .gnuLinux = "libcrypto.so.3"});
 
 struct CryptoLibrary {
-  EVP_MD_CTX* (*newContext)();
-  void (*freeContext)(EVP_MD_CTX* context);
-  const EVP_MD* (*sha256)();
-  int (*init)(EVP_MD_CTX* context, const EVP_MD* type, ENGINE* engine);
-  int (*update)(EVP_MD_CTX* context, const void* data, size_t count);
-  int (*final)(EVP_MD_CTX* context, unsigned char* md, unsigned int* size);
+  int (*init)(SHA256_CTX* context);
+  int (*update)(SHA256_CTX* context, const void* data, size_t count);
+  int (*final)(unsigned char* md, SHA256_CTX* context);
 };
 
 Result<CryptoLibrary> open() {
   RuntimeLibrary library(kFile);
   CryptoLibrary c{};
-  STAGE_RUNTIME_FUNCTION(library, c.newContext, EVP_MD_CTX_new);
-  STAGE_RUNTIME_FUNCTION(library, c.freeContext, EVP_MD_CTX_free);
-  STAGE_RUNTIME_FUNCTION(library, c.sha256, EVP_sha256);
-  STAGE_RUNTIME_FUNCTION(library, c.init, EVP_DigestInit_ex);
-  STAGE_RUNTIME_FUNCTION(library, c.update, EVP_DigestUpdate);
-  STAGE_RUNTIME_FUNCTION(library, c.final, EVP_DigestFinal_ex);
+  STAGE_RUNTIME_FUNCTION(library, c.init, SHA256_Init);
+  STAGE_RUNTIME_FUNCTION(library, c.update, SHA256_Update);
+  STAGE_RUNTIME_FUNCTION(library, c.final, SHA256_Final);
   return library.finish(c);
 }
 
@@ -42,30 +40,42 @@ Result<const CryptoLibrary*> load() {
   return loadOnce<CryptoLibrary>([] { return open(); });
 }
 
-}  // namespace
+constexpr size_t kStep = 1u << 20;
 
-Result<std::string> sha256Hex(std::string_view bytes) {
+// `read` is told of each step once it has been read.
+Result<std::string> sha256Hex(std::string_view bytes,
+                              const std::function<void(std::string_view)>& read) {
   Result<const CryptoLibrary*> crypto = load();
   if (!crypto) return Error{"", 0, "SHA-256 is not available: " + crypto.error().describe()};
   const CryptoLibrary& c = **crypto;
-  std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(c.newContext(), c.freeContext);
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (!ctx || c.init(ctx.get(), c.sha256(), nullptr) != 1 ||
-      c.update(ctx.get(), bytes.data(), bytes.size()) != 1 || c.final(ctx.get(), md, &length) != 1)
-    return Error{"", 0, "SHA-256 is not available"};
+  SHA256_CTX ctx;
+  unsigned char md[SHA256_DIGEST_LENGTH];
+  bool fine = c.init(&ctx) == 1;
+  for (size_t at = 0; fine && at < bytes.size(); at += kStep) {
+    std::string_view step = bytes.substr(at, std::min(kStep, bytes.size() - at));
+    fine = c.update(&ctx, step.data(), step.size()) == 1;
+    if (read) read(step);
+  }
+  if (!fine || c.final(md, &ctx) != 1) return Error{"", 0, "SHA-256 is not available"};
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
-  hex.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[md[i] >> 4];
-    hex += kHex[md[i] & 15];
+  hex.reserve(2 * SHA256_DIGEST_LENGTH);
+  for (unsigned char byte : md) {
+    hex += kHex[byte >> 4];
+    hex += kHex[byte & 15];
   }
   return hex;
 }
 
-std::string digestRefusal(std::string_view bytes, const std::string& expected) {
-  Result<std::string> actual = sha256Hex(bytes);
+}  // namespace
+
+Result<std::string> sha256Hex(std::string_view bytes) {
+  return sha256Hex(bytes, nullptr);
+}
+
+std::string digestRefusal(const SharedBytes& bytes, const std::string& expected) {
+  Result<std::string> actual =
+      sha256Hex(bytes.view(), [&](std::string_view step) { bytes.letGo(step); });
   if (!actual) return actual.error().message;
   if (*actual != expected) return "its SHA-256 is " + *actual + ", not the expected " + expected;
   return {};

@@ -44,9 +44,6 @@ class Fetcher {
   // Blocks until no download is in flight, or `ms` of real time have passed; true when none is.
   // For hosts on a manual clock (the driver), so that scripts see the same outcome every run.
   virtual bool waitIdle(double ms) = 0;
-  // Opens what downloads need off the caller's thread, so that the first start() does not wait
-  // for it there: a screen calls it when a download is likely soon.
-  virtual void prepare() {}
   // Called from a worker as each download finishes, so that a host asleep until its next frame
   // delivers it at once; none: nothing is called.
   virtual void setWake(std::function<void()> wake) { (void)wake; }

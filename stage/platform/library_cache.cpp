@@ -1,26 +1,17 @@
 #include "stage/platform/library_cache.h"
 
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "stage/core/mapped_file.h"
 #include "stage/platform/digest.h"
 
 namespace stage {
 
 namespace {
 
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(bytes).str();
-}
-
 // Written beside its place and renamed into it, so that a run ended halfway leaves no torn copy.
-void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+void writeFile(const std::filesystem::path& path, std::string_view bytes) {
   std::error_code ignored;
   std::filesystem::create_directories(path.parent_path(), ignored);
   std::filesystem::path part = path;
@@ -47,25 +38,26 @@ std::optional<std::filesystem::path> LibraryCache::fileOf(const std::string& dig
   return *folder_ / digest;
 }
 
-LibraryCache::Bytes LibraryCache::find(const std::string& digest) {
+std::optional<LibraryCache::Bytes> LibraryCache::find(const std::string& digest) {
   if (auto it = copies_.find(digest); it != copies_.end()) return it->second;
   auto file = fileOf(digest);
-  if (!file) return nullptr;
-  std::optional<std::string> bytes = readFile(*file);
-  if (!bytes) return nullptr;
+  if (!file) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(*file, ec)) return std::nullopt;
+  // No larger than a download of it may be.
+  Result<Bytes> bytes = mapFile(file->string(), file->string(), FetchLimits{}.maxBytes);
+  if (!bytes) return std::nullopt;
   if (!digestRefusal(*bytes, digest).empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(*file, ignored);
-    return nullptr;
+    std::filesystem::remove(*file, ec);
+    return std::nullopt;
   }
-  Bytes copy = std::make_shared<const std::string>(std::move(*bytes));
-  copies_[digest] = copy;
-  return copy;
+  copies_[digest] = *bytes;
+  return *bytes;
 }
 
 void LibraryCache::keep(const std::string& digest, Bytes bytes) {
   auto file = fileOf(digest);
-  if (file && !std::filesystem::exists(*file)) writeFile(*file, *bytes);
+  if (file && !std::filesystem::exists(*file)) writeFile(*file, bytes.view());
   copies_[digest] = std::move(bytes);
 }
 
@@ -90,7 +82,7 @@ void LibraryCache::arrived(const std::string& digest, Result<std::string> body) 
   if (!body) {
     download->failure = body.error().describe();
   } else if (download->failure = digestRefusal(*body, digest); download->failure.empty()) {
-    keep(digest, std::make_shared<const std::string>(std::move(*body)));
+    keep(digest, Bytes(std::move(*body)));
   }
   download->request.reset();
 }

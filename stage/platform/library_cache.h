@@ -2,20 +2,22 @@
 // Copies of libraries accepted, by their digest, so that a movie opened again takes its library at
 // once instead of asking the network each time; with a folder, also kept there for later runs and
 // checked against their digest again when read back. Downloads started here outlive the movie that
-// asked for them: a pupil who leaves while the library arrives finds it on the next visit.
+// asked for them: a pupil who leaves while the library arrives finds it on the next visit. A kept
+// file is mapped, not read: only what its user reads of it becomes resident.
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "stage/core/shared_bytes.h"
 #include "stage/platform/fetcher.h"
 
 namespace stage {
 
 class LibraryCache {
  public:
-  using Bytes = std::shared_ptr<const std::string>;
+  using Bytes = SharedBytes;
 
   // What a visit sees of a download: how far it is, and why it failed once it has.
   struct Download {
@@ -29,7 +31,7 @@ class LibraryCache {
   explicit LibraryCache(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {}
 
   // A kept file whose bytes no longer have its digest is removed.
-  Bytes find(const std::string& digest);
+  std::optional<Bytes> find(const std::string& digest);
   // Only a copy whose digest has been checked belongs here. Failing to write the file only costs
   // the next run a download.
   void keep(const std::string& digest, Bytes bytes);

@@ -36,10 +36,10 @@ std::string writeFontPack(const FontPack& pack) {
   return out;
 }
 
-Result<FontPack> readFontPack(std::string_view bytes, const std::string& name) {
+Result<FontPackView> readFontPack(std::string_view bytes, const std::string& name) {
   auto fail = [&](const std::string& why) { return Error{name, 0, "not a font pack: " + why}; };
   if (bytes.substr(0, kMagic.size()) != kMagic) return fail("it does not start with the pack line");
-  FontPack pack;
+  FontPackView pack;
   std::set<std::string, std::less<>> seen;
   size_t at = kMagic.size();
   while (at < bytes.size()) {
@@ -59,15 +59,15 @@ Result<FontPack> readFontPack(std::string_view bytes, const std::string& name) {
       return fail("entry \"" + std::string(entry) + "\" is given twice");
     at = eol + 1;
     if (size > bytes.size() - at) return fail("entry \"" + std::string(entry) + "\" is cut short");
-    std::string body(bytes.substr(at, size));
+    std::string_view body = bytes.substr(at, size);
     at += size;
     bool isMap = entry == kFontPackMapName;
     if (isMap != (seen.size() == 1))
       return fail("the font map must be the first entry, and only it");
     if (isMap) {
-      pack.map = std::move(body);
+      pack.map = body;
     } else {
-      pack.files.emplace_back(std::string(entry), std::move(body));
+      pack.files.emplace_back(std::string(entry), body);
     }
   }
   if (seen.empty()) return fail("it holds no font map");

@@ -16,10 +16,16 @@ struct FontPack {
   std::vector<std::pair<std::string, std::string>> files;  // file name, bytes
 };
 
+// A pack as read: its entries are parts of the pack's bytes, not copies.
+struct FontPackView {
+  std::string_view map;
+  std::vector<std::pair<std::string, std::string_view>> files;
+};
+
 inline constexpr std::string_view kFontPackMapName = "fontmap.xml";
 
 std::string writeFontPack(const FontPack& pack);
 // `name` names the pack in errors. Entry names must be plain file names, each given once.
-Result<FontPack> readFontPack(std::string_view bytes, const std::string& name);
+Result<FontPackView> readFontPack(std::string_view bytes, const std::string& name);
 
 }  // namespace stage

@@ -4,6 +4,7 @@
 #include <hb-ft.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 
 namespace stage {
@@ -13,13 +14,13 @@ namespace {
 // What a drawing face needs for as long as cairo holds it.
 struct DrawingFaceOwner {
   std::shared_ptr<FT_LibraryRec_> library;
-  std::shared_ptr<const std::string> bytes;
+  SharedBytes bytes;
   FtFace face;
 };
 
 cairo_user_data_key_t drawingFaceOwnerKey;
 
-Result<FtFace> openFace(FT_Library library, const std::string& bytes, const std::string& name) {
+Result<FtFace> openFace(FT_Library library, std::string_view bytes, const std::string& name) {
   FT_Face face = nullptr;
   FT_Error err = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
                                     static_cast<FT_Long>(bytes.size()), 0, &face);
@@ -49,18 +50,23 @@ Result<std::unique_ptr<FontSet>> FontSet::open(FontMap map, std::shared_ptr<cons
   return set;
 }
 
-Status FontSet::addPack(const FontPack& pack, const std::string& key) {
-  Result<FontMap> map = parseFontMap(pack.map, key + "/" + std::string(kFontPackMapName));
+Status FontSet::addPack(const SharedBytes& bytes, const std::string& key) {
+  Result<FontPackView> pack = readFontPack(bytes.view(), key);
+  if (!pack) return pack.error();
+  Result<FontMap> map =
+      parseFontMap(std::string(pack->map), key + "/" + std::string(kFontPackMapName));
   if (!map) return map.error();
   std::string prefix = key + "/";
   // The pack's bytes are at hand and owned by each face: its files are opened now, so that a
   // broken pack is refused whole rather than found out text by text.
   for (const std::string& file : map->files) {
-    auto it = std::find_if(pack.files.begin(), pack.files.end(),
+    auto it = std::find_if(pack->files.begin(), pack->files.end(),
                            [&](const auto& entry) { return entry.first == file; });
-    if (it == pack.files.end())
+    if (it == pack->files.end())
       return Error{key, 0, "the pack's font map names " + file + ", which the pack lacks"};
-    if (Status s = load(prefix + file, prefix + file, it->second); !s) return s.error();
+    SharedBytes face =
+        bytes.part(size_t(it->second.data() - bytes.view().data()), it->second.size());
+    if (Status s = load(prefix + file, prefix + file, std::move(face)); !s) return s.error();
   }
   chainFaces(*map, prefix);
   chains_.clear();  // chains made with the faces the pack replaces
@@ -112,8 +118,9 @@ const Font* FontSet::font(const std::string& key) {
   if (it == fonts_.end()) {
     // Only the folder's files are opened late; a pack's were opened when it was added.
     std::string path = "fonts/" + key;
-    Result<std::string> read = folder_->read(path);
-    Status s = read ? load(key, path, std::move(*read)) : Status(read.error());
+    // The folder's own limit on a file's size holds.
+    Result<SharedBytes> mapped = folder_->map(path, SIZE_MAX);
+    Status s = mapped ? load(key, path, std::move(*mapped)) : Status(mapped.error());
     if (!s) {
       std::cerr << s.error().describe() << "\n";
       fonts_.emplace(key, nullptr);
@@ -123,12 +130,12 @@ const Font* FontSet::font(const std::string& key) {
   return it->second.get();
 }
 
-Status FontSet::load(const std::string& key, const std::string& path, std::string bytes) {
+Status FontSet::load(const std::string& key, const std::string& path, SharedBytes bytes) {
   auto font = std::make_unique<Font>();
   font->file = key.substr(key.rfind('/') + 1);
-  font->bytes = std::make_shared<const std::string>(std::move(bytes));
+  font->bytes = std::move(bytes);
 
-  Result<FtFace> layout = openFace(layoutLibrary_.get(), *font->bytes, path);
+  Result<FtFace> layout = openFace(layoutLibrary_.get(), font->bytes.view(), path);
   if (!layout) return layout.error();
   font->layoutFace = std::move(*layout);
   if (FT_Set_Char_Size(font->layoutFace.get(), 0, Font::kLayoutEm * 64, 72, 72))
@@ -136,7 +143,7 @@ Status FontSet::load(const std::string& key, const std::string& path, std::strin
   font->layoutFont.reset(hb_ft_font_create_referenced(font->layoutFace.get()));
   hb_ft_font_set_load_flags(font->layoutFont.get(), FT_LOAD_NO_HINTING);
 
-  Result<FtFace> drawing = openFace(drawingLibrary_.get(), *font->bytes, path);
+  Result<FtFace> drawing = openFace(drawingLibrary_.get(), font->bytes.view(), path);
   if (!drawing) return drawing.error();
   auto owner = std::make_unique<DrawingFaceOwner>(
       DrawingFaceOwner{drawingLibrary_, font->bytes, std::move(*drawing)});

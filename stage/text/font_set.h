@@ -1,8 +1,9 @@
 #pragma once
-// The font files of the map, read into memory through the application's folder and opened with
-// FreeType, and the chain of fonts each face draws with. A file is read and opened when a face
-// that draws with it is first asked for: most screens need only a few of the map's files. A font
-// pack's faces are opened from its bytes, which each face owns, when the pack is added.
+// The font files of the map, mapped through the application's folder and opened with FreeType,
+// and the chain of fonts each face draws with. A file is mapped and opened when a face that draws
+// with it is first asked for: most screens need only a few of the map's files, and of a file only
+// the tables and glyphs read are resident. A font pack's faces are opened from parts of its
+// bytes, which each face shares, when the pack is added.
 #include <cairo.h>
 #include <ft2build.h>
 #include <hb.h>
@@ -17,6 +18,7 @@
 
 #include "stage/core/files.h"
 #include "stage/core/result.h"
+#include "stage/core/shared_bytes.h"
 #include "stage/text/font_map.h"
 #include "stage/text/font_pack.h"
 
@@ -41,9 +43,9 @@ struct Font {
   // rounded differently from another; the layout scales the result.
   static constexpr int kLayoutEm = 1024;
 
-  std::string file;                          // name in the application's fonts folder
-  std::shared_ptr<const std::string> bytes;  // FreeType reads the faces from these
-  FtFace layoutFace;                         // sized at kLayoutEm
+  std::string file;   // name in the application's fonts folder
+  SharedBytes bytes;  // FreeType reads the faces from these
+  FtFace layoutFace;  // sized at kLayoutEm
   // Shapes with layoutFace; made once, since HarfBuzz reads the font's tables when it is made.
   std::unique_ptr<hb_font_t, HbFontDeleter> layoutFont;
   // Drawing uses a face of its own: cairo sets the size of the faces it draws with.
@@ -71,14 +73,14 @@ class FontSet {
   // files is not a font (reported once on standard error).
   const FontChain* chain(const std::string& face, bool bold);
 
-  // Adds the faces of a pack, opened from its bytes in memory, in place of faces of the same name.
-  // `key` tells the pack's files apart from the folder's and from other packs'.
-  Status addPack(const FontPack& pack, const std::string& key);
+  // Adds the faces of a pack (`readFontPack`), opened from its bytes, in place of faces of the same
+  // name. `key` tells the pack's files apart from the folder's and from other packs'.
+  Status addPack(const SharedBytes& pack, const std::string& key);
 
  private:
   FontSet();
   const Font* font(const std::string& key);
-  Status load(const std::string& key, const std::string& path, std::string bytes);
+  Status load(const std::string& key, const std::string& path, SharedBytes bytes);
   void chainFaces(const FontMap& map, const std::string& keyPrefix);
 
   std::unique_ptr<FT_LibraryRec_, FtLibraryDeleter> layoutLibrary_;

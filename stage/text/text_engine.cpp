@@ -5,7 +5,6 @@
 
 #include "stage/movie/files.h"
 #include "stage/text/font_map.h"
-#include "stage/text/font_pack.h"
 #include "stage/text/font_set.h"
 #include "stage/text/layout_cache.h"
 #include "stage/text/text_layout.h"
@@ -83,12 +82,10 @@ bool TextEngine::hasFace(const std::string& face) const {
   return impl_->fonts->knows(face);
 }
 
-Status TextEngine::addPack(const std::string& key, std::string_view bytes) {
+Status TextEngine::addPack(const std::string& key, const SharedBytes& bytes) {
   if (impl_->packs.count(key)) return ok();
-  Result<FontPack> pack = readFontPack(bytes, key);
-  if (!pack) return pack.error();
   std::lock_guard turn(impl_->drawing);
-  if (Status s = impl_->fonts->addPack(*pack, key); !s) return s;
+  if (Status s = impl_->fonts->addPack(bytes, key); !s) return s;
   impl_->packs.insert(key);
   ++facesChanged_;
   impl_->cache.clear();  // laid out with the faces the pack replaced

@@ -56,7 +56,7 @@ class TextEngine : public TextMeasurer, public FaceRegistry {
 
   // Whether the map has the face; a block naming a face it lacks is drawn in the default face.
   bool hasFace(const std::string& face) const;
-  Status addPack(const std::string& key, std::string_view bytes) override;
+  Status addPack(const std::string& key, const SharedBytes& bytes) override;
   // Bumped by every pack added and every map adopted: a block drawn before may be drawn with
   // other faces after.
   size_t facesChanged() const { return facesChanged_; }
