@@ -249,6 +249,25 @@ TEST_F(TextbookPages, EveryPageHoldsATextbooksLengthOfText) {
   }
 }
 
+// A paragraph or list item never ends on a line of one word: a printed book rewords or breaks
+// again rather than leave a word alone under a full line.
+TEST_F(TextbookPages, NoParagraphEndsOnALineOfOneWord) {
+  for (int entry = 1; entry <= kPages; ++entry) {
+    for (auto* t : open(entry)) {
+      if (!bodyText(*t)) continue;
+      const auto& lines = engine->lines(*t);
+      if (lines.size() < 2) continue;
+      const std::string& text = t->text();
+      size_t first = text.size();
+      for (const auto& c : lines.back().clusters) first = std::min(first, c.byteOffset);
+      std::string last = trimmed(text.substr(first));
+      EXPECT_NE(last.find(' '), std::string::npos)
+          << pageFile(entry) << ": \"" << last << "\" alone on the last line of \""
+          << text.substr(0, text.find(" ", 30)) << " ...\"";
+    }
+  }
+}
+
 // A justified line fills out by its spaces, and by kashida where they would open too far: in a
 // narrow column beside a figure, or before a long word or a number tied to its unit, the spaces
 // alone may open into holes a reader trips over. No word gap on any page is more than about twice
