@@ -230,13 +230,17 @@ def borders(at, points_list, stroke=BORDER_INK, sw=1):
     return path(" ".join(d), stroke, sw)
 
 
+def states(at, basin=False):
+    """The seas, the eleven Nile Basin states in the land colour of Egypt's own maps and their
+    neighbours greyer, the basin itself if asked for, and the states' borders over them."""
+    out = [*seas(at, ocean=True), poly(at.all(geo.basin_states_land()), LAND)]
+    if basin:
+        out.append(poly(at.all(geo.BASIN), "#dfeccb", "#6f8f55", 1.2))
+    return out + [borders(at, geo.BORDERS)]
+
+
 def basin_map(at, extra=()):
-    return [*seas(at, ocean=True),
-            # The eleven states in the land colour of Egypt's own maps, their neighbours greyer.
-            poly(at.all(geo.basin_states_land()), LAND),
-            poly(at.all(geo.BASIN), "#dfeccb", "#6f8f55", 1.2),
-            borders(at, geo.BORDERS),
-            *extra,
+    return [*states(at, basin=True), *extra,
             polyline(at.all(geo.NILE_EGYPT + geo.ROSETTA[1:]), RIVER, 2),
             polyline(at.all(geo.DAMIETTA), RIVER, 1.5),
             polyline(at.all(geo.NILE_SUDAN), RIVER, 2), polyline(at.all(geo.WHITE_NILE), RIVER, 2),
@@ -247,9 +251,13 @@ def basin_map(at, extra=()):
             *[geo_ellipse(at, c, rx, ry, LAKE) for c, rx, ry in geo.LAKES.values()]]
 
 
-def plated(x, y, w, t, color, size, bold=False):
-    """A name on a plate of the land's colour, where the borders leave it no clear place."""
-    return [sh(rect(x - 2, y + 2, w + 4, size + 4, LAND, r=3)), lab(x, y, w, t, "left", color, size, bold)]
+def plated(x, y, w, t, align="left", color=DARK, size=16, bold=False):
+    """A name on a plate of the land's colour, as an atlas sets a name where borders run under it:
+    the plate about as wide as the name's letters, at the side the name is aligned to."""
+    ink = min(w, 0.4 * size * len(t) + 4)
+    px = {"left": x, "right": x + w - ink, "center": x + (w - ink) / 2}[align]
+    return [sh(rect(px - 2, y + 2, ink + 4, size + 4, LAND, r=3)),
+            lab(x, y, w, t, align, color, size, bold)]
 
 
 def number_mark(n, r=9):
@@ -288,7 +296,7 @@ def nile_basin():
     parts.append(sh(line(nasser[0] + 2, nasser[1], nasser[0] + 38, nasser[1] - 6, BLUE_INK, 1)))
     parts += [lab(30, 4, 120, "البحر المتوسط", "left", BLUE_INK, 13),
               lab(nasser[0] + 40, nasser[1] - 14, 70, "بحيرة ناصر", "left", BLUE_INK, 13, True),
-              *plated(victoria[0] + 27, victoria[1] + 6, 66, "بحيرة فيكتوريا", BLUE_INK, 12),
+              *plated(victoria[0] + 27, victoria[1] + 6, 66, "بحيرة فيكتوريا", "left", BLUE_INK, 12),
               lab(170, 120, 70, "البحر", "center", BLUE_INK, 13),
               lab(170, 136, 70, "الأحمر", "center", BLUE_INK, 13)]
     return h, [*parts, *north(205, 12)]
@@ -339,8 +347,7 @@ def city(at, name):
 def white_nile():
     h = 260
     at = WHITE_NILE_MAP
-    figs = [framed(h, LAND2), poly(at.all(geo.red_sea()), SEA),
-            poly(at.all(geo.SUDD), "#b8d4a0", "#6f8f55", 1),
+    figs = [framed(h, LAND2), *seas(at, ocean=True), poly(at.all(geo.SUDD), "#b8d4a0", "#6f8f55", 1),
             *rivers(at, blue=BLUE_NILE_SMALL), city(at, "الخرطوم"), city(at, "جوبا"), city(at, "جينجا"),
             city(at, "ملكال"), border(h)]
     k, j, m, u = (at(*geo.CITIES[n]) for n in ("الخرطوم", "جوبا", "ملكال", "جينجا"))
@@ -365,21 +372,21 @@ def white_nile():
 def confluence():
     h = 300
     at = CONFLUENCE_MAP
-    figs = [framed(h, LAND2), *seas(at), *rivers(at, 4), city(at, "الخرطوم"), city(at, "عطبرة"),
+    figs = [framed(h, LAND2), *states(at), *rivers(at, 4), city(at, "الخرطوم"), city(at, "عطبرة"),
             city(at, "بحر دار"), border(h)]
     k, a, b = (at(*geo.CITIES[n]) for n in ("الخرطوم", "عطبرة", "بحر دار"))
     labels = [lab(k[0] - 92, k[1] - 10, 84, "الخرطوم", "right", RED_INK, 16, True),
               lab(a[0] + 8, a[1] - 6, 60, "عطبرة", "left", RED_INK, 14),
               lab(b[0] - 84, b[1] - 4, 76, "بحر دار", "right", RED_INK, 14),
               lab(at(32.6, 13.0)[0] - 110, at(32.6, 13.0)[1] - 10, 100, "النيل الأبيض", "right", BLUE_INK, 16, True),
-              lab(at(33.6, 13.55)[0] + 9, at(33.6, 13.55)[1] - 8, 110, "النيل الأزرق", "left", "#1d4f8c", 16, True),
-              lab(at(35.7, 15.6)[0] + 6, at(35.7, 15.6)[1] - 10, 100, "نهر عطبرة", "left", BLUE_INK, 16, True),
+              lab(at(33.6, 13.55)[0] + 9, at(33.6, 13.55)[1] - 8, 100, "النيل الأزرق", "left", "#1d4f8c", 15, True),
+              lab(at(34.9, 17.1)[0], at(34.9, 17.1)[1] - 3, 60, "نهر عطبرة", "left", BLUE_INK, 16, True),
               lab(at(37.3, 12.0)[0] + 12, at(37.3, 12.0)[1] - 12, 80, "بحيرة تانا", "left", BLUE_INK, 14),
               lab(at(38.6, 10.6)[0] - 20, at(38.6, 10.6)[1] - 2, 110, "هضبة الحبشة", "center", BROWN_INK, 15, True),
               lab(at(39.6, 18.6)[0] - 30, at(39.6, 18.6)[1], 90, "البحر الأحمر", "center", BLUE_INK, 14),
               lab(at(34.2, 18.9)[0] + 4, at(34.2, 18.9)[1] - 6, 110, "نهر النيل إلى مصر", "left", BLUE_INK, 15, True)]
     parts = [sh(*figs), *labels]
-    parts += north(466, 150)
+    parts += north(466, 8)
     return h, parts
 
 
