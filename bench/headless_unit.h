@@ -56,14 +56,27 @@ class HeadlessUnit {
   // between calls.
   void draw() { drawAt(int(stage().config().width), int(stage().config().height)); }
   void drawAt(int outputWidth, int outputHeight) {
-    if (!compositor_) compositor_ = std::make_unique<stage::Compositor>(backend_, runtime_->text());
-    const auto& c = stage().config();
-    compositor_->compose(stage(), stage::letterbox(c.width, c.height, outputWidth, outputHeight),
-                         stage().now());
+    compositor().compose(stage(), viewAt(outputWidth, outputHeight), stage().now());
+  }
+  // As the window draws a frame: the images it needs awaited first, then composed.
+  void drawAsTheWindowAt(int outputWidth, int outputHeight) {
+    stage::Viewport view = viewAt(outputWidth, outputHeight);
+    while (compositor().awaitsImages(stage(), view)) {
+    }
+    compositor().compose(stage(), view, stage().now());
   }
   void forgetRasters() { compositor_.reset(); }
 
  private:
+  stage::Compositor& compositor() {
+    if (!compositor_) compositor_ = std::make_unique<stage::Compositor>(backend_, runtime_->text());
+    return *compositor_;
+  }
+  stage::Viewport viewAt(int outputWidth, int outputHeight) {
+    const auto& c = stage().config();
+    return stage::letterbox(c.width, c.height, outputWidth, outputHeight);
+  }
+
   bool tap(stage::Node* control) {
     if (!control) return false;
     stage::Point at = control->stageBounds().centre();

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "bench/headless_unit.h"
 #include "stage/display/shape.h"
 #include "stage/movie/behaviours.h"
+#include "stage/movie/instantiate.h"
 #include "stage/player.h"
 #include "stage/render/cairo_backend.h"
 #include "stage/render/compositor.h"
@@ -141,6 +143,31 @@ BENCHMARK_CAPTURE(BM_FrameFullScreenFade, sdl_software, kSdlSoftware)
 BENCHMARK_CAPTURE(BM_FrameFullScreenFade, cairo, kCairo)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FrameFullScreenFade, window_without_gpu, kWindowWithoutGpu)
     ->Unit(benchmark::kMillisecond);
+
+// A textbook page at 1280x800, one leaf faded a step each frame, drawn as the window draws a
+// changed frame (the images it needs awaited, then composed); `leaves` counts what it shows.
+void BM_FrameChangedAsTheWindowDraws(benchmark::State& state) {
+  bench_support::HeadlessUnit page(DIST_DIR, "u2all/2.movie");
+  if (!page.error().empty()) return state.SkipWithError(page.error().c_str());
+  stage::Node* faded = stage::findDescendant(*page.stage().root(), "heading");
+  if (!faded) return state.SkipWithError("the page has no heading");
+  int leaves = 0;
+  std::vector<const stage::Node*> walk{page.stage().root()};
+  while (!walk.empty()) {
+    const stage::Node* n = walk.back();
+    walk.pop_back();
+    leaves += n->children().empty();
+    for (const auto& c : n->children()) walk.push_back(c.get());
+  }
+  page.drawAsTheWindowAt(1280, 800);
+  int frame = 0;
+  for (auto _ : state) {
+    faded->setAlpha(0.5 + (++frame % 24) / 48.0);
+    page.drawAsTheWindowAt(1280, 800);
+  }
+  state.counters["leaves"] = leaves;
+}
+BENCHMARK(BM_FrameChangedAsTheWindowDraws)->Unit(benchmark::kMicrosecond);
 
 // A cold start of the real application to its first drawn frame, headless: the driver process
 // reads the fonts and the unit movie, composes the stage and writes it as a PNG (`snapshot`).

@@ -97,7 +97,14 @@ class RenderDamage : public ::testing::Test {
   }
   void TearDown() override { compositor.reset(); }
 
-  const Damage& compose() { return compositor->compose(*stage, view, ++now); }
+  // As the window composes, with `asTheWindow`: the images the frame needs awaited first.
+  const Damage& compose() {
+    if (asTheWindow) {
+      while (compositor->awaitsImages(*stage, view)) {
+      }
+    }
+    return compositor->compose(*stage, view, ++now);
+  }
   // The frame drawn piecemeal must be the frame drawn whole.
   void expectSameAsDrawnWhole() {
     stage::CairoBackend whole;
@@ -125,6 +132,7 @@ class RenderDamage : public ::testing::Test {
   Node* left = nullptr;
   Node* right = nullptr;
   double now = 0;
+  bool asTheWindow = false;
 };
 
 TEST_F(RenderDamage, EachChangeDamagesWhereTheLeafWasAndIs) {
@@ -204,9 +212,10 @@ TEST_F(RenderDamage, AMarkedNodeIsDrawnAgainWhole) {
 // An effect moves, fades, cuts or flashes what its properties do not show: all it reaches is drawn
 // again on each of its frames and once after it ends, the same as a frame drawn whole.
 TEST_F(RenderDamage, EveryEffectDamagesAllItReachesUntilItHasEnded) {
-  for (int k = 0; k < stage::kEffectKinds; ++k) {
-    auto kind = static_cast<stage::EffectKind>(k);
-    SCOPED_TRACE(stage::effectName(kind));
+  for (int k = 0; k < 2 * stage::kEffectKinds; ++k) {
+    auto kind = static_cast<stage::EffectKind>(k % stage::kEffectKinds);
+    asTheWindow = k >= stage::kEffectKinds;
+    SCOPED_TRACE(std::string(stage::effectName(kind)) + (asTheWindow ? ", as the window" : ""));
     compose();
     stage::startEffect(*left, kind, 100);
     // The last of these frames is the first after the effect, which ends within a clock step.

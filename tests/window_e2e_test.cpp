@@ -253,7 +253,7 @@ TEST_P(WindowEndToEnd, TheKeyboardWalksTheMenuAndLeavesByTheExit) {
   std::optional<Image> shot;
   ASSERT_TRUE(eventually([&] {
     shot = screenshot();
-    return shot && rgb(*shot, 800, 750) == 0xfbf8f1;  // the home screen's ground
+    return shot && rgb(*shot, 800, 860) == 0xfbf8f1;  // the home screen's ground, below the title
   })) << "the unit did not start";
   EXPECT_FALSE(blueAbove(*shot, firstEntry)) << "a ring before any key";
   output({"xdotool", "key", "Tab"}, display);

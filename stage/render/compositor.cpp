@@ -45,8 +45,8 @@ const Damage& Compositor::compose(const Stage& stage, const Viewport& view, doub
   bool everything = !composedChanges_ || !(view == view_) || !backend_.keepsFrame();
   previous_.swap(drawn_);
   drawn_.clear();
-  previousEffectAreas_.swap(effectAreas_);
-  gather(stage, view);
+  if (!gatheredFor(stage, view)) gather(stage, view);
+  gathered_.reset();
   prefetch(view, true);
   drawnOf_.assign(shown_.size(), -1);
   for (size_t i = 0; i < shown_.size(); ++i) {
@@ -125,6 +125,7 @@ const Damage& Compositor::compose(const Stage& stage, const Viewport& view, doub
     layerContents_.clear();
   }
   previousLayerContents_.swap(layerContents_);
+  previousEffectAreas_.swap(effectAreas_);
   cache_.sweep(frame_);
   composedChanges_ = stage.changes();
   restDue_ = cache_.restDue();
@@ -140,7 +141,7 @@ bool Compositor::awaitsImages(const Stage& stage, const Viewport& view) {
   bool busy = cache_.busy();
   for (const std::string& line : cache_.takeFailures()) stage.platform().debugLine(line);
   if (busy) return true;
-  gather(stage, view);
+  if (!gatheredFor(stage, view)) gather(stage, view);
   return cache_.prefetchBeside(wants_);
 }
 
@@ -158,7 +159,13 @@ void Compositor::rasterizeNext(const std::vector<AheadLeaf>& leaves, const Viewp
   cache_.rasterizeAhead(wants);
 }
 
+bool Compositor::gatheredFor(const Stage& stage, const Viewport& view) const {
+  return gathered_ && gathered_->changes == stage.changes() && gathered_->now == stage.now() &&
+         gathered_->view == view;
+}
+
 void Compositor::gather(const Stage& stage, const Viewport& view) {
+  gathered_ = Gathered{stage.changes(), stage.now(), view};
   ++frame_;
   view_ = view;
   effectAreas_.clear();

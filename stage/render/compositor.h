@@ -90,8 +90,11 @@ class Compositor {
     Rect area{};                // Fill
   };
 
-  // Walks the tree into shown_, steps_ and wants_.
+  // Walks the tree into shown_, steps_, wants_ and effectAreas_.
   void gather(const Stage& stage, const Viewport& view);
+  // Whether the last walk, made since the last frame composed, still holds: the window waits for
+  // a frame's images and then composes it, in one turn.
+  bool gatheredFor(const Stage& stage, const Viewport& view) const;
   // Rasterizes the leaves that need it; with `prepareFrame`, the backend's frame is made
   // meanwhile if it must be.
   void prefetch(const Viewport& view, bool prepareFrame);
@@ -107,6 +110,12 @@ class Compositor {
   Viewport view_;
   uint64_t frame_ = 0;
   std::optional<uint64_t> composedChanges_;
+  struct Gathered {
+    uint64_t changes;
+    double now;
+    Viewport view;
+  };
+  std::optional<Gathered> gathered_;
   std::optional<double> restDue_;
   std::vector<Shown> shown_;
   std::vector<LeafCache::Want> wants_;

@@ -2,11 +2,11 @@
 
 Each figure is a function returning (height, xml lines) in the figure's own units. Labels are
 dark on light fills (contrast 4.5:1 or better); label boxes never overlap one another. The
-figures are drawn in maps.py, cross_sections.py, water_works.py and diagrams.py from the shapes of drawing.py;
-here they are listed.
+figures are drawn in maps.py, basin_maps.py, cross_sections.py, water_works.py and diagrams.py
+from the shapes of drawing.py; here they are listed.
 """
-from maps import (BASIN_W, confluence, delta, egypt_nile, egypt_quiz, nile_basin, oases,
-    oases_quiz, rain_map, two_sources, white_nile)
+from maps import delta, egypt_nile, egypt_quiz, oases, oases_quiz, rain_map
+from basin_maps import BASIN_W, confluence, nile_basin, two_sources, white_nile
 from cross_sections import (aquifer, cistern, dam_section, drip_line, groundwater, sprinkler,
     torrent, well_field)
 from diagrams import (SHARE_W, compare_table, lake_length, lessons, losses, per_person, poster,
