@@ -1,8 +1,9 @@
 // Large operations drawn in bands on helper threads give the pixels of the same operations drawn
 // on one: every transition effect, mid-way and after, over a page of a large panel, text, an
-// image turned at rest and a cut part, and the layer each effect kept from the frame before. A
-// layer scaled or turned may differ by a level here and there while the effect runs, never after.
-// A large figure rasterized in bands is the figure rasterized whole.
+// image turned at rest and a cut part, and the layer each effect kept from the frame before; a
+// panel faded at rest and an image mirrored. A layer scaled or turned may differ by a level here and
+// there while the effect runs, never after. A large figure rasterized in bands is the figure
+// rasterized whole.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -141,6 +142,21 @@ TEST_F(RenderBands, ALayerKeptFromTheLastFrameShowsWhatChangedWithinIt) {
     EXPECT_EQ(differing(onOneThread.frame(), fresh.frame()), 0);
     stage->advanceTime(200);
     composeBoth();
+  }
+}
+
+// A panel faded at rest, drawn at the output's size a group of rows at a time, and an image
+// mirrored at rest, in bands, give their pixels drawn on one thread.
+TEST_F(RenderBands, AFadedPanelAndAMirroredImageInBandsMatchThemOnOneThread) {
+  Node* mirrored =
+      page->addChild(std::make_unique<stage::Shape>(*stage, badge({30, 160, 90, 255})));
+  mirrored->setPosition(330.5, 180.25);
+  mirrored->setScaleX(-1.5);
+  mirrored->setScaleY(1.5);
+  for (double alpha : {1.0, 0.55}) {
+    SCOPED_TRACE(alpha);
+    page->setAlpha(alpha);
+    EXPECT_EQ(composeBoth(), 0);
   }
 }
 
