@@ -1,6 +1,7 @@
 // Font files are read and opened when a face that draws with them is first asked for, once; a
 // file that is there but no font fails only the faces that need it; a pack's faces live on its
 // bytes; a face may take its digits from another face.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -109,6 +110,17 @@ TEST_F(FontSetTest, APackFaceOutlivesThePackAndLeavesTheFolderFacesLazy) {
   EXPECT_TRUE(files->reads.empty()) << "the pack's face was read from the folder";
   ASSERT_TRUE(set->chain("Noto Sans Arabic", true));
   EXPECT_EQ(files->reads, (std::vector<std::string>{"fonts/NotoSansArabic-Bold.ttf"}));
+
+  // Its files are opened on first use, but a pack with a file that is no font is refused whole.
+  stage::FontPack broken{
+      "<fontmap><file name=\"Q.ttf\"/><file name=\"R.ttf\"/>"
+      "<face name=\"Arial\" regular=\"Q.ttf\" bold=\"R.ttf\"/></fontmap>",
+      {{"Q.ttf", *stage::AppFolder(DIST_DIR).read("fonts/Amiri-Bold.ttf")},
+       {"R.ttf", "not a font"}}};
+  auto refused = set->addPack(stage::writeFontPack(broken), "broken");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_THAT(refused.error().describe(), ::testing::HasSubstr("broken/R.ttf"));
+  EXPECT_EQ(set->chain("Arial", true)->fonts.front()->file, "P.ttf");
 }
 
 // The digits face draws 0-9 though the face has its own; everything else keeps to the face.

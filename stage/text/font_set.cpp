@@ -57,8 +57,9 @@ Status FontSet::addPack(const SharedBytes& bytes, const std::string& key) {
       parseFontMap(std::string(pack->map), key + "/" + std::string(kFontPackMapName));
   if (!map) return map.error();
   std::string prefix = key + "/";
-  // The pack's bytes are at hand and owned by each face: its files are opened now, so that a
-  // broken pack is refused whole rather than found out text by text.
+  // Each file is checked now, so that a broken pack is refused whole rather than found out text
+  // by text, and opened when a face first draws with it, like the folder's.
+  std::map<std::string, SharedBytes> checked;
   for (const std::string& file : map->files) {
     auto it = std::find_if(pack->files.begin(), pack->files.end(),
                            [&](const auto& entry) { return entry.first == file; });
@@ -66,8 +67,10 @@ Status FontSet::addPack(const SharedBytes& bytes, const std::string& key) {
       return Error{key, 0, "the pack's font map names " + file + ", which the pack lacks"};
     SharedBytes face =
         bytes.part(size_t(it->second.data() - bytes.view().data()), it->second.size());
-    if (Status s = load(prefix + file, prefix + file, std::move(face)); !s) return s.error();
+    if (Status s = check(prefix + file, face); !s) return s.error();
+    checked.emplace(prefix + file, std::move(face));
   }
+  packFiles_.merge(checked);
   chainFaces(*map, prefix);
   chains_.clear();  // chains made with the faces the pack replaces
   return ok();
@@ -90,6 +93,12 @@ void FontSet::chainFaces(const FontMap& map, const std::string& keyPrefix) {
       }
     }
   }
+}
+
+std::optional<const FontChain*> FontSet::chainMade(const std::string& face, bool bold) const {
+  auto it = chains_.find({face, bold});
+  if (it == chains_.end()) return std::nullopt;
+  return it->second ? &*it->second : nullptr;
 }
 
 const FontChain* FontSet::chain(const std::string& face, bool bold) {
@@ -116,11 +125,15 @@ const FontChain* FontSet::chain(const std::string& face, bool bold) {
 const Font* FontSet::font(const std::string& key) {
   auto it = fonts_.find(key);
   if (it == fonts_.end()) {
-    // Only the folder's files are opened late; a pack's were opened when it was added.
-    std::string path = "fonts/" + key;
-    // The folder's own limit on a file's size holds.
-    Result<SharedBytes> mapped = folder_->map(path, SIZE_MAX);
-    Status s = mapped ? load(key, path, std::move(*mapped)) : Status(mapped.error());
+    Status s = ok();
+    if (auto packed = packFiles_.find(key); packed != packFiles_.end()) {
+      s = load(key, key, packed->second);
+    } else {
+      std::string path = "fonts/" + key;
+      // The folder's own limit on a file's size holds.
+      Result<SharedBytes> mapped = folder_->map(path, SIZE_MAX);
+      s = mapped ? load(key, path, std::move(*mapped)) : Status(mapped.error());
+    }
     if (!s) {
       std::cerr << s.error().describe() << "\n";
       fonts_.emplace(key, nullptr);
@@ -128,6 +141,16 @@ const Font* FontSet::font(const std::string& key) {
     it = fonts_.find(key);
   }
   return it->second.get();
+}
+
+Status FontSet::check(const std::string& path, const SharedBytes& bytes) {
+  Result<FtFace> face = openFace(layoutLibrary_.get(), bytes.view(), path);
+  if (!face) return face.error();
+  if (FT_Set_Char_Size(face->get(), 0, Font::kLayoutEm * 64, 72, 72))
+    return Error{path, 0, "cannot be scaled"};
+  face->reset();
+  bytes.letGo(bytes.view());  // what the check read, until a face draws with the file
+  return ok();
 }
 
 Status FontSet::load(const std::string& key, const std::string& path, SharedBytes bytes) {

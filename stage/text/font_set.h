@@ -3,7 +3,7 @@
 // and the chain of fonts each face draws with. A file is mapped and opened when a face that draws
 // with it is first asked for: most screens need only a few of the map's files, and of a file only
 // the tables and glyphs read are resident. A font pack's faces are opened from parts of its
-// bytes, which each face shares, when the pack is added.
+// bytes, which each face shares: checked when the pack is added, opened on first use too.
 #include <cairo.h>
 #include <ft2build.h>
 #include <hb.h>
@@ -72,6 +72,9 @@ class FontSet {
   // Opens the face's files on first use. Nothing if the face is not in the map, or one of its
   // files is not a font (reported once on standard error).
   const FontChain* chain(const std::string& face, bool bold);
+  // The chain if chain() was asked for it before, so that nothing is opened: null inside when
+  // the face has none.
+  std::optional<const FontChain*> chainMade(const std::string& face, bool bold) const;
 
   // Adds the faces of a pack (`readFontPack`), opened from its bytes, in place of faces of the same
   // name. `key` tells the pack's files apart from the folder's and from other packs'.
@@ -81,6 +84,7 @@ class FontSet {
   FontSet();
   const Font* font(const std::string& key);
   Status load(const std::string& key, const std::string& path, SharedBytes bytes);
+  Status check(const std::string& path, const SharedBytes& bytes);
   void chainFaces(const FontMap& map, const std::string& keyPrefix);
 
   std::unique_ptr<FT_LibraryRec_, FtLibraryDeleter> layoutLibrary_;
@@ -91,6 +95,7 @@ class FontSet {
   std::map<std::pair<std::string, bool>, std::vector<std::string>> chainKeys_;
   std::map<std::pair<std::string, bool>, std::string> digitKeys_;  // the faces that name one
   std::map<std::string, std::unique_ptr<Font>> fonts_;             // null: the file failed to open
+  std::map<std::string, SharedBytes> packFiles_;  // by key: the packs' files, checked, opened late
   std::map<std::pair<std::string, bool>, std::optional<FontChain>> chains_;
 };
 
