@@ -39,8 +39,11 @@ class Compositor {
     Matrix toStage;
   };
   // Rasterizes, on the helpers, the images of leaves of a screen likely to come next, into the
-  // kept images while they have room; nothing while a batch runs.
+  // kept images while they have room; nothing while a batch runs. A batch at a time: the rest
+  // is started by continueAhead() on later idle turns.
   void rasterizeNext(const std::vector<AheadLeaf>& leaves, const Viewport& view);
+  // True while some of what rasterizeNext planned is still to be made.
+  bool continueAhead() { return cache_.continueAhead(); }
   // Whether images are being made on the helpers.
   bool busy() { return cache_.busy(); }
 
