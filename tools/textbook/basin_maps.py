@@ -113,8 +113,10 @@ def nile_basin():
     parts += [lab(30, 4, 120, "البحر المتوسط", "left", BLUE_INK, 13),
               lab(nasser[0] + 40, nasser[1] - 14, 70, "بحيرة ناصر", "left", BLUE_INK, 13, True),
               *plated(victoria[0] + 27, victoria[1] + 6, 66, "بحيرة فيكتوريا", BLUE_INK, 12),
-              lab(170, 120, 70, "البحر", "center", BLUE_INK, 13),
-              lab(170, 136, 70, "الأحمر", "center", BLUE_INK, 13)]
+              lab(176, 120, 60, "البحر", "center", BLUE_INK, 13),
+              lab(176, 136, 60, "الأحمر", "center", BLUE_INK, 13),
+              # The sea is too narrow here for its name: a leader from the name to the water.
+              sh(line(188, 140, *at(38.3, 19.2), BLUE_INK, 1))]
     return h, [*parts, *north(205, 12)]
 
 
