@@ -56,6 +56,10 @@ struct Unit {
     for (const stage::NextLeaf& l : next) leaves.push_back({l.leaf.get(), l.toStage});
     compositor->rasterizeNext(leaves, view);
   }
+  // What drawNext() planned, made a batch at a time as on the window's idle turns.
+  void finishAhead() {
+    while (compositor->continueAhead()) std::this_thread::yield();
+  }
   // The images compose() needs, made beside the caller, as the window waits for them.
   void awaitImages() {
     for (int turn = 0; compositor->awaitsImages(stage(), view); ++turn) {
@@ -83,7 +87,7 @@ TEST(ImagesAhead, TheNextScreensAreDrawnWhileIdleAndTakenWhenTheyCome) {
   EXPECT_GT(next.size(), 10u) << "the section screens' leaves, from the home screen";
 
   ahead.drawNext();
-  while (ahead.compositor->busy()) std::this_thread::yield();
+  ahead.finishAhead();
   uint64_t before = ahead.rasterizations();
   EXPECT_GT(before, plain.rasterizations());
   EXPECT_GT(ahead.compositor->cache().pixelsKept(), 0u);
@@ -91,7 +95,7 @@ TEST(ImagesAhead, TheNextScreensAreDrawnWhileIdleAndTakenWhenTheyCome) {
 
   // Drawn again from the same screen: nothing more is made.
   ahead.drawNext();
-  while (ahead.compositor->busy()) std::this_thread::yield();
+  ahead.finishAhead();
   EXPECT_EQ(ahead.rasterizations(), before);
 
   uint64_t plainBefore = plain.rasterizations();
@@ -103,6 +107,24 @@ TEST(ImagesAhead, TheNextScreensAreDrawnWhileIdleAndTakenWhenTheyCome) {
   EXPECT_LT(made * 2, plain.rasterizations() - plainBefore)
       << "most of the section's images were made ahead";
   EXPECT_EQ(ahead.pixels(), plain.pixels()) << "an image made ahead shows what it would then";
+}
+
+// The screens ahead are drawn a batch at a time, and a frame that needs no new image (a hover, a
+// drag) is drawn while a batch runs: none waits for images it does not show.
+TEST(ImagesAhead, AFrameThatNeedsNoNewImageIsDrawnWhileTheScreensAheadAreMade) {
+  Unit u;
+  ASSERT_TRUE(u.ok());
+  u.compositor->compose(u.stage(), u.view, 0);
+  u.drawNext();
+  u.stage().root()->setPosition(1, 0);
+  EXPECT_FALSE(u.compositor->awaitsImages(u.stage(), u.view));
+  EXPECT_FALSE(u.compositor->compose(u.stage(), u.view, 20).empty());
+
+  while (u.compositor->busy()) std::this_thread::yield();
+  size_t first = u.compositor->cache().pixelsKept();
+  EXPECT_GT(first, 0u);
+  u.finishAhead();
+  EXPECT_GT(u.compositor->cache().pixelsKept(), first) << "more came in later batches";
 }
 
 TEST(ImagesAhead, ANewScreensImagesMadeBesideTheLoopLeaveNoFrameHalfDrawn) {

@@ -140,7 +140,8 @@ void Compositor::rasterizeAhead(const Stage& stage, const Viewport& view) {
 bool Compositor::awaitsImages(const Stage& stage, const Viewport& view) {
   bool busy = cache_.busy();
   for (const std::string& line : cache_.takeFailures()) stage.platform().debugLine(line);
-  if (busy) return true;
+  // A batch for the screens ahead holds up only a frame that needs new images.
+  if (busy && !cache_.aheadRunning()) return true;
   if (!gatheredFor(stage, view)) gather(stage, view);
   return cache_.prefetchBeside(wants_);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "stage/display/picture.h"
 #include "stage/display/shape.h"
@@ -178,6 +179,7 @@ void LeafCache::takeAll(std::vector<Job>& jobs) {
 
 void LeafCache::settle() {
   if (beside_.empty()) return;
+  besideIsAhead_ = false;
   try {
     pool_.wait();
   } catch (const std::exception& e) {
@@ -205,6 +207,8 @@ bool LeafCache::busy() {
 LeafCache::~LeafCache() = default;
 
 void LeafCache::prefetch(const std::vector<Want>& wants, const std::function<void()>& alongside) {
+  // A frame that needs no new image is drawn while a batch for the screens ahead goes on.
+  if (!alongside && aheadRunning() && !pool_.finished() && !needsImages(wants)) return;
   settle();
   std::vector<Job> jobs = jobsFor(wants);
   std::vector<RasterPool::Task> tasks = tasksOf(jobs);
@@ -214,7 +218,7 @@ void LeafCache::prefetch(const std::vector<Want>& wants, const std::function<voi
 }
 
 bool LeafCache::prefetchBeside(const std::vector<Want>& wants) {
-  if (busy()) return true;
+  if (busy()) return !aheadRunning() || needsImages(wants);
   std::vector<Job> jobs = jobsFor(wants);
   double area = 0;
   for (const Job& j : jobs) area += areaOf(j.job);
@@ -228,34 +232,89 @@ bool LeafCache::prefetchBeside(const std::vector<Want>& wants) {
   return busy();
 }
 
+namespace {
+
+// Where a content is looked up among others: what may show the same pixels hashes the same.
+size_t hashOf(const LeafContent& c) {
+  return c.text ? std::hash<std::string>{}(c.text->text) : std::hash<const void*>{}(c.key.data);
+}
+
+// Pixels the job's image takes in the kept images: coverage is a quarter of colour.
+double keptPixels(const std::optional<RasterJob>& job) {
+  double pixels = areaOf(job);
+  return job && job->coverage ? pixels / 4 : pixels;
+}
+
+}  // namespace
+
 void LeafCache::rasterizeAhead(const std::vector<Want>& wants) {
   if (busy()) return;
+  ahead_.clear();
+  // What shows on the screen already, and what is planned, found by hash: not one scan of every
+  // entry for each want.
+  std::unordered_multimap<size_t, std::pair<const LeafContent*, double>> taken;
+  for (const auto& [id, o] : entries_) {
+    if (o.image && !o.region) taken.emplace(hashOf(o.content), std::pair{&o.content, o.scale});
+  }
+  auto isTaken = [&](const LeafContent& c, double scale) {
+    auto [from, to] = taken.equal_range(hashOf(c));
+    return std::any_of(from, to, [&](const auto& t) {
+      return t.second.first->shows(c) && sameScale(t.second.second, scale);
+    });
+  };
   // Only into room the kept images have: what they keep may be the screen before.
   double room = double(kept_.room());
   for (const Want& w : wants) {
     if (regionFor(*w.leaf, w.scale, w.visible)) continue;  // not kept whole
     Entry e;
     setContent(e, *w.leaf, keyOf(*w.leaf));
-    if (!e.content.keepable() || kept_.has(e.content, w.scale)) continue;
-    bool shown = std::any_of(entries_.begin(), entries_.end(), [&](const auto& entry) {
-      const Entry& o = entry.second;
-      return o.image && !o.region && o.content.shows(e.content) && sameScale(o.scale, w.scale);
-    });
-    bool twice = std::any_of(beside_.begin(), beside_.end(), [&](const Job& j) {
-      return j.content.shows(e.content) && sameScale(j.scale, w.scale);
-    });
-    if (shown || twice) continue;
+    if (!e.content.keepable() || kept_.has(e.content, w.scale) || isTaken(e.content, w.scale))
+      continue;
     std::optional<RasterJob> job =
         rasterJobFor(*w.leaf, w.scale, maxSide_, text_, std::nullopt, backend_.takesCoverage());
     if (!job) continue;
-    double pixels = areaOf(job);
-    if (job->coverage) pixels /= 4;
+    double pixels = keptPixels(job);
     if (pixels > room) break;
     room -= pixels;
-    beside_.push_back(
+    ahead_.push_back(
         {0, std::move(e.content), w.scale, std::nullopt, std::move(job), std::nullopt});
+    taken.emplace(hashOf(ahead_.back().content), std::pair{&ahead_.back().content, w.scale});
   }
+  continueAhead();
+}
+
+bool LeafCache::continueAhead() {
+  if (busy()) return true;
+  double room = double(kept_.room()), batch = 0;
+  while (!ahead_.empty() && batch < kAheadBatchPixels) {
+    Job& j = ahead_.front();
+    double pixels = keptPixels(j.job);
+    if (pixels > room) {
+      ahead_.clear();  // what the screens shown kept meanwhile took the room
+      break;
+    }
+    if (!kept_.has(j.content, j.scale)) {
+      room -= pixels;
+      batch += pixels;
+      beside_.push_back(std::move(j));
+    }
+    ahead_.pop_front();
+  }
+  if (beside_.empty()) return false;
+  besideIsAhead_ = true;
   pool_.start(tasksOf(beside_));
+  return true;
+}
+
+bool LeafCache::needsImages(const std::vector<Want>& wants) const {
+  return std::any_of(wants.begin(), wants.end(), [&](const Want& w) {
+    auto it = entries_.find(w.leaf->id());
+    return it == entries_.end() || !(it->second.content.key == keyOf(*w.leaf));
+  });
+}
+
+bool LeafCache::aheadRunning() const {
+  return besideIsAhead_ && !beside_.empty();
 }
 
 std::optional<Rect> LeafCache::regionFor(const Node& leaf, double scale,

@@ -3,6 +3,7 @@
 // in the tree. When a leaf at a new scale is drawn afresh is ZoomRest's to say; whole images
 // outlive their nodes in KeptImages; new screens are rasterized on the RasterPool.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,8 +63,16 @@ class LeafCache {
   bool prefetchBeside(const std::vector<Want>& wants);
   // Rasterizes, on the helpers while the caller goes on, whole images of leaves not in the tree
   // (a screen likely to come next) into the kept images, while they have room: the nodes of the
-  // same symbols take them when that screen comes. Nothing if a batch is running already.
+  // same symbols take them when that screen comes. Nothing if a batch is running already. The
+  // jobs are made at once, and started a batch of about kAheadBatchPixels at a time: a frame
+  // that needs new images meanwhile waits for one batch at most.
   void rasterizeAhead(const std::vector<Want>& wants);
+  // Starts the next batch of what rasterizeAhead planned if no batch runs; true while some of
+  // it is still to be made.
+  bool continueAhead();
+  static constexpr double kAheadBatchPixels = 256 * 1024;
+  // Whether the batch running is one for the screens ahead, which no frame waits for.
+  bool aheadRunning() const;
   // Whether a batch started beside the caller is still running.
   bool busy();
   // What went wrong in batches started beside the caller since the last call, one line each.
@@ -115,6 +124,8 @@ class LeafCache {
   void takeAll(std::vector<Job>& jobs);
   // Waits for the batch beside the caller, if any, and takes its images.
   void settle();
+  // Whether any of the wants has no image yet or shows something else now.
+  bool needsImages(const std::vector<Want>& wants) const;
   void rasterize(Entry& e, const Node& leaf, double scale, std::optional<Rect> region);
   void take(Entry& e, double scale, std::optional<Rect> region, std::optional<LeafRaster> raster);
   std::optional<Rect> regionFor(const Node& leaf, double scale, std::optional<Rect> visible) const;
@@ -130,6 +141,8 @@ class LeafCache {
   std::unordered_map<uint64_t, Entry> entries_;
   uint64_t rasterizations_ = 0;
   std::vector<Job> beside_;  // the batch on the helpers while the caller goes on
+  bool besideIsAhead_ = false;
+  std::deque<Job> ahead_;  // planned for the screens ahead, not started yet
   std::vector<std::string> failures_;
   RasterPool pool_{kHelpers};
 };

@@ -96,6 +96,12 @@ void FontSet::chainFaces(const FontMap& map, const std::string& keyPrefix) {
   }
 }
 
+std::optional<const FontChain*> FontSet::chainMade(const std::string& face, bool bold) const {
+  auto it = chains_.find({face, bold});
+  if (it == chains_.end()) return std::nullopt;
+  return it->second ? &*it->second : nullptr;
+}
+
 const FontChain* FontSet::chain(const std::string& face, bool bold) {
   auto [it, fresh] = chains_.try_emplace({face, bold});
   if (!fresh) return it->second ? &*it->second : nullptr;

@@ -74,6 +74,9 @@ class FontSet {
   // Opens the face's files on first use. Nothing if the face is not in the map, or one of its
   // files is not a font (reported once on standard error).
   const FontChain* chain(const std::string& face, bool bold);
+  // The chain if chain() was asked for it before, so that nothing is opened: null inside when
+  // the face has none.
+  std::optional<const FontChain*> chainMade(const std::string& face, bool bold) const;
 
   // Adds the faces of a pack (`readFontPack`), opened from its bytes, in place of faces of the same
   // name. `key` tells the pack's files apart from the folder's and from other packs'.

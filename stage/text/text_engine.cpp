@@ -40,11 +40,21 @@ struct TextEngine::Impl {
   std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> fontOptions{
       cairo_font_options_create(), &cairo_font_options_destroy};
 
+  // A block naming a face the map lacks is laid out in the default face.
+  const FontChain* chainFor(const TextStyle& style) {
+    std::optional<const FontChain*> made = fonts->chainMade(style.face, style.bold);
+    if (made && *made) return *made;
+    // The folder's font files are opened when first asked for, and a file opened for drawing
+    // joins the library the helpers draw with: not under a draw.
+    std::lock_guard turn(drawing);
+    const FontChain* chain = fonts->chain(style.face, style.bold);
+    return chain ? chain : fonts->chain(TextStyle{}.face, style.bold);
+  }
+
   const Layout& layout(const TextBlock& block) {
     if (const Layout* cached = cache.find(block)) return *cached;
     const TextStyle& style = block.style();
-    const FontChain* chain = fonts->chain(style.face, style.bold);
-    if (!chain) chain = fonts->chain(TextStyle{}.face, style.bold);
+    const FontChain* chain = chainFor(style);
     if (!chain) return cache.insert(block, Layout{});  // the default face's file is broken
     LayoutRequest request{block.text(),  style.size,      block.boxWidth(),
                           block.wraps(), style.align,     block.givenHeight(),

@@ -187,19 +187,24 @@ struct WindowHost::Impl {
     return std::max(1, int(std::ceil(wait)));
   }
 
-  // The images of the screens likely to come next, once for each screen shown.
+  // The images of the screens likely to come next, once for each screen shown, a batch at a
+  // time on idle turns.
   void drawNextAhead() {
     Stage& stage = player.stage();
-    if (nextChecked == stage.changes()) return;
-    nextChecked = stage.changes();
-    std::vector<std::pair<uint64_t, int>> frames = shownFrames(stage);
-    if (frames == nextFrom) return;
-    nextFrom = std::move(frames);
-    std::vector<NextLeaf> next = nextScreenLeaves(stage, player.movie(), kNextLeaves);
-    std::vector<Compositor::AheadLeaf> leaves;
-    leaves.reserve(next.size());
-    for (const NextLeaf& l : next) leaves.push_back({l.leaf.get(), l.toStage});
-    compositor->rasterizeNext(leaves, viewport());
+    if (nextChecked != stage.changes()) {
+      nextChecked = stage.changes();
+      std::vector<std::pair<uint64_t, int>> frames = shownFrames(stage);
+      if (frames != nextFrom) {
+        nextFrom = std::move(frames);
+        std::vector<NextLeaf> next = nextScreenLeaves(stage, player.movie(), kNextLeaves);
+        std::vector<Compositor::AheadLeaf> leaves;
+        leaves.reserve(next.size());
+        for (const NextLeaf& l : next) leaves.push_back({l.leaf.get(), l.toStage});
+        compositor->rasterizeNext(leaves, viewport());
+        return;
+      }
+    }
+    compositor->continueAhead();
   }
 
   void run() {

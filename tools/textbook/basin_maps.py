@@ -4,7 +4,7 @@ import math
 
 import geo
 from drawing import (BLUE_INK, BROWN_INK, DARK, FRAME, LAKE, LAND, LAND2, PAPER_TINT, RED_INK,
-    RIVER, SEA, border, circle, ellipse, framed, lab, line, north, path, poly, polyline, rect, sh)
+    RIVER, border, circle, ellipse, framed, lab, line, north, path, poly, polyline, rect, sh)
 from maps import geo_ellipse, seas
 
 
@@ -50,13 +50,17 @@ def borders(at, points_list, stroke=BORDER_INK, sw=1):
     return path(" ".join(d), stroke, sw)
 
 
+def states(at, basin=False):
+    """The seas, the eleven Nile Basin states in the land colour of Egypt's own maps and their
+    neighbours greyer, the basin itself if asked for, and the states' borders over them."""
+    out = [*seas(at, ocean=True), poly(at.all(geo.basin_states_land()), LAND)]
+    if basin:
+        out.append(poly(at.all(geo.BASIN), "#dfeccb", "#6f8f55", 1.2))
+    return out + [borders(at, geo.BORDERS)]
+
+
 def basin_map(at, extra=()):
-    return [*seas(at, ocean=True),
-            # The eleven states in the land colour of Egypt's own maps, their neighbours greyer.
-            poly(at.all(geo.basin_states_land()), LAND),
-            poly(at.all(geo.BASIN), "#dfeccb", "#6f8f55", 1.2),
-            borders(at, geo.BORDERS),
-            *extra,
+    return [*states(at, basin=True), *extra,
             polyline(at.all(geo.NILE_EGYPT + geo.ROSETTA[1:]), RIVER, 2),
             polyline(at.all(geo.DAMIETTA), RIVER, 1.5),
             polyline(at.all(geo.NILE_SUDAN), RIVER, 2), polyline(at.all(geo.WHITE_NILE), RIVER, 2),
@@ -109,8 +113,10 @@ def nile_basin():
     parts += [lab(30, 4, 120, "البحر المتوسط", "left", BLUE_INK, 13),
               lab(nasser[0] + 40, nasser[1] - 14, 70, "بحيرة ناصر", "left", BLUE_INK, 13, True),
               *plated(victoria[0] + 27, victoria[1] + 6, 66, "بحيرة فيكتوريا", BLUE_INK, 12),
-              lab(170, 120, 70, "البحر", "center", BLUE_INK, 13),
-              lab(170, 136, 70, "الأحمر", "center", BLUE_INK, 13)]
+              lab(176, 120, 60, "البحر", "center", BLUE_INK, 13),
+              lab(176, 136, 60, "الأحمر", "center", BLUE_INK, 13),
+              # The sea is too narrow here for its name: a leader from the name to the water.
+              sh(line(188, 140, *at(38.3, 19.2), BLUE_INK, 1))]
     return h, [*parts, *north(205, 12)]
 
 
@@ -163,8 +169,7 @@ def city(at, name):
 def white_nile():
     h = 260
     at = WHITE_NILE_MAP
-    figs = [framed(h, LAND2), poly(at.all(geo.red_sea()), SEA),
-            poly(at.all(geo.SUDD), "#b8d4a0", "#6f8f55", 1),
+    figs = [framed(h, LAND2), *seas(at, ocean=True), poly(at.all(geo.SUDD), "#b8d4a0", "#6f8f55", 1),
             *rivers(at, blue=BLUE_NILE_SMALL), city(at, "الخرطوم"), city(at, "جوبا"), city(at, "جينجا"),
             city(at, "ملكال"), border(h)]
     k, j, m, u = (at(*geo.CITIES[n]) for n in ("الخرطوم", "جوبا", "ملكال", "جينجا"))
@@ -189,19 +194,19 @@ def white_nile():
 def confluence():
     h = 300
     at = CONFLUENCE_MAP
-    figs = [framed(h, LAND2), *seas(at), *rivers(at, 4), city(at, "الخرطوم"), city(at, "عطبرة"),
+    figs = [framed(h, LAND2), *states(at), *rivers(at, 4), city(at, "الخرطوم"), city(at, "عطبرة"),
             city(at, "بحر دار"), border(h)]
     k, a, b = (at(*geo.CITIES[n]) for n in ("الخرطوم", "عطبرة", "بحر دار"))
     labels = [lab(k[0] - 92, k[1] - 10, 84, "الخرطوم", "right", RED_INK, 16, True),
               lab(a[0] + 8, a[1] - 6, 60, "عطبرة", "left", RED_INK, 14),
               lab(b[0] - 84, b[1] - 4, 76, "بحر دار", "right", RED_INK, 14),
               lab(at(32.6, 13.0)[0] - 110, at(32.6, 13.0)[1] - 10, 100, "النيل الأبيض", "right", BLUE_INK, 16, True),
-              lab(at(33.6, 13.55)[0] + 9, at(33.6, 13.55)[1] - 8, 110, "النيل الأزرق", "left", "#1d4f8c", 16, True),
-              lab(at(35.7, 15.6)[0] + 6, at(35.7, 15.6)[1] - 10, 100, "نهر عطبرة", "left", BLUE_INK, 16, True),
+              lab(at(33.6, 13.55)[0] + 9, at(33.6, 13.55)[1] - 8, 100, "النيل الأزرق", "left", "#1d4f8c", 15, True),
+              lab(at(34.9, 17.1)[0], at(34.9, 17.1)[1] - 3, 60, "نهر عطبرة", "left", BLUE_INK, 16, True),
               lab(at(37.3, 12.0)[0] + 12, at(37.3, 12.0)[1] - 12, 80, "بحيرة تانا", "left", BLUE_INK, 14),
               lab(at(38.6, 10.6)[0] - 20, at(38.6, 10.6)[1] - 2, 110, "هضبة الحبشة", "center", BROWN_INK, 15, True),
               lab(at(39.6, 18.6)[0] - 30, at(39.6, 18.6)[1], 90, "البحر الأحمر", "center", BLUE_INK, 14),
               lab(at(34.2, 18.9)[0] + 4, at(34.2, 18.9)[1] - 6, 110, "نهر النيل إلى مصر", "left", BLUE_INK, 15, True)]
     parts = [sh(*figs), *labels]
-    parts += north(466, 150)
+    parts += north(466, 8)
     return h, parts

@@ -1,7 +1,7 @@
 """The figures that are neither maps, cuts through the ground nor the water works: charts, the
 water's sources and losses, signs and the tables."""
-from drawing import (BLUE_INK, DARK, FRAME, LAKE, PAPER_TINT, RED_INK, RIVER, W, border, circle,
-    ellipse, framed, lab, line, path, poly, rect, sh)
+from drawing import (BLUE_INK, DARK, FRAME, LAKE, PAPER_TINT, RED_INK, RIVER, W, arrow, border,
+    circle, ellipse, framed, lab, line, path, poly, rect, sh)
 
 
 def share_bars():
@@ -120,17 +120,42 @@ def losses():
     return h, [sh(*figs, border(h)), *labels]
 
 
+def source_icon(kind, cx, cy):
+    """A small drawing of each of Egypt's other sources of water, beside its name."""
+    if kind == "ground":  # a well through the ground to the water under it
+        return [rect(cx - 14, cy - 10, 28, 10, "#b08a5a"), rect(cx - 14, cy, 28, 12, "#d9c38f"),
+                *[circle(cx - 9 + 6 * k, cy + 6, 1.8, LAKE) for k in range(4)],
+                rect(cx - 2, cy - 18, 4, 28, "#555555"), rect(cx - 7, cy - 20, 14, 4, "#555555")]
+    if kind == "rain":  # a cloud and its rain
+        return [circle(cx - 7, cy - 8, 7, "#8a97a6"), circle(cx + 3, cy - 11, 9, "#8a97a6"),
+                circle(cx + 10, cy - 6, 6, "#8a97a6"), rect(cx - 12, cy - 8, 26, 8, "#8a97a6"),
+                *[line(cx - 8 + 7 * k, cy + 4, cx - 11 + 7 * k, cy + 14, LAKE, 2) for k in range(4)]]
+    if kind == "sea":  # the sea's waves and a drop of fresh water from them
+        return [path(f"M{cx - 15},{cy + 6 + d} q4,-5 8,0 q4,5 8,0 q4,-5 8,0 q3,4 6,0", LAKE, 2.2)
+                for d in (0, 7)] + [
+                path(f"M{cx},{cy - 18} C{cx + 6},{cy - 9} {cx + 6},{cy - 4} {cx},{cy - 3} "
+                     f"C{cx - 6},{cy - 4} {cx - 6},{cy - 9} {cx},{cy - 18} Z", RIVER, 1, RIVER)]
+    # used again: water led round to its use once more
+    return [arrow(cx + 12, cy - 9, cx - 10, cy - 9, LAKE, 2.5), arrow(cx - 12, cy + 9, cx + 10, cy + 9,
+                                                                     "#7d8b55", 2.5)]
+
+
 def sources():
-    h = 112
-    figs = [framed(h), rect(300, 8, 200, 96, RIVER, "none", 1, 12)]
-    labels = [lab(304, 12, 192, "نهر النيل", "center", "#ffffff", 18, True),
-              lab(304, 40, 192, "المصدر الرئيسى", "center", "#ffffff", 16),
-              lab(304, 66, 192, "نصيب مصر 55.5 مليار متر مكعب", "center", "#ffffff", 15)]
-    others = ["المياه الجوفية", "الأمطار والسيول", "تحلية مياه البحر", "إعادة استخدام الصرف"]
-    for k, name in enumerate(others):
-        x, y = 150 - (k % 2) * 142, 8 + (k // 2) * 52
-        figs.append(rect(x, y, 136, 44, "#dde9f3", "#9dbbd6", 1.5, 8))
-        labels.append(lab(x + 2, y + 11, 132, name, "center", DARK, 15, True))
+    """The Nile, the main source, at the right; the others beside it, each drawn and named."""
+    h, bh = 148, 62
+    figs = [framed(h), rect(300, 8, 200, 132, RIVER, "none", 1, 12),
+            *[path(f"M318,{y} q10,-7 20,0 q10,7 20,0 q10,-7 20,0 q10,7 20,0 q10,-7 20,0 q10,7 20,0 "
+                   f"q10,-7 20,0 q10,7 20,0", "#8fbfe8", 2.5) for y in (104, 118)]]
+    labels = [lab(304, 14, 192, "نهر النيل", "center", "#ffffff", 18, True),
+              lab(304, 42, 192, "المصدر الرئيسى", "center", "#ffffff", 16),
+              lab(304, 68, 192, "نصيب مصر 55.5 مليار متر مكعب", "center", "#ffffff", 15)]
+    others = [("ground", ["المياه", "الجوفية"]), ("rain", ["الأمطار", "والسيول"]),
+              ("sea", ["تحلية", "مياه البحر"]), ("reuse", ["إعادة استخدام", "مياه الصرف"])]
+    for k, (kind, name) in enumerate(others):
+        x, y = 150 - (k % 2) * 142, 8 + (k // 2) * (bh + 8)
+        figs.append(rect(x, y, 136, bh, "#dde9f3", "#9dbbd6", 1.5, 8))
+        figs += source_icon(kind, x + 114, y + bh / 2)
+        labels += [lab(x + 4, y + 8 + 22 * i, 90, t, "center", DARK, 15, True) for i, t in enumerate(name)]
     return h, [sh(*figs, border(h)), *labels]
 
 
