@@ -1,8 +1,8 @@
 // Large operations drawn in bands on helper threads give the pixels of the same operations drawn
 // on one: every transition effect, mid-way and after, over a page of a large panel, text, an
 // image turned at rest and a cut part, and the layer each effect kept from the frame before; a
-// panel faded at rest and an image mirrored. A layer scaled or turned may differ by a level here and
-// there while the effect runs, never after. A large figure rasterized in bands is the figure
+// panel faded at rest and an image mirrored. A layer scaled or turned may differ by a level here
+// and there while the effect runs, never after. A large figure rasterized in bands is the figure
 // rasterized whole.
 #include <gtest/gtest.h>
 
@@ -145,14 +145,22 @@ TEST_F(RenderBands, ALayerKeptFromTheLastFrameShowsWhatChangedWithinIt) {
   }
 }
 
-// A panel faded at rest, drawn at the output's size a group of rows at a time, and an image
-// mirrored at rest, in bands, give their pixels drawn on one thread.
+// Panels faded at rest, drawn at the output's size a group of rows at a time, with gradients, and
+// an image mirrored at rest, in bands, give their pixels drawn on one thread.
 TEST_F(RenderBands, AFadedPanelAndAMirroredImageInBandsMatchThemOnOneThread) {
   Node* mirrored =
       page->addChild(std::make_unique<stage::Shape>(*stage, badge({30, 160, 90, 255})));
   mirrored->setPosition(330.5, 180.25);
   mirrored->setScaleX(-1.5);
   mirrored->setScaleY(1.5);
+  // Gradients running down and slanting, on panels drawn at the output's size.
+  for (auto [x2, y2] : {std::pair{0.0, 150.0}, {140.0, 90.0}}) {
+    auto panel = std::make_shared<stage::ShapeData>(*stage::roundedBox({0, 0, 200, 150}, 12, {}));
+    panel->paths[0].gradient =
+        stage::Gradient{0, 0, x2, y2, {240, 200, 120, 255}, {60, 90, 200, 255}};
+    Node* n = page->addChild(std::make_unique<stage::Shape>(*stage, panel));
+    n->setPosition(x2 == 0 ? 20.25 : 150.5, 110.75);
+  }
   for (double alpha : {1.0, 0.55}) {
     SCOPED_TRACE(alpha);
     page->setAlpha(alpha);

@@ -243,7 +243,8 @@ void CairoBackend::drawFigure(const ShapeData& figure, const Matrix& toOutput, c
   if (!toOutput.invertible()) return;
   // In bands, as a fill is: each band walks the outline again, but the outline is a few figures
   // and the pixels (a panel at 4K was 5.9 million) are most of the work. Cairo lays a gradient
-  // out from the centre of what it draws, so a figure with one stays whole.
+  // out from the centre of what it draws, so a figure with one stays whole (even one running
+  // straight down differed by a level in a few hundred pixels).
   bool bandable = std::none_of(figure.paths.begin(), figure.paths.end(),
                                [](const ShapePath& p) { return p.gradient.has_value(); });
   drawWithin(
