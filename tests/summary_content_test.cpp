@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/unit_behaviours.h"
-#include "app/unit_files.h"
 #include "stage/movie/instantiate.h"
-#include "stage/player.h"
 #include "stage/text/text_engine.h"
-#include "tests/text_engine_fixture.h"
+#include "tests/unit_movie_fixture.h"
 
 namespace {
 
@@ -22,19 +19,10 @@ using stage::TextBlock;
 
 constexpr int kPages = 8;
 
-class SummaryContent : public ::testing::Test {
+class SummaryContent : public testing_support::UnitMovieFixture {
  protected:
   void SetUp() override {
-    engine = testing_support::appTextEngine();
-    unit::registerBehaviours(registry);
-    player =
-        std::make_unique<stage::Player>(files, registry, stage::Services{.text = engine.get()});
-    auto s = player->open(unit::kUnitMovie);
-    ASSERT_TRUE(s.ok()) << s.error().describe();
-    auto* root = dynamic_cast<Clip*>(player->stage().root());
-    ASSERT_NE(root, nullptr);
-    root->stopAt("rr1");
-    pager = dynamic_cast<Clip*>(stage::findDescendant(*root, "summary"));
+    pager = openSection("rr1", "summary");
     ASSERT_NE(pager, nullptr);
   }
 
@@ -69,10 +57,6 @@ class SummaryContent : public ::testing::Test {
     return words;
   }
 
-  stage::AppFolder files{DIST_DIR};
-  stage::BehaviourRegistry registry;
-  std::unique_ptr<stage::TextEngine> engine;
-  std::unique_ptr<stage::Player> player;
   Clip* pager = nullptr;
 };
 
