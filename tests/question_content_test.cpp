@@ -10,13 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/unit_behaviours.h"
-#include "app/unit_files.h"
 #include "questions/text_range.h"
 #include "stage/movie/instantiate.h"
-#include "stage/player.h"
 #include "stage/text/text_engine.h"
-#include "tests/text_engine_fixture.h"
+#include "tests/unit_movie_fixture.h"
 
 namespace {
 
@@ -38,19 +35,10 @@ std::string trimmed(const std::string& s) {
   return b == std::string::npos ? "" : s.substr(b, e - b + 1);
 }
 
-class QuestionContent : public ::testing::Test {
+class QuestionContent : public testing_support::UnitMovieFixture {
  protected:
   void SetUp() override {
-    engine = testing_support::appTextEngine();
-    unit::registerBehaviours(registry);
-    player =
-        std::make_unique<stage::Player>(files, registry, stage::Services{.text = engine.get()});
-    auto s = player->open(unit::kUnitMovie);
-    ASSERT_TRUE(s.ok()) << s.error().describe();
-    auto* root = dynamic_cast<Clip*>(player->stage().root());
-    ASSERT_NE(root, nullptr);
-    root->stopAt("rr2");
-    pager = dynamic_cast<Clip*>(stage::findDescendant(*root, "questions"));
+    pager = openSection("rr2", "questions");
     ASSERT_NE(pager, nullptr);
   }
 
@@ -152,10 +140,6 @@ class QuestionContent : public ::testing::Test {
     return -1;
   }
 
-  stage::AppFolder files{DIST_DIR};
-  stage::BehaviourRegistry registry;
-  std::unique_ptr<stage::TextEngine> engine;
-  std::unique_ptr<stage::Player> player;
   Clip* pager = nullptr;
 };
 

@@ -5,6 +5,7 @@
 // output where a leaf appeared, went, moved, faded or changed are drawn again.
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "stage/render/damage.h"
@@ -136,6 +137,10 @@ class Compositor {
   int inEffect_ = 0;  // depth of effects drawn leaf by leaf around the walk
   std::vector<Rect> clipBounds_;  // the bounds of each clip pushed, within those before it
   Damage damage_;
+  // findDamage's own, kept so that a frame allocates nothing for them.
+  std::vector<Rect> marked_;
+  std::vector<std::pair<uint64_t, size_t>> previousById_;  // previous_ by leaf id, sorted
+  std::vector<bool> matched_;                              // which of previous_ are drawn again
 };
 
 // Lays out the text blocks the stage shows now (opening the faces they need), so that a first

@@ -1,6 +1,7 @@
 // What changed on the output since the last frame: the damage, and what each layer holds.
+#include <algorithm>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 
 #include "stage/render/compositor.h"
 
@@ -8,7 +9,8 @@ namespace stage {
 
 void Compositor::findDamage(const Stage& stage, bool everything) {
   int w = view_.outputWidth, h = view_.outputHeight;
-  std::vector<Rect> marked;
+  std::vector<Rect>& marked = marked_;
+  marked.clear();
   if (!everything) everything = !stage.damagedSince(*composedChanges_, marked);
   if (everything) {
     damage_ = Damage::whole(w, h);
@@ -19,15 +21,18 @@ void Compositor::findDamage(const Stage& stage, bool everything) {
   // What an effect moves, fades or cuts is not told by its leaves' places.
   for (const Rect& r : effectAreas_) damage_.add(r, w, h);
   for (const Rect& r : previousEffectAreas_) damage_.add(r, w, h);
-  std::unordered_map<uint64_t, size_t> before;
-  before.reserve(previous_.size());
-  for (size_t i = 0; i < previous_.size(); ++i) before.emplace(previous_[i].id, i);
-  std::vector<bool> matched(previous_.size(), false);
+  // Kept from frame to frame: a frame allocates nothing to find its damage.
+  std::vector<std::pair<uint64_t, size_t>>& before = previousById_;
+  before.clear();
+  for (size_t i = 0; i < previous_.size(); ++i) before.emplace_back(previous_[i].id, i);
+  std::sort(before.begin(), before.end());
+  std::vector<bool>& matched = matched_;
+  matched.assign(previous_.size(), false);
   // Leaves drawn in both frames stand in the same order: the tree has no way to move a node
   // among its siblings, and a node that leaves it never comes back under the same id.
   for (const Drawn& d : drawn_) {
-    auto it = before.find(d.id);
-    if (it == before.end()) {
+    auto it = std::lower_bound(before.begin(), before.end(), std::pair{d.id, size_t(0)});
+    if (it == before.end() || it->first != d.id) {
       damage_.add(d.bounds, w, h);
       continue;
     }
