@@ -296,10 +296,12 @@ bool CairoBackend::beginLayer(size_t index, bool asLastFrame) {
   bool holds = asLastFrame && memory.holds && memory.clips == clips_ &&
                std::equal(area, area + 4, memory.area);
   memory.holds = false;
+  bool cleared = false;
   if (memory.size < bytes) {
     holds = false;
-    memory.bytes.reset();  // the old before the new: no two at once
-    memory.bytes.reset(new (std::nothrow) unsigned char[bytes]);
+    cleared = true;
+    memory.bytes = PixelMemory();  // the old before the new: no two at once
+    memory.bytes = PixelMemory::zeroed(bytes);
     memory.size = memory.bytes ? bytes : 0;
   }
   if (!memory.bytes) {
@@ -310,8 +312,8 @@ bool CairoBackend::beginLayer(size_t index, bool asLastFrame) {
     auto clear = [&](int y0, int y1) {
       std::memset(data + size_t(y0) * size_t(stride), 0, size_t(y1 - y0) * size_t(stride));
     };
-    if (holds) {
-      // Its pixels are still there.
+    if (holds || cleared) {
+      // Its pixels are still there, or the memory is new and comes cleared.
     } else if (double(width) * height >= bandedArea_) {
       bands_.rows(0, height, clear);
     } else {

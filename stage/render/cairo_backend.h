@@ -10,6 +10,7 @@
 
 #include "stage/render/cairo_bands.h"
 #include "stage/render/draw_backend.h"
+#include "stage/render/pixel_buffers.h"
 
 namespace stage {
 
@@ -64,7 +65,7 @@ class CairoBackend : public DrawBackend {
   // frame with fewer. What it holds is kept too: a page held still under an effect is the same
   // layer every frame.
   struct LayerMemory {
-    std::unique_ptr<unsigned char[]> bytes;
+    PixelMemory bytes;  // a mapping of its own when large: let go, it leaves at once
     size_t size = 0;
     bool holds = false;  // a whole layer, drawn within `clips` over `area`
     std::vector<std::vector<Rect>> clips;
