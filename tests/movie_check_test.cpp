@@ -189,7 +189,8 @@ TEST(MovieCheck, LayoutReportsOverlappingTextsAndDrawingsOffTheStage) {
 
 // A figure's frame, rounded, clips the rest of its own shape; what other shapes draw, strokes
 // included, and its labels, with a margin, must stay inside that outline. No label's letters lie
-// across a line, but a leader may run up to the label it names.
+// across a line (a dashed one too), but a leader may run up to the label it names, and a path's
+// move from one run of lines to the next draws nothing a label could lie across.
 constexpr const char* kFigures = R"(<movie width="600" height="850" fps="24" root="Page">
 <clip name="Page">
 <clip name="figure" x="100" y="100">
@@ -206,6 +207,11 @@ constexpr const char* kFigures = R"(<movie width="600" height="850" fps="24" roo
 <clip name="figure" x="100" y="400">
 <shape name="unframed"><rect x="0" y="0" w="200" h="100" fill="#f7f3e8"/></shape>
 </clip>
+<clip name="figure" x="100" y="600">
+<shape name="borders"><rect x="0" y="0" w="200" h="100" r="10" fill="#f7f3e8" clip="true"/><path d="M10,30 L30,30 M170,30 L190,30 M20,70 L26,70 M30,70 L36,70 M40,70 L46,70 M50,70 L56,70 M60,70 L66,70 M70,70 L76,70 M80,70 L86,70 M90,70 L96,70 M100,70 L106,70 M110,70 L116,70" stroke="#6b4f2e" stroke-width="1"/></shape>
+<text name="between" x="50" y="20" width="100" size="16">between</text>
+<text name="dashed" x="40" y="60" width="80" size="16">dashed</text>
+</clip>
 </clip>
 </movie>)";
 
@@ -217,13 +223,15 @@ TEST(MovieCheck, LayoutReportsWhatAFigureDrawsOutsideItsFrame) {
        {"shape at figure/corner", "shape at figure/stroke", "text \"touching\" at figure/touching",
         "figure at figure has no frame that clips it",
         "at figure/crossed (220.7, 154.0, 54.3 x 11.8) lies across a line of the shape at "
-        "figure/river"}) {
+        "figure/river",
+        "text \"dashed\" at figure/dashed"}) {
     EXPECT_NE(r.output.find(fault), std::string::npos) << fault << "\n" << r.output;
   }
-  for (const char* fine : {"figure/frame", "figure/inside", "at figure/clear", "at figure/named"}) {
+  for (const char* fine :
+       {"figure/frame", "figure/inside", "at figure/clear", "at figure/named", "figure/between"}) {
     EXPECT_EQ(r.output.find(fine), std::string::npos) << fine << "\n" << r.output;
   }
-  EXPECT_NE(r.output.find(", 5 overlapping or outside the stage"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(", 6 overlapping or outside the stage"), std::string::npos) << r.output;
 }
 
 TEST(MovieCheck, ReportsABrokenFileWithItsLine) {

@@ -1,5 +1,6 @@
 #include "tools/layout_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -47,10 +48,13 @@ std::string kindOf(const stage::Node& n) {
 }
 
 // The outline as a polygon on the stage, its curves cut into short lines.
-std::vector<stage::Point> outlineOf(const stage::ShapePath& path, const stage::Matrix& m) {
+std::vector<stage::Point> outlineOf(const stage::ShapePath& path, const stage::Matrix& m,
+                                    std::vector<size_t>* moves = nullptr) {
   std::vector<stage::Point> out;
   stage::Point at;
   for (const auto& op : path.ops) {
+    // A move after the first draws nothing up to the point it moves to.
+    if (moves && op.kind == stage::PathOp::Move && !out.empty()) moves->push_back(out.size());
     if (op.kind == stage::PathOp::Curve) {
       for (int i = 1; i <= 8; ++i) {
         double t = i / 8.0, u = 1 - t;
@@ -91,6 +95,7 @@ bool rectInside(const std::vector<stage::Point>& frame, const stage::Rect& r) {
 
 struct Stroke {
   std::vector<stage::Point> points;  // an open run of lines, closed ones end where they began
+  std::vector<size_t> moves;         // points reached by a move: no line runs up to them
   double halfWidth;
   const stage::Shape* shape;
   bool closed;
@@ -146,7 +151,8 @@ std::vector<Stroke> strokesOf(const std::vector<Leaf>& leaves, const stage::Shap
       if (!path.stroke || path.stroke->a == 0 || path.strokeWidth <= 0) continue;
       bool closed = path.fill.has_value() ||
                     (!path.ops.empty() && path.ops.back().kind == stage::PathOp::Close);
-      Stroke s{outlineOf(path, shape->stageMatrix()), path.strokeWidth / 2, shape, closed, order};
+      Stroke s{{}, {}, path.strokeWidth / 2, shape, closed, order};
+      s.points = outlineOf(path, shape->stageMatrix(), &s.moves);
       if (closed && !s.points.empty()) s.points.push_back(s.points.front());
       out.push_back(std::move(s));
     }
@@ -182,7 +188,8 @@ void checkLabelsOffLines(const std::vector<Leaf>& leaves, const stage::Shape* fi
         stage::Rect r{letters.x - s.halfWidth, letters.y - s.halfWidth, letters.w + 2 * s.halfWidth,
                       letters.h + 2 * s.halfWidth};
         for (size_t i = 1; i < s.points.size() && !hit; ++i) {
-          if (crosses(s.points[i - 1], s.points[i], r)) hit = &s;
+          bool drawn = std::find(s.moves.begin(), s.moves.end(), i) == s.moves.end();
+          if (drawn && crosses(s.points[i - 1], s.points[i], r)) hit = &s;
         }
         if (hit) break;
       }

@@ -147,7 +147,7 @@ def two_sources():
 # The White Nile from Lake Victoria to Khartoum, and the meeting of the rivers in Sudan.
 
 
-WHITE_NILE_MAP = geo.Projection(west=11.4, north=17.6, units_per_degree=12.5, x0=0, y0=0, mid_lat=7)
+WHITE_NILE_MAP = geo.Projection(west=16.0, north=17.0, units_per_degree=15, x0=0, y0=0, mid_lat=7)
 
 
 CONFLUENCE_MAP = geo.Projection(west=25.7, north=19.5, units_per_degree=30, x0=0, y0=0, mid_lat=15)
@@ -167,25 +167,25 @@ def city(at, name):
 
 
 def white_nile():
-    h = 260
+    """The White Nile from Lake Victoria to Khartoum across the states it flows through; the
+    swamps' name stands in the free land to the west, led to them, where the borders leave no
+    room beside them."""
+    h = 292
     at = WHITE_NILE_MAP
-    figs = [framed(h, LAND2), *seas(at, ocean=True), poly(at.all(geo.SUDD), "#b8d4a0", "#6f8f55", 1),
-            *rivers(at, blue=BLUE_NILE_SMALL), city(at, "الخرطوم"), city(at, "جوبا"), city(at, "جينجا"),
-            city(at, "ملكال"), border(h)]
-    k, j, m, u = (at(*geo.CITIES[n]) for n in ("الخرطوم", "جوبا", "ملكال", "جينجا"))
-    v = at(33.0, -1.0)
-    sudd = at(30.6, 6.8)
+    figs = [framed(h, LAND2), *states(at), poly(at.all(geo.SUDD), "#b8d4a0", "#6f8f55", 1),
+            *rivers(at, blue=BLUE_NILE_SMALL), city(at, "الخرطوم"), city(at, "جوبا"),
+            city(at, "جينجا"), line(112, 152, 206, 146, "#2f4f1f", 1.2), border(h)]
+    k, j = (at(*geo.CITIES[n]) for n in ("الخرطوم", "جوبا"))
     labels = [lab(k[0] - 88, k[1] - 10, 80, "الخرطوم", "right", RED_INK, 15, True),
               lab(j[0] + 8, j[1] - 10, 60, "جوبا", "left", RED_INK, 14),
-              lab(m[0] + 14, m[1] - 13, 60, "ملكال", "left", RED_INK, 14),
-              lab(u[0] - 70, u[1] - 12, 62, "جينجا", "right", RED_INK, 14),
-              lab(v[0] + 24, v[1] - 10, 100, "بحيرة فيكتوريا", "left", BLUE_INK, 14, True),
-              lab(sudd[0] - 150, sudd[1] - 20, 130, "منطقة المستنقعات", "right", "#2f4f1f", 15, True),
-              lab(sudd[0] - 150, sudd[1], 130, "(فقد كبير بالتبخر)", "right", "#2f4f1f", 14),
+              lab(279, 240.5, 40, "جينجا", "left", RED_INK, 14),
+              lab(280, 258.5, 90, "بحيرة فيكتوريا", "left", BLUE_INK, 14, True),
+              lab(6, 135, 104, "منطقة المستنقعات", "right", "#2f4f1f", 15, True),
+              lab(6, 155, 104, "(فقد كبير بالتبخر)", "right", "#2f4f1f", 14),
               lab(at(32.4, 12.5)[0] - 108, at(32.4, 12.5)[1] - 10, 100, "النيل الأبيض", "right", BLUE_INK, 15, True),
-              lab(at(33.6, 8.6)[0] + 4, at(33.6, 8.6)[1] + 2, 70, "السوباط", "left", BLUE_INK, 14),
-              lab(at(28.2, 9.0)[0] - 45, at(28.2, 9.0)[1] - 25, 90, "بحر الغزال", "center", BLUE_INK, 14),
-              lab(at(37.3, 12.0)[0] + 11, at(37.3, 12.0)[1] - 9, 90, "النيل الأزرق", "left", "#1d4f8c", 14)]
+              lab(265, 131.5, 50, "السوباط", "left", BLUE_INK, 14),
+              lab(153, 126.5, 60, "بحر الغزال", "left", BLUE_INK, 14),
+              lab(324, 65.5, 70, "النيل الأزرق", "left", "#1d4f8c", 14)]
     parts = [sh(*figs), *labels]
     parts += north(466, 150)
     return h, parts
