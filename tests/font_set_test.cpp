@@ -6,8 +6,8 @@
 
 #include <set>
 
+#include "stage/core/app_folder.h"
 #include "stage/core/utf8.h"
-#include "stage/movie/files.h"
 #include "stage/movie/memory_files.h"
 #include "stage/text/font_map.h"
 #include "stage/text/font_set.h"
@@ -110,6 +110,22 @@ TEST_F(FontSetTest, APackFaceOutlivesThePackAndLeavesTheFolderFacesLazy) {
   EXPECT_TRUE(files->reads.empty()) << "the pack's face was read from the folder";
   ASSERT_TRUE(set->chain("Noto Sans Arabic", true));
   EXPECT_EQ(files->reads, (std::vector<std::string>{"fonts/NotoSansArabic-Bold.ttf"}));
+
+  // A pack's file that is the folder's file byte for byte draws with the folder's face; one of
+  // that name with other bytes does not.
+  const stage::Font* folders = set->chain("Noto Sans Arabic", false)->fonts.front();
+  std::string same = *stage::AppFolder(DIST_DIR).read("fonts/NotoSansArabic-Regular.ttf");
+  std::string other = *stage::AppFolder(DIST_DIR).read("fonts/NotoKufiArabic-Regular.ttf");
+  for (const std::string* bytes : {&same, &other}) {
+    std::string key = bytes == &same ? "same" : "other";
+    stage::FontPack twin{"<fontmap><file name=\"NotoSansArabic-Regular.ttf\"/><face name=\"" + key +
+                             "\" regular=\"NotoSansArabic-Regular.ttf\"/></fontmap>",
+                         {{"NotoSansArabic-Regular.ttf", *bytes}}};
+    ASSERT_TRUE(set->addPack(stage::writeFontPack(twin), key).ok());
+    const stage::FontChain* chain = set->chain(key, false);
+    ASSERT_TRUE(chain);
+    EXPECT_EQ(chain->fonts.front() == folders, bytes == &same) << key;
+  }
 
   // Its files are opened on first use, but a pack with a file that is no font is refused whole.
   stage::FontPack broken{

@@ -168,7 +168,7 @@ TEST_F(RenderBands, AFadedPanelAndAMirroredImageInBandsMatchThemOnOneThread) {
   }
 }
 
-// Strokes, a clipping outline and curves across every band's edge.
+// Strokes, a clipping outline with a slanting gradient and curves across every band's edge.
 TEST(RasterBands, AFigureDrawnInBandsIsTheFigureDrawnWhole) {
   auto opened = stage::TextEngine::open(DIST_DIR);
   ASSERT_TRUE(opened.ok()) << opened.error().describe();
@@ -176,7 +176,7 @@ TEST(RasterBands, AFigureDrawnInBandsIsTheFigureDrawnWhole) {
   stage::ShapePath outline;
   outline.ops = stage::roundedRectOps({2, 2, 296, 196}, 40);
   outline.clipsRest = true;
-  outline.fill = stage::Color{250, 248, 240, 255};
+  outline.gradient = stage::Gradient{10, 0, 290, 170, {250, 248, 240, 255}, {120, 160, 220, 255}};
   data->paths.push_back(outline);
   for (int i = 0; i < 9; ++i) {
     stage::ShapePath p;

@@ -27,11 +27,6 @@ double areaOf(const std::optional<RasterJob>& job) {
   return job ? job->bounds.w * job->bounds.h * job->scale * job->scale : 0.0;
 }
 
-bool hasGradient(const ShapeData& shape) {
-  return std::any_of(shape.paths.begin(), shape.paths.end(),
-                     [](const ShapePath& p) { return p.gradient.has_value(); });
-}
-
 }  // namespace
 
 LeafCache::LeafCache(DrawBackend& backend, TextEngine& text)
@@ -140,10 +135,8 @@ std::vector<RasterPool::Task> LeafCache::tasksOf(std::vector<Job>& jobs) {
     if (!j.job) continue;
     double pixels = areaOf(j.job);
     // A large figure (a map, a diagram) alone would keep the others waiting on one thread: its
-    // rows are drawn in bands. Text waits for its turn to draw, a picture is decoded whole, and
-    // Cairo lays a gradient out from the centre of what it draws, so a band's would differ by a
-    // level from the figure's drawn whole.
-    if (j.job->shape && !hasGradient(*j.job->shape) && pixels >= kBandedPixels) {
+    // rows are drawn in bands. Text waits for its turn to draw, and a picture is decoded whole.
+    if (j.job->shape && pixels >= kBandedPixels) {
       j.raster = blankRaster(*j.job, buffers_.get());
       if (!j.raster) continue;
       cairo_surface_t* target = j.raster->surface.get();

@@ -57,14 +57,23 @@ void drawShape(cairo_t* cr, const ShapeData& data) {
   for (const ShapePath& path : data.paths) {
     addPath(cr, path.ops);
     if (path.gradient) {
+      // Laid out on the device's pixels, not the figure's units: Cairo steps a gradient from the
+      // middle of what it draws, in fixed point, so one scaled with the figure took colours that
+      // depended on where the drawing was cut (a level apart between bands and the whole).
       const Gradient& g = *path.gradient;
-      std::unique_ptr<cairo_pattern_t, PatternFree> p(
-          cairo_pattern_create_linear(g.x1, g.y1, g.x2, g.y2));
+      double x1 = g.x1, y1 = g.y1, x2 = g.x2, y2 = g.y2;
+      cairo_user_to_device(cr, &x1, &y1);
+      cairo_user_to_device(cr, &x2, &y2);
+      std::unique_ptr<cairo_pattern_t, PatternFree> p(cairo_pattern_create_linear(x1, y1, x2, y2));
       cairo_pattern_add_color_stop_rgba(p.get(), 0, g.from.r / 255.0, g.from.g / 255.0,
                                         g.from.b / 255.0, g.from.a / 255.0);
       cairo_pattern_add_color_stop_rgba(p.get(), 1, g.to.r / 255.0, g.to.g / 255.0, g.to.b / 255.0,
                                         g.to.a / 255.0);
+      cairo_matrix_t figure;
+      cairo_get_matrix(cr, &figure);
+      cairo_identity_matrix(cr);
       cairo_set_source(cr, p.get());
+      cairo_set_matrix(cr, &figure);
       cairo_fill_preserve(cr);
     } else if (path.fill) {
       setColor(cr, *path.fill);

@@ -47,6 +47,7 @@ Result<std::unique_ptr<FontSet>> FontSet::open(FontMap map, std::shared_ptr<cons
   }
   set->chainFaces(map, "");
   set->folder_ = std::move(folder);
+  set->folderFiles_ = {map.files.begin(), map.files.end()};
   return set;
 }
 
@@ -123,10 +124,16 @@ const FontChain* FontSet::chain(const std::string& face, bool bold) {
 }
 
 const Font* FontSet::font(const std::string& key) {
+  if (auto twin = twins_.find(key); twin != twins_.end()) return font(twin->second);
   auto it = fonts_.find(key);
   if (it == fonts_.end()) {
     Status s = ok();
     if (auto packed = packFiles_.find(key); packed != packFiles_.end()) {
+      std::string file = key.substr(key.rfind('/') + 1);
+      if (sameAsFolders(file, packed->second)) {
+        twins_.emplace(key, file);
+        return font(file);
+      }
       s = load(key, key, packed->second);
     } else {
       std::string path = "fonts/" + key;
@@ -141,6 +148,17 @@ const Font* FontSet::font(const std::string& key) {
     it = fonts_.find(key);
   }
   return it->second.get();
+}
+
+// The textbook's pack carries the folder's own fonts among its files: one face for both keeps
+// their pages resident once.
+bool FontSet::sameAsFolders(const std::string& file, const SharedBytes& bytes) const {
+  if (!folderFiles_.count(file)) return false;
+  Result<SharedBytes> folders = folder_->map("fonts/" + file, SIZE_MAX);
+  if (!folders || folders->size() != bytes.size()) return false;
+  bool same = folders->view() == bytes.view();
+  bytes.letGo(bytes.view());  // read whole by the comparison; a face reads back what it needs
+  return same;
 }
 
 Status FontSet::check(const std::string& path, const SharedBytes& bytes) {

@@ -3,7 +3,8 @@
 // and the chain of fonts each face draws with. A file is mapped and opened when a face that draws
 // with it is first asked for: most screens need only a few of the map's files, and of a file only
 // the tables and glyphs read are resident. A font pack's faces are opened from parts of its
-// bytes, which each face shares: checked when the pack is added, opened on first use too.
+// bytes, which each face shares: checked when the pack is added, opened on first use too, and
+// where a file is byte for byte the folder's file of that name, drawn with the folder's face.
 #include <cairo.h>
 #include <ft2build.h>
 #include <hb.h>
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +87,7 @@ class FontSet {
   const Font* font(const std::string& key);
   Status load(const std::string& key, const std::string& path, SharedBytes bytes);
   Status check(const std::string& path, const SharedBytes& bytes);
+  bool sameAsFolders(const std::string& file, const SharedBytes& bytes) const;
   void chainFaces(const FontMap& map, const std::string& keyPrefix);
 
   std::unique_ptr<FT_LibraryRec_, FtLibraryDeleter> layoutLibrary_;
@@ -96,6 +99,8 @@ class FontSet {
   std::map<std::pair<std::string, bool>, std::string> digitKeys_;  // the faces that name one
   std::map<std::string, std::unique_ptr<Font>> fonts_;             // null: the file failed to open
   std::map<std::string, SharedBytes> packFiles_;  // by key: the packs' files, checked, opened late
+  std::map<std::string, std::string> twins_;      // a pack's file by key: the folder's same file
+  std::set<std::string> folderFiles_;
   std::map<std::pair<std::string, bool>, std::optional<FontChain>> chains_;
 };
 
