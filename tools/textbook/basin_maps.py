@@ -87,15 +87,17 @@ def number_mark(n, r=9):
 
 def nile_basin():
     """The basin map with the states numbered, and under it their key in two columns read from
-    the right; the last state's long name takes a row of its own, then the map's two signs."""
+    the right; the last state's long name takes a row of its own, then the map's signs."""
     w, row = BASIN_W, 20
     at = BASIN_MAP
     states = [(number_mark(i + 1), name) for i, (name, _) in enumerate(geo.BASIN_STATES)]
-    signs = [(lambda x, y: [sh(rect(x - 8, y - 6, 16, 12, "#dfeccb", "#8aa06a", 1))], "حوض النيل"),
-             (lambda x, y: [sh(line(x - 8, y, x + 8, y, RIVER, 3))], "النيل وروافده")]
+    signs = [(lambda x, y: [sh(rect(x - 8, y - 6, 16, 12, "#dfeccb", "#6f8f55", 1.2))], "حوض النيل"),
+             (lambda x, y: [sh(line(x - 8, y, x + 8, y, RIVER, 3))], "النيل وروافده"),
+             (lambda x, y: [sh(path(f"M{x - 10},{y} L{x - 5},{y} M{x - 2.5},{y} L{x + 2.5},{y} "
+                                    f"M{x + 5},{y} L{x + 10},{y}", BORDER_INK, 1.4))], "حدود الدول")]
     cells = [(i // 2, i % 2, *e) for i, e in enumerate(states[:10])]
-    cells += [(5, 0, *states[10]), (6, 0, *signs[0]), (6, 1, *signs[1])]
-    h = BASIN_H + 8 + 7 * row + 4
+    cells += [(5, 0, *states[10]), (6, 0, *signs[0]), (6, 1, *signs[1]), (7, 0, *signs[2])]
+    h = BASIN_H + 8 + 8 * row + 4
     parts = [sh(framed(h, PAPER_TINT, w), line(0, BASIN_H, w, BASIN_H, FRAME, 1), border(h, w)),
              sh(rect(3, 3, w - 6, BASIN_H - 3, LAND2, clip=True), *basin_map(at))]
     for r, column, mark, name in cells:
