@@ -1,14 +1,9 @@
 """The maps of the Nile's basin and its sources: the basin's states, the two Niles, the White Nile
 and the confluence, drawn on geo's coasts, borders and rivers through a projection each."""
-import math
-
 import geo
 from drawing import (BLUE_INK, BROWN_INK, DARK, FRAME, LAKE, LAND, LAND2, PAPER_TINT, RED_INK,
     RIVER, border, circle, ellipse, framed, lab, line, north, path, poly, polyline, rect, sh)
-from maps import geo_ellipse, seas
-
-
-BORDER_INK = "#6b4f2e"
+from maps import BORDER_INK, borders, geo_ellipse, seas
 
 
 BASIN_MAP = geo.Projection(west=22.0, north=34.2, units_per_degree=9, mid_lat=13)
@@ -24,30 +19,6 @@ BASIN_H = 362  # the Mediterranean's coast to Lake Victoria's south and Burundi
 
 
 BLUE_NILE_SMALL = [geo.BLUE_NILE[0], *geo.BLUE_NILE[-4:]]
-
-
-def borders(at, points_list, stroke=BORDER_INK, sw=1):
-    """State borders as one path, each border a run of short dashes, as an atlas draws them."""
-    dash, gap = 4.0, 2.0
-    d = []
-    for points in points_list:
-        xy = at.all(points)
-        left = dash  # of the dash being drawn
-        on = True
-        d.append(f"M{xy[0][0]:g},{xy[0][1]:g}")
-        for (x1, y1), (x2, y2) in zip(xy, xy[1:]):
-            seg = math.hypot(x2 - x1, y2 - y1)
-            t = 0.0
-            while seg - t > 1e-6:
-                step = min(left, seg - t)
-                t += step
-                left -= step
-                x, y = round(x1 + (x2 - x1) * t / seg, 1), round(y1 + (y2 - y1) * t / seg, 1)
-                d.append(f"{'L' if on else 'M'}{x:g},{y:g}")
-                if left <= 1e-6:
-                    on = not on
-                    left = dash if on else gap
-    return path(" ".join(d), stroke, sw)
 
 
 def states(at, basin=False):
