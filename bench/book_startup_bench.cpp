@@ -11,7 +11,7 @@
 
 #include "app/unit_behaviours.h"
 #include "bench/headless_unit.h"
-#include "stage/movie/files.h"
+#include "stage/core/app_folder.h"
 #include "stage/movie/instantiate.h"
 #include "stage/platform/curl_fetcher.h"
 #include "stage/platform/digest.h"

@@ -6,6 +6,7 @@
 #include "questions/text_range.h"
 #include "stage/audio/audio.h"
 #include "stage/display/button.h"
+#include "stage/display/stage_point.h"
 #include "stage/input/controls.h"
 #include "stage/movie/instantiate.h"
 #include "stage/stage.h"
@@ -84,7 +85,7 @@ void McItem::layMarkUnderRightOption() {
   stage::Rect own = mark->contentBounds();
   if (!ink || own.empty() || !mark->parent()) return;
   stage::Rect target = t1->stageMatrix().map(*ink);
-  stage::Matrix toParent = mark->parent()->stageMatrix().inverted();
+  stage::Matrix toParent = stage::parentFromStage(*mark);
   stage::Point a = toParent.apply({target.x, target.y}),
                b = toParent.apply({target.x + target.w, target.y + target.h});
   double width = b.x - a.x + 2 * kMarkPadding;
@@ -170,9 +171,7 @@ void McItem::laySignBeside(stage::Node& sign, const stage::TextBlock& message) {
   if (!ink || own.empty() || !sign.parent()) return;
   stage::Rect words = message.stageMatrix().map(*ink);
   stage::Point target{words.x + words.w + kSignGap + own.w / 2, words.y + words.h / 2};
-  stage::Matrix toParent = sign.parent()->stageMatrix().inverted();
-  stage::Point from = toParent.apply(own.centre()), to = toParent.apply(target);
-  sign.setPosition(sign.x() + to.x - from.x, sign.y() + to.y - from.y);
+  stage::moveStagePoint(sign, own.centre(), target);
 }
 
 }  // namespace unit::questions

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "stage/display/stage_point.h"
 #include "stage/stage.h"
 
 namespace unit::questions {
@@ -64,11 +65,7 @@ bool centreOnRange(stage::Node& node, const stage::TextBlock& block, ByteRange r
   double inset = gap.w / static_cast<double>(range.end - range.begin) * insetSpaces;
   if (side == stage::TextAlign::Left) target.x = gap.x + inset + own.w / 2;
   if (side == stage::TextAlign::Right) target.x = gap.x + gap.w - inset - own.w / 2;
-  // The offset is found on the stage and applied in the units of the node's parent.
-  stage::Matrix toParent =
-      node.parent() ? node.parent()->stageMatrix().inverted() : stage::Matrix{};
-  stage::Point from = toParent.apply(now), to = toParent.apply(target);
-  node.setPosition(node.x() + to.x - from.x, node.y() + to.y - from.y);
+  stage::moveStagePoint(node, now, target);
   return true;
 }
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "stage/core/app_folder.h"
 #include "stage/core/result.h"
 #include "stage/movie/behaviours.h"
-#include "stage/movie/files.h"
 #include "stage/movie/folder_movies.h"
 #include "stage/movie/instantiate.h"
 #include "stage/stage.h"

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "stage/core/app_folder.h"
 #include "stage/core/result.h"
 #include "stage/movie/behaviours.h"
-#include "stage/movie/files.h"
 #include "stage/platform/library_cache.h"
 #include "stage/platform/seeded_random.h"
 #include "stage/player.h"

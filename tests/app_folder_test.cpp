@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "stage/core/app_folder.h"
 #include "stage/display/loader.h"
-#include "stage/movie/files.h"
 #include "stage/movie/movie_reader.h"
 
 namespace {

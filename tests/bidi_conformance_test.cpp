@@ -11,8 +11,8 @@
 #include <map>
 #include <sstream>
 
+#include "stage/core/app_folder.h"
 #include "stage/core/utf8.h"
-#include "stage/movie/files.h"
 #include "stage/text/font_set.h"
 #include "stage/text/text_layout.h"
 

@@ -6,8 +6,8 @@
 
 #include <set>
 
+#include "stage/core/app_folder.h"
 #include "stage/core/utf8.h"
-#include "stage/movie/files.h"
 #include "stage/movie/memory_files.h"
 #include "stage/text/font_map.h"
 #include "stage/text/font_set.h"

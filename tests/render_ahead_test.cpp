@@ -7,10 +7,10 @@
 
 #include "app/unit_behaviours.h"
 #include "app/unit_files.h"
-#include "stage/movie/files.h"
-#include "stage/next_screens.h"
+#include "stage/core/app_folder.h"
 #include "stage/player.h"
 #include "stage/render/compositor.h"
+#include "stage/render/next_screens.h"
 #include "stage/text/text_engine.h"
 #include "tests/render_outputs.h"
 

@@ -8,9 +8,9 @@
 
 #include "app/unit_behaviours.h"
 #include "app/unit_files.h"
+#include "stage/core/app_folder.h"
 #include "stage/display/effect.h"
 #include "stage/display/shape.h"
-#include "stage/movie/files.h"
 #include "stage/player.h"
 #include "stage/render/cairo_backend.h"
 #include "stage/render/compositor.h"

@@ -12,9 +12,9 @@
 #include "app/unit_behaviours.h"
 #include "app/unit_files.h"
 
+#include "stage/core/app_folder.h"
 #include "stage/display/text_block.h"
 #include "stage/display/text_fit.h"
-#include "stage/movie/files.h"
 #include "stage/player.h"
 #include "stage/stage.h"
 #include "stage/text/text_engine.h"

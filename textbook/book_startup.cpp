@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "stage/core/app_folder.h"
 #include "stage/display/text_block.h"
-#include "stage/movie/files.h"
 #include "stage/movie/instantiate.h"
 #include "stage/platform/digest.h"
 #include "stage/platform/platform.h"

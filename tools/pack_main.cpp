@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "stage/core/app_folder.h"
 #include "stage/core/guarded.h"
-#include "stage/movie/files.h"
 #include "stage/platform/digest.h"
 #include "stage/text/font_map.h"
 #include "stage/text/font_pack.h"

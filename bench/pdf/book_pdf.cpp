@@ -9,10 +9,10 @@
 #include <iostream>
 #include <string>
 
+#include "stage/core/app_folder.h"
 #include "stage/display/shape.h"
 #include "stage/display/text_block.h"
 #include "stage/movie/behaviours.h"
-#include "stage/movie/files.h"
 #include "stage/player.h"
 #include "stage/render/leaf_raster.h"
 #include "stage/text/text_engine.h"

@@ -8,6 +8,12 @@
 
 namespace stage {
 
+// The most of any one file read from the folder.
+inline constexpr size_t kFolderFileBytes = 32u << 20;
+
+// A relative name that stays inside the application's folder.
+bool isSafeRelativeName(const std::string& name);
+
 class Files {
  public:
   virtual ~Files() = default;

@@ -44,7 +44,4 @@ class Loader : public Node {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// A relative name that stays inside the application's folder.
-bool isSafeRelativeName(const std::string& name);
-
 }  // namespace stage

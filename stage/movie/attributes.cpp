@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "stage/core/files.h"
 #include "stage/core/whole_number.h"
-#include "stage/display/loader.h"
 
 namespace stage {
 

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <thread>
 
+#include "stage/core/app_folder.h"
 #include "stage/display/movie_source.h"
 #include "stage/movie/behaviours.h"
-#include "stage/movie/files.h"
 #include "stage/movie/movie_budget.h"
 
 namespace stage {

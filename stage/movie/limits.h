@@ -3,9 +3,11 @@
 // file meets one and is refused with its file and line instead of exhausting the machine.
 #include <cstddef>
 
+#include "stage/core/files.h"
+
 namespace stage::limits {
 
-inline constexpr size_t kFileBytes = 32u << 20;           // any file read from the folder
+inline constexpr size_t kFileBytes = kFolderFileBytes;    // any file read from the folder
 inline constexpr size_t kTextBytes = 64u << 10;           // one text block's text
 inline constexpr int kFrames = 100000;                    // one timeline's length
 inline constexpr double kStageSide = 4096;                // stage width and height

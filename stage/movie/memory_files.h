@@ -4,8 +4,7 @@
 #include <map>
 #include <string>
 
-#include "stage/display/loader.h"
-#include "stage/movie/files.h"
+#include "stage/core/files.h"
 
 namespace stage {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "stage/core/app_folder.h"
 #include "stage/core/result.h"
 #include "stage/movie/behaviours.h"
-#include "stage/movie/files.h"
 #include "stage/movie/limits.h"
 #include "stage/movie/movie.h"
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "stage/movie/files.h"
+#include "stage/core/app_folder.h"
 
 namespace stage {
 

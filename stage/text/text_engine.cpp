@@ -3,7 +3,7 @@
 #include <mutex>
 #include <set>
 
-#include "stage/movie/files.h"
+#include "stage/core/app_folder.h"
 #include "stage/text/font_map.h"
 #include "stage/text/font_set.h"
 #include "stage/text/layout_cache.h"

@@ -5,9 +5,9 @@
 #include <future>
 #include <utility>
 
-#include "stage/next_screens.h"
 #include "stage/platform/fetcher.h"
 #include "stage/render/compositor.h"
+#include "stage/render/next_screens.h"
 #include "stage/window/cursor_shape.h"
 #include "stage/window/drawing_path.h"
 #include "stage/window/frame_log.h"

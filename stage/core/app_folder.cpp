@@ -1,4 +1,4 @@
-#include "stage/movie/files.h"
+#include "stage/core/app_folder.h"
 
 #include <SDL.h>
 
@@ -6,8 +6,6 @@
 #include <filesystem>
 
 #include "stage/core/mapped_file.h"
-#include "stage/display/loader.h"
-#include "stage/movie/limits.h"
 
 namespace stage {
 
@@ -47,11 +45,11 @@ Result<std::string> AppFolder::pathOf(const std::string& relativeName) const {
 }
 
 Result<std::string> AppFolder::read(const std::string& relativeName) const {
-  return read(relativeName, limits::kFileBytes);
+  return read(relativeName, kFolderFileBytes);
 }
 
 Result<std::string> AppFolder::read(const std::string& relativeName, size_t maxBytes) const {
-  maxBytes = std::min(maxBytes, limits::kFileBytes);
+  maxBytes = std::min(maxBytes, kFolderFileBytes);
   auto path = pathOf(relativeName);
   if (!path) return path.error();
   SDL_RWops* rw = SDL_RWFromFile(path->c_str(), "rb");
@@ -70,7 +68,7 @@ Result<std::string> AppFolder::read(const std::string& relativeName, size_t maxB
 }
 
 Result<SharedBytes> AppFolder::map(const std::string& relativeName, size_t maxBytes) const {
-  maxBytes = std::min(maxBytes, limits::kFileBytes);
+  maxBytes = std::min(maxBytes, kFolderFileBytes);
   auto path = pathOf(relativeName);
   if (!path) return path.error();
   std::error_code ec;

@@ -1,4 +1,4 @@
-#include "stage/next_screens.h"
+#include "stage/render/next_screens.h"
 
 #include <algorithm>
 #include <cstdlib>
