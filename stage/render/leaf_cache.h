@@ -29,9 +29,10 @@ class LeafCache {
   static constexpr double kRestMs = ZoomRest::kRestMs;
   // Bytes of images kept past their nodes, and of free pixel memory held for the next ones: fixed,
   // so that memory does not grow with the screen. Two outputs' worth at 1280x800 (one pushed the
-  // home screen's panels out while a section's pages showed), and one.
+  // home screen's panels out while a section's pages showed), and a megabyte: 4 MiB of spare
+  // memory cost 1-2 MiB at the peak at 4K and bought no frame time there or at 1280x800.
   static constexpr size_t kKeptBytes = size_t(8) << 20;
-  static constexpr size_t kSpareBytes = size_t(4) << 20;
+  static constexpr size_t kSpareBytes = size_t(1) << 20;
   // Threads that rasterize with the main thread when a new screen comes.
   static constexpr size_t kHelpers = 3;
   // A figure this large in pixels is rasterized in bands, one per thread.
