@@ -85,8 +85,11 @@ class LeafCache {
              std::optional<Rect> visible = std::nullopt, bool moving = false);
   // Marks the leaf as still in the tree without drawing it.
   void keep(const Node& leaf, uint64_t frame);
-  // Drops the images of leaves not seen in `frame`: they have left the tree.
+  // Drops the images of leaves not seen in `frame`: they have left the tree. What is not kept
+  // past them is freed by freeDropped(), so that a frame need not wait for its memory to go back.
   void sweep(uint64_t frame);
+  void freeDropped() { dropped_.clear(); }
+  size_t pixelsDropped() const;
   // When the earliest pending re-rasterization falls due, if any is pending.
   std::optional<double> restDue() const;
 
@@ -141,7 +144,8 @@ class LeafCache {
   int outputWidth_ = 0, outputHeight_ = 0;
   std::unordered_map<uint64_t, Entry> entries_;
   uint64_t rasterizations_ = 0;
-  std::vector<Job> beside_;  // the batch on the helpers while the caller goes on
+  std::vector<Job> beside_;         // the batch on the helpers while the caller goes on
+  std::vector<LeafImage> dropped_;  // let go by the last sweep, not yet freed
   bool besideIsAhead_ = false;
   std::deque<Job> ahead_;  // planned for the screens ahead, not started yet
   std::vector<std::string> failures_;
