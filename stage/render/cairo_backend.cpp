@@ -205,10 +205,6 @@ void CairoBackend::end() {
   layerMemory_.resize(std::min(layerMemory_.size(), layersDrawn_));
 }
 
-}  // namespace stage
-
-namespace stage {
-
 void CairoBackend::pushClip(const std::vector<Rect>& outputRects) {
   cairo_t* c = cr();
   cairo_save(c);

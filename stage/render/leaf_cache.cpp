@@ -40,10 +40,10 @@ void LeafCache::setOutputSize(int width, int height) {
   outputHeight_ = height;
 }
 
-LeafContent::Key LeafCache::keyOf(const Node& leaf) {
+LeafContent::Key LeafCache::keyOf(const Node& leaf) const {
   switch (leaf.kind()) {
     case NodeKind::Text:
-      return {nullptr, static_cast<const TextBlock&>(leaf).revision()};
+      return {nullptr, static_cast<const TextBlock&>(leaf).revision(), text_.facesChanged()};
     case NodeKind::Shape:
       return {&static_cast<const Shape&>(leaf).data(), 0};
     case NodeKind::Picture:

@@ -117,7 +117,7 @@ class LeafCache {
     std::optional<LeafRaster> raster;
   };
 
-  static LeafContent::Key keyOf(const Node& leaf);
+  LeafContent::Key keyOf(const Node& leaf) const;
   // The jobs the wants need, largest first; entries are made (and take kept images) meanwhile.
   std::vector<Job> jobsFor(const std::vector<Want>& wants);
   std::vector<RasterPool::Task> tasksOf(std::vector<Job>& jobs);
