@@ -314,6 +314,43 @@ TEST_F(ParagraphLayoutTest, AJustifiedArabicParagraphOpensItsSpacesThenTakesKash
   EXPECT_GE(kashidaLines, 2u);
 }
 
+// A justified paragraph is broken as evenly as its lines allow: as many lines as the greedy
+// breaking gives (its height stays), no more room left over them in all (the sum of each line's
+// room squared), less somewhere, and never a last line of one word.
+TEST_F(ParagraphLayoutTest, AJustifiedParagraphSpreadsItsRoomOverItsLines) {
+  auto natural = [&](const TextLine& line) {
+    size_t first = kParagraph.size(), last = 0;
+    for (const TextCluster& c : line.clusters) {
+      if (kParagraph[c.byteOffset] == ' ') continue;
+      first = std::min(first, c.byteOffset), last = std::max(last, c.byteOffset);
+    }
+    size_t end = std::min(kParagraph.find(' ', last), kParagraph.size());
+    return lines(kParagraph.substr(first, end - first), 0, false, TextDirection::Rtl).front().width;
+  };
+  bool tighter = false;
+  for (double width = 200; width <= 420; width += 20) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    const auto& greedy = lines(kParagraph, width, true, TextDirection::Rtl, TextAlign::Right);
+    const auto& even = lines(kParagraph, width, true, TextDirection::Rtl, TextAlign::Justify);
+    ASSERT_EQ(even.size(), greedy.size());
+    double greedyRoom = 0, evenRoom = 0;
+    for (size_t l = 0; l + 1 < even.size(); ++l) {
+      greedyRoom += std::pow(width - natural(greedy[l]), 2);
+      evenRoom += std::pow(width - natural(even[l]), 2);
+    }
+    auto lastOfOneWord = [&](const TextLine& line) {
+      size_t first = kParagraph.size();
+      for (const TextCluster& c : line.clusters) first = std::min(first, c.byteOffset);
+      return kParagraph.find(' ', first) == std::string::npos;
+    };
+    EXPECT_FALSE(lastOfOneWord(even.back()));
+    if (lastOfOneWord(greedy.back())) continue;  // its one word moved up costs room above
+    EXPECT_LE(evenRoom, greedyRoom + 1e-6);
+    tighter = tighter || evenRoom < greedyRoom - 1;
+  }
+  EXPECT_TRUE(tighter);
+}
+
 // A subset of the Naskh face without the tatweel, packed as a face of its own.
 std::string naskhWithoutTatweel() {
   std::ifstream in(std::string(DIST_DIR) + "/fonts/NotoNaskhArabic-Regular.ttf", std::ios::binary);

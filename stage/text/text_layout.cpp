@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 #include "stage/core/utf8.h"
@@ -65,6 +66,64 @@ std::vector<LineSpan> breakParagraph(const Paragraph& p, const std::vector<doubl
       lineWidth = p.chars[i] == '\t' ? m.nextTabStop(lineWidth) : lineWidth + advances[i];
   }
   out.push_back({lineStart, n, n});
+  return out;
+}
+
+// A justified paragraph broken as evenly as its greedy breaking allows: the same number of lines
+// (so its height stays), the breaks chosen to spread the room left over the lines rather than
+// leave one loose line after a tight one, and a last line of one word avoided where a break
+// elsewhere gives it a second. Paragraphs with tabs or leading spaces keep the greedy breaks.
+std::vector<LineSpan> evenBreaks(const Paragraph& p, const std::vector<double>& advances,
+                                 const Metrics& m, std::vector<LineSpan> greedy) {
+  const size_t n = p.size(), lines = greedy.size();
+  if (lines < 2 || n == 0 || breaksAfter(p.chars[0])) return greedy;
+  struct Word {
+    size_t begin, end;  // its chars; the spaces after it run to the next word's begin
+  };
+  std::vector<Word> words;
+  for (size_t i = 0; i < n;) {
+    if (p.chars[i] == '\t') return greedy;
+    size_t end = i;
+    while (end < n && !breaksAfter(p.chars[end])) ++end;
+    words.push_back({i, end});
+    for (i = end; i < n && breaksAfter(p.chars[i]); ++i)
+      if (p.chars[i] == '\t') return greedy;
+  }
+  const size_t count = words.size();
+  std::vector<double> before(n + 1, 0.0);  // advances of the chars before each
+  for (size_t i = 0; i < n; ++i) before[i + 1] = before[i] + advances[i];
+  auto width = [&](size_t a, size_t b) { return before[words[b].end] - before[words[a].begin]; };
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  // The cost of words a..b as one line: the square of the room it leaves.
+  auto cost = [&](size_t a, size_t b, bool last) {
+    double w = width(a, b);
+    if (w > m.boxWidth + kFit && b > a) return kNone;
+    if (last) return a == b ? m.boxWidth * m.boxWidth : 0.0;
+    double slack = std::max(0.0, m.boxWidth - w);
+    return slack * slack;
+  };
+  // best[l][k]: the least cost of setting the first k words on l lines; from[l][k]: where the
+  // last of those lines begins.
+  std::vector<std::vector<double>> best(lines + 1, std::vector<double>(count + 1, kNone));
+  std::vector<std::vector<size_t>> from(lines + 1, std::vector<size_t>(count + 1, 0));
+  best[0][0] = 0;
+  for (size_t l = 1; l <= lines; ++l) {
+    for (size_t k = l; k <= count; ++k) {
+      for (size_t a = l - 1; a < k; ++a) {
+        if (best[l - 1][a] == kNone) continue;
+        double c = cost(a, k - 1, k == count);
+        if (c == kNone) continue;
+        if (best[l - 1][a] + c < best[l][k]) best[l][k] = best[l - 1][a] + c, from[l][k] = a;
+      }
+    }
+  }
+  if (best[lines][count] == kNone) return greedy;
+  std::vector<LineSpan> out(lines);
+  for (size_t l = lines, k = count; l > 0; k = from[l][k], --l) {
+    size_t a = from[l][k];
+    bool last = k == count;
+    out[l - 1] = {words[a].begin, last ? n : words[k].begin, last ? n : words[k - 1].end};
+  }
   return out;
 }
 
@@ -268,6 +327,7 @@ Layout layOut(const FontChain& chain, const LayoutRequest& r) {
         startsCluster[g.cluster] = true;
       }
       spans = breakParagraph(p, advances, m);
+      if (r.align == TextAlign::Justify) spans = evenBreaks(p, advances, m, std::move(spans));
     }
     std::vector<FriBidiArabicProp> joining;
     if (r.align == TextAlign::Justify && spans.size() > 1) joining = arabicJoining(p);

@@ -34,7 +34,8 @@ struct LayoutRequest {
 };
 
 // Each "\n" starts a paragraph, whose bidi levels are resolved once; when wrapping, its lines
-// break before a word that would not fit the width and each is reordered from those levels.
+// break before a word that would not fit the width (a justified paragraph's breaks then moved to
+// spread the room left evenly over as many lines) and each is reordered from those levels.
 // Spaces at a wrapping break hang past the line's width. A tab moves on to the next tab stop,
 // every 2 em from the paragraph's starting side. Justified lines are lengthened by their word
 // spaces, and where those would open too wide by kashida in a word or two away from the margins.

@@ -1,14 +1,9 @@
 """The maps of the Nile's basin and its sources: the basin's states, the two Niles, the White Nile
 and the confluence, drawn on geo's coasts, borders and rivers through a projection each."""
-import math
-
 import geo
 from drawing import (BLUE_INK, BROWN_INK, DARK, FRAME, LAKE, LAND, LAND2, PAPER_TINT, RED_INK,
     RIVER, border, circle, ellipse, framed, lab, line, north, path, poly, polyline, rect, sh)
-from maps import geo_ellipse, seas
-
-
-BORDER_INK = "#6b4f2e"
+from maps import BORDER_INK, borders, geo_ellipse, seas
 
 
 BASIN_MAP = geo.Projection(west=22.0, north=34.2, units_per_degree=9, mid_lat=13)
@@ -24,30 +19,6 @@ BASIN_H = 362  # the Mediterranean's coast to Lake Victoria's south and Burundi
 
 
 BLUE_NILE_SMALL = [geo.BLUE_NILE[0], *geo.BLUE_NILE[-4:]]
-
-
-def borders(at, points_list, stroke=BORDER_INK, sw=1):
-    """State borders as one path, each border a run of short dashes, as an atlas draws them."""
-    dash, gap = 4.0, 2.0
-    d = []
-    for points in points_list:
-        xy = at.all(points)
-        left = dash  # of the dash being drawn
-        on = True
-        d.append(f"M{xy[0][0]:g},{xy[0][1]:g}")
-        for (x1, y1), (x2, y2) in zip(xy, xy[1:]):
-            seg = math.hypot(x2 - x1, y2 - y1)
-            t = 0.0
-            while seg - t > 1e-6:
-                step = min(left, seg - t)
-                t += step
-                left -= step
-                x, y = round(x1 + (x2 - x1) * t / seg, 1), round(y1 + (y2 - y1) * t / seg, 1)
-                d.append(f"{'L' if on else 'M'}{x:g},{y:g}")
-                if left <= 1e-6:
-                    on = not on
-                    left = dash if on else gap
-    return path(" ".join(d), stroke, sw)
 
 
 def states(at, basin=False):
@@ -87,15 +58,17 @@ def number_mark(n, r=9):
 
 def nile_basin():
     """The basin map with the states numbered, and under it their key in two columns read from
-    the right; the last state's long name takes a row of its own, then the map's two signs."""
+    the right; the last state's long name takes a row of its own, then the map's signs."""
     w, row = BASIN_W, 20
     at = BASIN_MAP
     states = [(number_mark(i + 1), name) for i, (name, _) in enumerate(geo.BASIN_STATES)]
-    signs = [(lambda x, y: [sh(rect(x - 8, y - 6, 16, 12, "#dfeccb", "#8aa06a", 1))], "حوض النيل"),
-             (lambda x, y: [sh(line(x - 8, y, x + 8, y, RIVER, 3))], "النيل وروافده")]
+    signs = [(lambda x, y: [sh(rect(x - 8, y - 6, 16, 12, "#dfeccb", "#6f8f55", 1.2))], "حوض النيل"),
+             (lambda x, y: [sh(line(x - 8, y, x + 8, y, RIVER, 3))], "النيل وروافده"),
+             (lambda x, y: [sh(path(f"M{x - 10},{y} L{x - 5},{y} M{x - 2.5},{y} L{x + 2.5},{y} "
+                                    f"M{x + 5},{y} L{x + 10},{y}", BORDER_INK, 1.4))], "حدود الدول")]
     cells = [(i // 2, i % 2, *e) for i, e in enumerate(states[:10])]
-    cells += [(5, 0, *states[10]), (6, 0, *signs[0]), (6, 1, *signs[1])]
-    h = BASIN_H + 8 + 7 * row + 4
+    cells += [(5, 0, *states[10]), (6, 0, *signs[0]), (6, 1, *signs[1]), (7, 0, *signs[2])]
+    h = BASIN_H + 8 + 8 * row + 4
     parts = [sh(framed(h, PAPER_TINT, w), line(0, BASIN_H, w, BASIN_H, FRAME, 1), border(h, w)),
              sh(rect(3, 3, w - 6, BASIN_H - 3, LAND2, clip=True), *basin_map(at))]
     for r, column, mark, name in cells:

@@ -1,13 +1,42 @@
 """The maps among the figures: Egypt, its oases, rain and delta, drawn on geo's coasts, borders
 and rivers through a projection each; the sea and ellipse helpers the basin's maps share."""
+import math
+
 import geo
 from drawing import (BLUE_INK, BROWN_INK, DARK, FRAME, GREEN, LAKE, LAND, LAND2, RED_INK, RIVER,
-    SEA, arrow, border, circle, ellipse, framed, lab, line, north, poly, polyline, rect, sh)
+    SEA, arrow, border, circle, ellipse, framed, lab, line, north, path, poly, polyline, rect, sh)
 
 
 def geo_ellipse(proj, centre, rx_deg, ry_deg, fill):
     cx, cy = proj(*centre)
     return ellipse(cx, cy, max(rx_deg * proj.kx, 1.5), max(ry_deg * proj.k, 1.5), fill)
+
+
+BORDER_INK = "#6b4f2e"
+
+
+def borders(at, points_list, stroke=BORDER_INK, sw=1):
+    """State borders as one path, each border a run of short dashes, as an atlas draws them."""
+    dash, gap = 4.0, 2.0
+    d = []
+    for points in points_list:
+        xy = at.all(points)
+        left = dash  # of the dash being drawn
+        on = True
+        d.append(f"M{xy[0][0]:g},{xy[0][1]:g}")
+        for (x1, y1), (x2, y2) in zip(xy, xy[1:]):
+            seg = math.hypot(x2 - x1, y2 - y1)
+            t = 0.0
+            while seg - t > 1e-6:
+                step = min(left, seg - t)
+                t += step
+                left -= step
+                x, y = round(x1 + (x2 - x1) * t / seg, 1), round(y1 + (y2 - y1) * t / seg, 1)
+                d.append(f"{'L' if on else 'M'}{x:g},{y:g}")
+                if left <= 1e-6:
+                    on = not on
+                    left = dash if on else gap
+    return path(" ".join(d), stroke, sw)
 
 
 def seas(proj, ocean=False):
@@ -44,7 +73,12 @@ def egypt_base(h=330, proj=EGYPT_MAP, extra=(), lakes=True):
     at = proj
     cairo = at(31.24, 30.05)
     figs = [framed(h, LAND2), *seas(proj),
-            poly(proj.all(geo.EGYPT), LAND, "#8a6d3b", 1.5), *extra,
+            poly(proj.all(geo.EGYPT), LAND),
+            # Its coasts drawn solid, its borders with Libya, Sudan and Asia dashed.
+            polyline(proj.all(geo.MED_COAST_WEST + geo.MED_COAST_SINAI[1:]), "#8a6d3b", 1.5),
+            polyline(proj.all(geo.AQABA_WEST + geo.SUEZ_EAST[1:] + geo.RED_SEA_WEST), "#8a6d3b", 1.5),
+            borders(proj, [geo.LIBYA_BORDER, geo.SOUTH_BORDER, [geo.RAFAH, geo.TABA]], sw=1.5),
+            *extra,
             poly([cairo] + proj.all(geo.ROSETTA[1:] + [(30.75, 31.52), (31.1, 31.6), (31.5, 31.55)]
                                     + list(reversed(geo.DAMIETTA[1:]))), GREEN),
             polyline(proj.all(geo.NILE_EGYPT[3:]), RIVER, 3),
