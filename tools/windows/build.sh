@@ -126,9 +126,10 @@ package() {  # bits, dir
   # having none; msibuild, reading them in the same codepage, then marks them Arabic (1256), so
   # that Windows reads them as Arabic whatever the school's system locale.
   printf '\r\n1256\t_ForceCodepage\r\n\r\n' >"$dir/codepage.idt"
-  WINDOWS_LANGUAGE=ar wixl -a "$arch" -D Title="$title" -D Version="$version" -D Bits="$bits" -D Win64="$win64" \
+  sed "s|@UNIT_TITLE@|$title|" "$here/courseware.wxs" >"$dir/courseware.wxs"
+  WINDOWS_LANGUAGE=ar wixl -a "$arch" -D Version="$version" -D Bits="$bits" -D Win64="$win64" \
     -D Dist="$pupils" -D Icon="$dir/courseware.ico" -o "$out/courseware-$bits.msi" \
-    "$here/courseware.wxs" "$dir/files.wxs"
+    "$dir/courseware.wxs" "$dir/files.wxs"
   WINDOWS_LANGUAGE=ar msibuild "$out/courseware-$bits.msi" -i "$dir/codepage.idt"
   "$here/sign.sh" "$out/courseware-$bits.msi"
   rm -f "$out/courseware-windows-$bits.zip" "$out/courseware-authors-$bits.zip"
