@@ -32,8 +32,6 @@ class LeafCache {
   // home screen's panels out while a section's pages showed), and one.
   static constexpr size_t kKeptBytes = size_t(8) << 20;
   static constexpr size_t kSpareBytes = size_t(4) << 20;
-  // Threads that rasterize with the main thread when a new screen comes.
-  static constexpr size_t kHelpers = 3;
   // A figure this large in pixels is rasterized in bands, one per thread.
   static constexpr double kBandedPixels = 256 * 1024;
 
@@ -144,7 +142,7 @@ class LeafCache {
   bool besideIsAhead_ = false;
   std::deque<Job> ahead_;  // planned for the screens ahead, not started yet
   std::vector<std::string> failures_;
-  RasterPool pool_{kHelpers};
+  RasterPool pool_{kRasterHelpers};
 };
 
 }  // namespace stage
