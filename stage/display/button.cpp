@@ -49,11 +49,13 @@ bool covers(const Node& n, Point p, bool forceVisible) {
   return false;
 }
 
-Rect boundsOf(const Node& n) {
+// The matrix comes down from the parent: asking each node for its own walked up to the root
+// again for every node of the drawing.
+Rect boundsOf(const Node& n, const Matrix& toStage) {
   Rect own = n.contentBounds();
-  Rect r = own.empty() ? Rect{} : n.stageMatrix().map(own);
+  Rect r = own.empty() ? Rect{} : toStage.map(own);
   for (auto& c : n.children()) {
-    if (c->visible()) r = r.united(boundsOf(*c));
+    if (c->visible()) r = r.united(boundsOf(*c, toStage * c->localMatrix()));
   }
   return r;
 }
@@ -68,7 +70,7 @@ bool Button::hitArea(Point p) const {
 
 Rect Button::hitBounds() const {
   const Node* area = hit_ ? hit_ : up_;
-  return area ? boundsOf(*area) : Rect{};
+  return area ? boundsOf(*area, area->stageMatrix()) : Rect{};
 }
 
 }  // namespace stage

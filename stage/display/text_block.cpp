@@ -37,7 +37,12 @@ void TextBlock::setBoxWidth(double w) {
 
 double TextBlock::boxHeight() const {
   if (height_ > 0) return height_;
-  if (TextMeasurer* m = host().textMeasurer()) return m->height(*this);
+  if (TextMeasurer* m = host().textMeasurer()) {
+    if (measured_.by != m || measured_.revision != revision_ ||
+        measured_.faces != m->facesChanged())
+      measured_ = {m, revision_, m->facesChanged(), m->height(*this)};
+    return measured_.height;
+  }
   // Without a text engine (plain runtime tests): one line box per line of text.
   size_t lines = 1;
   for (char c : text_) lines += c == '\n';

@@ -7,6 +7,8 @@
 
 namespace stage {
 
+class TextMeasurer;
+
 // Justify: every line but a paragraph's last fills the box; the last stands at the paragraph's
 // starting side.
 enum class TextAlign { Left, Center, Right, Justify };
@@ -55,6 +57,15 @@ class TextBlock : public Node {
   double width_, height_;
   bool wrap_;
   uint64_t revision_ = 1;
+  // The laid-out height, asked for by every walk over the controls: kept until what the block
+  // shows, or the faces, change.
+  struct Measured {
+    const TextMeasurer* by = nullptr;
+    uint64_t revision = 0;
+    size_t faces = 0;
+    double height = 0;
+  };
+  mutable Measured measured_;
 };
 
 }  // namespace stage

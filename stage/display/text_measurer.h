@@ -18,6 +18,8 @@ class TextMeasurer {
   virtual std::optional<Rect> rangeBounds(const TextBlock& block, size_t begin, size_t end) = 0;
   // The box, in block-local units, that the glyphs' outlines cover; nothing for a blank text.
   virtual std::optional<Rect> inkBounds(const TextBlock& block) = 0;
+  // Bumped whenever the faces change, so that a height measured before may no longer hold.
+  virtual size_t facesChanged() const = 0;
 };
 
 }  // namespace stage

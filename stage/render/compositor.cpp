@@ -43,6 +43,7 @@ bool Compositor::needsFrame(const Stage& stage, const Viewport& view, double now
 }
 
 const Damage& Compositor::compose(const Stage& stage, const Viewport& view, double nowMs) {
+  cache_.freeDropped();
   bool everything = !composedChanges_ || !(view == view_) || !backend_.keepsFrame();
   previous_.swap(drawn_);
   drawn_.clear();

@@ -48,6 +48,11 @@ class Compositor {
   // Whether images are being made on the helpers.
   bool busy() { return cache_.busy(); }
 
+  // Frees the images the last frame let go of (the images of a screen left, most often): once
+  // its pixels are shown, since giving 20 MB back at 4K was 1-2 ms of the frame. The next
+  // compose() frees them first if this was not called.
+  void freeDropped() { cache_.freeDropped(); }
+
   const LeafCache& cache() const { return cache_; }
 
  private:

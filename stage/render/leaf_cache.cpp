@@ -377,10 +377,19 @@ void LeafCache::sweep(uint64_t frame) {
       continue;
     }
     Entry& e = it->second;
-    if (e.image && !e.region && !e.rest.pending())
-      kept_.keep(e.content, {std::move(*e.image), e.scale, e.raster});
+    if (e.image && !e.region && !e.rest.pending()) {
+      kept_.keep(e.content, {std::move(*e.image), e.scale, e.raster}, &dropped_);
+    } else if (e.image) {
+      dropped_.push_back(std::move(*e.image));
+    }
     it = entries_.erase(it);
   }
+}
+
+size_t LeafCache::pixelsDropped() const {
+  size_t n = 0;
+  for (const LeafImage& image : dropped_) n += size_t(image.width) * size_t(image.height);
+  return n;
 }
 
 size_t LeafCache::pixelsHeld() const {

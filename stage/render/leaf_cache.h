@@ -29,9 +29,10 @@ class LeafCache {
   static constexpr double kRestMs = ZoomRest::kRestMs;
   // Bytes of images kept past their nodes, and of free pixel memory held for the next ones: fixed,
   // so that memory does not grow with the screen. Two outputs' worth at 1280x800 (one pushed the
-  // home screen's panels out while a section's pages showed), and one.
+  // home screen's panels out while a section's pages showed), and a megabyte: 4 MiB of spare
+  // memory cost 1-2 MiB at the peak at 4K and bought no frame time there or at 1280x800.
   static constexpr size_t kKeptBytes = size_t(8) << 20;
-  static constexpr size_t kSpareBytes = size_t(4) << 20;
+  static constexpr size_t kSpareBytes = size_t(1) << 20;
   // A figure this large in pixels is rasterized in bands, one per thread.
   static constexpr double kBandedPixels = 256 * 1024;
 
@@ -82,8 +83,11 @@ class LeafCache {
              std::optional<Rect> visible = std::nullopt, bool moving = false);
   // Marks the leaf as still in the tree without drawing it.
   void keep(const Node& leaf, uint64_t frame);
-  // Drops the images of leaves not seen in `frame`: they have left the tree.
+  // Drops the images of leaves not seen in `frame`: they have left the tree. What is not kept
+  // past them is freed by freeDropped(), so that a frame need not wait for its memory to go back.
   void sweep(uint64_t frame);
+  void freeDropped() { dropped_.clear(); }
+  size_t pixelsDropped() const;
   // When the earliest pending re-rasterization falls due, if any is pending.
   std::optional<double> restDue() const;
 
@@ -138,7 +142,8 @@ class LeafCache {
   int outputWidth_ = 0, outputHeight_ = 0;
   std::unordered_map<uint64_t, Entry> entries_;
   uint64_t rasterizations_ = 0;
-  std::vector<Job> beside_;  // the batch on the helpers while the caller goes on
+  std::vector<Job> beside_;         // the batch on the helpers while the caller goes on
+  std::vector<LeafImage> dropped_;  // let go by the last sweep, not yet freed
   bool besideIsAhead_ = false;
   std::deque<Job> ahead_;  // planned for the screens ahead, not started yet
   std::vector<std::string> failures_;

@@ -59,7 +59,7 @@ class TextEngine : public TextMeasurer, public FaceRegistry {
   Status addPack(const std::string& key, const SharedBytes& bytes) override;
   // Bumped by every pack added and every map adopted: a block drawn before may be drawn with
   // other faces after.
-  size_t facesChanged() const { return facesChanged_; }
+  size_t facesChanged() const override { return facesChanged_; }
 
   double height(const TextBlock& block) override;
   std::optional<Rect> rangeBounds(const TextBlock& block, size_t begin, size_t end) override;

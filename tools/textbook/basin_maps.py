@@ -143,7 +143,7 @@ def white_nile():
     """The White Nile from Lake Victoria to Khartoum across the states it flows through; the
     swamps' name stands in the free land to the west, led to them, where the borders leave no
     room beside them."""
-    h = 292
+    h = 304  # down to 3 degrees south, below Lake Victoria
     at = WHITE_NILE_MAP
     figs = [framed(h, LAND2), *states(at), poly(at.all(geo.SUDD), "#b8d4a0", "#6f8f55", 1),
             *rivers(at, blue=BLUE_NILE_SMALL), city(at, "الخرطوم"), city(at, "جوبا"),
