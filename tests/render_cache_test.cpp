@@ -205,6 +205,10 @@ TEST_P(RenderCache, AScreenEnteredAgainTakesBackItsImages) {
           .ok());
   said = words("Velnora", {0, 0, 200, 255});
   EXPECT_EQ(compositor->cache().rasterizations(), 6u) << "a pack's faces may draw them otherwise";
+  text->adopt(testing_support::appTextEngine());
+  said->setPosition(1, 0);
+  compositor->compose(*stage, view, 4.97);
+  EXPECT_EQ(compositor->cache().rasterizations(), 7u) << "a text shown as its faces change";
   stage->root()->discardChild(said);
   stage->flushTrash();
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "stage/render/output_pixels.h"
+
 namespace stage {
 
 int CairoBackend::maxImageSide() const {
@@ -59,12 +61,6 @@ namespace {
 // pixel).
 bool movedOnly(const Matrix& m) {
   return std::abs(m.a) == 1 && m.b == 0 && m.c == 0 && std::abs(m.d) == 1;
-}
-
-// The whole output pixels a rectangle touches.
-Rect wholePixels(const Rect& r) {
-  double x0 = std::floor(r.x), y0 = std::floor(r.y);
-  return {x0, y0, std::ceil(r.x + r.w) - x0, std::ceil(r.y + r.h) - y0};
 }
 
 // What a drawing reads `surface` through: in a band, a surface of its own over the same pixels.
@@ -204,10 +200,6 @@ void CairoBackend::end() {
   kept_ = true;
   layerMemory_.resize(std::min(layerMemory_.size(), layersDrawn_));
 }
-
-}  // namespace stage
-
-namespace stage {
 
 void CairoBackend::pushClip(const std::vector<Rect>& outputRects) {
   cairo_t* c = cr();

@@ -21,6 +21,7 @@ struct LeafContent {
   struct Key {
     const void* data = nullptr;
     uint64_t revision = 0;
+    size_t facesChanged = 0;  // text: the faces it is drawn with
     bool operator==(const Key&) const = default;
   };
   struct Text {
@@ -28,7 +29,7 @@ struct LeafContent {
     TextStyle style;
     double width, height;
     bool wrap;
-    size_t packs;  // the faces it was drawn with
+    size_t facesChanged;  // the faces it was drawn with (TextEngine::facesChanged)
     bool operator==(const Text&) const = default;
   };
   Key key;

@@ -33,8 +33,6 @@ class LeafCache {
   // memory cost 1-2 MiB at the peak at 4K and bought no frame time there or at 1280x800.
   static constexpr size_t kKeptBytes = size_t(8) << 20;
   static constexpr size_t kSpareBytes = size_t(1) << 20;
-  // Threads that rasterize with the main thread when a new screen comes.
-  static constexpr size_t kHelpers = 3;
   // A figure this large in pixels is rasterized in bands, one per thread.
   static constexpr double kBandedPixels = 256 * 1024;
 
@@ -121,7 +119,7 @@ class LeafCache {
     std::optional<LeafRaster> raster;
   };
 
-  static LeafContent::Key keyOf(const Node& leaf);
+  LeafContent::Key keyOf(const Node& leaf) const;
   // The jobs the wants need, largest first; entries are made (and take kept images) meanwhile.
   std::vector<Job> jobsFor(const std::vector<Want>& wants);
   std::vector<RasterPool::Task> tasksOf(std::vector<Job>& jobs);
@@ -149,7 +147,7 @@ class LeafCache {
   bool besideIsAhead_ = false;
   std::deque<Job> ahead_;  // planned for the screens ahead, not started yet
   std::vector<std::string> failures_;
-  RasterPool pool_{kHelpers};
+  RasterPool pool_{kRasterHelpers};
 };
 
 }  // namespace stage
