@@ -145,6 +145,33 @@ TEST_F(RenderBands, ALayerKeptFromTheLastFrameShowsWhatChangedWithinIt) {
   }
 }
 
+// An effect's layer stays for the next effect once the first has ended, holding nothing the next
+// takes for its own, and goes when let go.
+TEST_F(RenderBands, AnEffectsLayerIsKeptForTheNextEffectUntilLetGo) {
+  page->children()[3]->setVisible(false);  // turned: piecemeal and afresh differ by a level
+  stage::startEffect(*page, stage::EffectKind::Fade, 100);
+  stage->advanceTime(40);
+  composeBoth();
+  size_t held = onOneThread.layerBytes();
+  ASSERT_GT(held, 0u);
+  stage->advanceTime(200);
+  composeBoth();
+  ASSERT_EQ(page->effect(), nullptr);
+  EXPECT_EQ(onOneThread.layerBytes(), held);
+  page->children()[1]->setX(page->children()[1]->x() + 7);
+  stage::startEffect(*page, stage::EffectKind::Fly, 200);
+  stage->advanceTime(40);
+  whole->compose(*stage, view, stage->now());
+  stage::CairoBackend fresh{1e18};
+  stage::Compositor afresh(fresh, *text);
+  afresh.compose(*stage, view, stage->now());
+  EXPECT_EQ(differing(onOneThread.frame(), fresh.frame()), 0);
+  stage->advanceTime(300);
+  whole->compose(*stage, view, stage->now());
+  onOneThread.letGoOfSpareMemory();
+  EXPECT_EQ(onOneThread.layerBytes(), 0u);
+}
+
 // Panels faded at rest, drawn at the output's size a group of rows at a time, with gradients, and
 // an image mirrored at rest, in bands, give their pixels drawn on one thread.
 TEST_F(RenderBands, AFadedPanelAndAMirroredImageInBandsMatchThemOnOneThread) {

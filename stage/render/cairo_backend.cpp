@@ -198,7 +198,18 @@ void CairoBackend::end() {
   cairo_set_source_rgb(cr_.get(), 0, 0, 0);  // lets go of the last leaf's image
   cairo_surface_flush(frame_.get());
   kept_ = true;
+  // Layers this frame did not draw hold nothing of it, but their memory stays for the next effect.
+  for (size_t i = layersDrawn_; i < layerMemory_.size(); ++i) layerMemory_[i].holds = false;
+}
+
+void CairoBackend::letGoOfSpareMemory() {
   layerMemory_.resize(std::min(layerMemory_.size(), layersDrawn_));
+}
+
+size_t CairoBackend::layerBytes() const {
+  size_t n = 0;
+  for (const LayerMemory& m : layerMemory_) n += m.bytes ? m.size : 0;
+  return n;
 }
 
 void CairoBackend::pushClip(const std::vector<Rect>& outputRects) {

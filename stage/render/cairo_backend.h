@@ -42,6 +42,9 @@ class CairoBackend : public DrawBackend {
   void endLayer(const Matrix& toOutput, double alpha,
                 const std::optional<std::vector<Rect>>& clip) override;
   void end() override;
+  void letGoOfSpareMemory() override;
+  // Bytes of effect layers held, drawn or spare.
+  size_t layerBytes() const;
 
   // Composes into 32-bit xRGB memory the caller owns (a window's own surface: no frame of its
   // own, no copy), which stays valid until the next call or the backend goes; null pixels: a

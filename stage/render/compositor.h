@@ -52,6 +52,8 @@ class Compositor {
   // its pixels are shown, since giving 20 MB back at 4K was 1-2 ms of the frame. The next
   // compose() frees them first if this was not called.
   void freeDropped() { cache_.freeDropped(); }
+  // Once the window has rested: see DrawBackend::letGoOfSpareMemory.
+  void letGoOfSpareMemory() { backend_.letGoOfSpareMemory(); }
 
   const LeafCache& cache() const { return cache_; }
 

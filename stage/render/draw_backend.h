@@ -103,6 +103,10 @@ class DrawBackend {
     (void)clip;
   }
   virtual void end() = 0;
+  // Lets go of memory kept for frames to come beyond what the last frame used: an effect's layer
+  // is kept from one page turn to the next (a fresh one is faulted in on the frame that starts
+  // the effect) until the window has rested a while.
+  virtual void letGoOfSpareMemory() {}
 };
 
 }  // namespace stage

@@ -29,6 +29,9 @@ constexpr double kMaxStepMs = 250;
 constexpr double kBusyPollMs = 1000.0 / 120;
 // While idle, texts are laid out ahead in slices this long, the events looked at between them.
 constexpr double kAheadSliceMs = 2;
+// Memory kept for the next frames (an effect's layer between page turns) goes after this long
+// without a frame.
+constexpr double kSpareKeptMs = 2000;
 // Leaves of the next screens made at most at a time, so that idle work stays short.
 constexpr size_t kNextLeaves = 600;
 
@@ -88,6 +91,8 @@ struct WindowHost::Impl {
   bool shown = false;      // the first frame is on the screen
   bool aheadLeft = false;  // texts still to lay out ahead, from then on
   bool waiting = false;    // for a new screen's images, the frame before it up meanwhile
+  bool spareKept = false;  // the backend may hold memory for frames to come
+  double lastFrameMs = 0;  // loop time of the last frame drawn
   std::optional<uint64_t> nextChecked;             // the stage's changes when last looked at
   std::vector<std::pair<uint64_t, int>> nextFrom;  // the screens the next ones were drawn from
   std::function<void()> afterFirstFrame;
@@ -218,6 +223,10 @@ struct WindowHost::Impl {
       bool busy = compositor->busy();
       bool idle = !exposed && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) &&
                   stage.runningAnimations() == 0 && !stage.dragged();
+      if (idle && spareKept && wall - lastFrameMs > kSpareKeptMs) {
+        compositor->letGoOfSpareMemory();
+        spareKept = false;
+      }
       if (idle && shown && !busy) {
         drawNextAhead();
         if (aheadLeft) aheadLeft = player.layOutAhead(kAheadSliceMs);
@@ -254,6 +263,8 @@ struct WindowHost::Impl {
       canvas->present(drawn, exposed);
       if (frameLog) frameLog->finish();
       compositor->freeDropped();  // once the frame is up
+      spareKept = true;
+      lastFrameMs = wall;
       exposed = false;
       if (!shown) {
         shown = true;
