@@ -21,11 +21,15 @@
 #include "stage/runtime.h"
 #include "stage/window/display.h"
 #include "stage/window/window_host.h"
+#include "unit_title.h"
 
 namespace {
 
-constexpr const char* kTitle = "courseware";
-// The window's title is the unit's name, which its movie carries.
+// The unit's name, as its movie gives it (written in at the build), for what is shown before the
+// movie is read; the window's title is the movie's own, read again with the movie.
+constexpr const char* kTitle = UNIT_TITLE;
+// The program's own name: its messages on the console, its usage and its one instance's lock.
+constexpr const char* kProgram = "courseware";
 constexpr const char* kTitleSetting = "windowTitle";
 
 void showError(const std::string& message) {
@@ -33,7 +37,7 @@ void showError(const std::string& message) {
 }
 
 int fail(const std::string& message) {
-  std::cerr << kTitle << ": " << message << "\n";
+  std::cerr << kProgram << ": " << message << "\n";
   showError(message);
   return 1;
 }
@@ -84,7 +88,7 @@ int runUnit(bool watch) {
   auto openSound = [&audio, &dir] {
     auto mixer = stage::MixerAudio::open(dir);
     if (mixer) return audio.attach(std::move(mixer.value()));
-    std::cerr << kTitle << ": " << mixer.error().describe() << "; continuing without sound\n";
+    std::cerr << kProgram << ": " << mixer.error().describe() << "; continuing without sound\n";
     audio.attach(nullptr);
   };
   stage::WindowOptions window{title, true, std::nullopt, openSound, laidOut, nullptr};
@@ -106,18 +110,18 @@ int runUnit(bool watch) {
 int main(int argc, char** argv) {
   bool watch = argc == 2 && std::string(argv[1]) == "--watch";
   if (argc > 1 && !watch) {
-    std::cerr << "usage: " << kTitle << " [--watch]\n";
+    std::cerr << "usage: " << kProgram << " [--watch]\n";
     return 2;
   }
   // A second start brings the running unit to the front and ends.
-  auto instance = stage::SingleInstance::claim(kTitle);
+  auto instance = stage::SingleInstance::claim(kProgram);
   if (!instance) return 0;
   stage::prepareDisplay();
   // Real pixels on Windows too, so that the stage is rasterized at the display's density.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   // Everything made in runUnit is gone before SDL stops.
   int status = stage::guardedMain(
-      kTitle, [watch] { return runUnit(watch); }, showError);
+      kProgram, [watch] { return runUnit(watch); }, showError);
   SDL_Quit();
   return status;
 }

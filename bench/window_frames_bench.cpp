@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -117,13 +118,21 @@ void keepLog(const std::string& log, const benchmark::State& state, Activity act
 void BM_FramesUnderXvfb(benchmark::State& state, Activity activity) {
   auto effect = static_cast<stage::EffectKind>(state.range(2));
   if (activity == Activity::BookEffect) state.SetLabel(stage::effectName(effect));
-  Controls at = findControls();
+  // What the driver shows of the build is the same for every run at a size: found once.
+  static const Controls at = findControls();
   if (!at.found) return state.SkipWithError("the driver did not find the controls");
   Screen screen(width(state), height(state));
   if (!screen.ok()) return state.SkipWithError("Xvfb did not start");
-  std::vector<Sample> home = samplesAfter("", screen.place(), 0, 0, kStageWidth, kStageHeight);
-  std::vector<Sample> firstPage = samplesAfter(kBookCommands, screen.place(), 411, 202, 219, 310,
-                                               "click button_4\nadvance 20\n");
+  static std::map<std::pair<int, int>, std::vector<Sample>> homes, firstPages;
+  std::pair<int, int> size{width(state), height(state)};
+  if (!homes.count(size))
+    homes[size] = samplesAfter("", screen.place(), 0, 0, kStageWidth, kStageHeight);
+  if (activity == Activity::BookEffect && !firstPages.count(size)) {
+    firstPages[size] = samplesAfter(kBookCommands, screen.place(), 411, 202, 219, 310,
+                                    "click button_4\nadvance 20\n");
+  }
+  const std::vector<Sample>& home = homes[size];
+  const std::vector<Sample>& firstPage = firstPages[size];
   FolderWithEffect folder(stage::effectName(effect));
   std::string log = "/tmp/courseware-frames-" + std::to_string(getpid()) + ".txt";
   auto click = [&](int control, int pauseMs) {

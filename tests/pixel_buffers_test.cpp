@@ -57,8 +57,6 @@ TEST(PixelBuffers, HoldsNoMoreThanItsShareAndOutlivesNothing) {
     CairoSurface b = buffers->surface(100, 50);
   }
   EXPECT_EQ(buffers->freeBytes(), 20000u) << "the second 20,000 bytes are past the share";
-  buffers->setKeepBytes(0);
-  EXPECT_EQ(buffers->freeBytes(), 0u);
 
   // An image may outlive the cache that made it.
   CairoSurface late = buffers->surface(64, 64);

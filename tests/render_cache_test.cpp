@@ -112,6 +112,38 @@ TEST_P(RenderCache, HiddenLeavesAreNotDrawnAndGoneOnesAreDropped) {
   EXPECT_NE(other->id(), 0u);
 }
 
+// An image too large to keep past its node (16 MB here) is let go by the frame that no longer
+// shows it, and freed once that frame is up, or by the next frame at the latest.
+TEST_P(RenderCache, AnImageLetGoIsFreedOnceTheFrameIsShown) {
+  useOutput(4000, 3000);
+  auto crowd = std::make_shared<stage::ShapeData>();  // too many figures to be drawn as a panel
+  for (int i = 0; i < 12; ++i) {
+    stage::ShapePath p;
+    p.ops = stage::roundedRectOps({i * 5.0, i * 4.0, 50, 50}, 4);
+    p.fill = stage::Color{uint8_t(20 * i), 90, 160, 255};
+    crowd->paths.push_back(p);
+  }
+  crowd->bounds = {0, 0, 105, 94};
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    Node* big = stage->root()->addChild(std::make_unique<stage::Shape>(*stage, crowd));
+    big->setScale(2);
+    compositor->compose(*stage, view, 0);
+    stage->root()->discardChild(big);
+    stage->flushTrash();
+    compositor->compose(*stage, view, 1);
+    EXPECT_EQ(pixel(1500, 1500), 0xffffffu);
+    EXPECT_GE(compositor->cache().pixelsDropped(), 2000u * 1800u);
+    if (shown) {
+      compositor->freeDropped();
+    } else {
+      leaf->setX(leaf->x() + 10);
+      compositor->compose(*stage, view, 2);
+    }
+    EXPECT_EQ(compositor->cache().pixelsDropped(), 0u);
+  }
+}
+
 TEST_P(RenderCache, AScreenEnteredAgainTakesBackItsImages) {
   auto data = static_cast<stage::Shape*>(leaf)->sharedData();
   compositor->compose(*stage, view, 0);
@@ -173,6 +205,10 @@ TEST_P(RenderCache, AScreenEnteredAgainTakesBackItsImages) {
           .ok());
   said = words("Velnora", {0, 0, 200, 255});
   EXPECT_EQ(compositor->cache().rasterizations(), 6u) << "a pack's faces may draw them otherwise";
+  text->adopt(testing_support::appTextEngine());
+  said->setPosition(1, 0);
+  compositor->compose(*stage, view, 4.97);
+  EXPECT_EQ(compositor->cache().rasterizations(), 7u) << "a text shown as its faces change";
   stage->root()->discardChild(said);
   stage->flushTrash();
 

@@ -33,6 +33,7 @@ struct Rect {
 // 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct Matrix {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  bool operator==(const Matrix&) const = default;
 
   static Matrix of(double x, double y, double scaleX, double scaleY, double rotationDeg) {
     // Most nodes never turn: cos 0 and sin 0 are exact, so the same matrix without the sincos that

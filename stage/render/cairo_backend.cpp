@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "stage/render/output_pixels.h"
+
 namespace stage {
 
 int CairoBackend::maxImageSide() const {
@@ -59,12 +61,6 @@ namespace {
 // pixel).
 bool movedOnly(const Matrix& m) {
   return std::abs(m.a) == 1 && m.b == 0 && m.c == 0 && std::abs(m.d) == 1;
-}
-
-// The whole output pixels a rectangle touches.
-Rect wholePixels(const Rect& r) {
-  double x0 = std::floor(r.x), y0 = std::floor(r.y);
-  return {x0, y0, std::ceil(r.x + r.w) - x0, std::ceil(r.y + r.h) - y0};
 }
 
 // What a drawing reads `surface` through: in a band, a surface of its own over the same pixels.
@@ -205,10 +201,6 @@ void CairoBackend::end() {
   layerMemory_.resize(std::min(layerMemory_.size(), layersDrawn_));
 }
 
-}  // namespace stage
-
-namespace stage {
-
 void CairoBackend::pushClip(const std::vector<Rect>& outputRects) {
   cairo_t* c = cr();
   cairo_save(c);
@@ -242,38 +234,42 @@ void CairoBackend::drawFigure(const ShapeData& figure, const Matrix& toOutput, c
                               double alpha) {
   if (!toOutput.invertible()) return;
   // In bands, as a fill is: each band walks the outline again, but the outline is a few figures
-  // and the pixels (a panel at 4K was 5.9 million) are most of the work.
-  drawWithin(clip, [&](cairo_t* c, bool) {
-    cairo_save(c);
-    cairo_identity_matrix(c);
-    cairo_rectangle(c, clip.x, clip.y, clip.w, clip.h);
-    cairo_clip(c);
-    cairo_matrix_t m{toOutput.a, toOutput.b, toOutput.c, toOutput.d, toOutput.tx, toOutput.ty};
-    if (alpha >= 1) {
-      cairo_set_matrix(c, &m);
-      drawShape(c, figure);
-      cairo_restore(c);
-      return;
-    }
-    // Faded, the figures are put down together, as their image would be, a band of whole
-    // rows at a time: one group the size of a panel was 17 MB more at the peak at 4K.
-    double x0, y0, x1, y1;
-    cairo_clip_extents(c, &x0, &y0, &x1, &y1);
-    int left = int(std::floor(x0)), right = int(std::ceil(x1));
-    int top = int(std::floor(y0)), bottom = int(std::ceil(y1));
-    for (int y = top; y < bottom; y += kFadedFigureRows) {
-      cairo_save(c);
-      cairo_rectangle(c, left, y, right - left, std::min(kFadedFigureRows, bottom - y));
-      cairo_clip(c);
-      cairo_push_group(c);
-      cairo_set_matrix(c, &m);
-      drawShape(c, figure);
-      cairo_pop_group_to_source(c);
-      cairo_paint_with_alpha(c, alpha);
-      cairo_restore(c);
-    }
-    cairo_restore(c);
-  });
+  // and the pixels (a panel at 4K was 5.9 million) are most of the work. Faded, it stays whole:
+  // its groups made in every band took three times the work, and section moves' frames grew.
+  drawWithin(
+      clip,
+      [&](cairo_t* c, bool) {
+        cairo_save(c);
+        cairo_identity_matrix(c);
+        cairo_rectangle(c, clip.x, clip.y, clip.w, clip.h);
+        cairo_clip(c);
+        cairo_matrix_t m{toOutput.a, toOutput.b, toOutput.c, toOutput.d, toOutput.tx, toOutput.ty};
+        if (alpha >= 1) {
+          cairo_set_matrix(c, &m);
+          drawShape(c, figure);
+          cairo_restore(c);
+          return;
+        }
+        // Faded, the figures are put down together, as their image would be, a band of whole
+        // rows at a time: one group the size of a panel was 17 MB more at the peak at 4K.
+        double x0, y0, x1, y1;
+        cairo_clip_extents(c, &x0, &y0, &x1, &y1);
+        int left = int(std::floor(x0)), right = int(std::ceil(x1));
+        int top = int(std::floor(y0)), bottom = int(std::ceil(y1));
+        for (int y = top; y < bottom; y += kFadedFigureRows) {
+          cairo_save(c);
+          cairo_rectangle(c, left, y, right - left, std::min(kFadedFigureRows, bottom - y));
+          cairo_clip(c);
+          cairo_push_group(c);
+          cairo_set_matrix(c, &m);
+          drawShape(c, figure);
+          cairo_pop_group_to_source(c);
+          cairo_paint_with_alpha(c, alpha);
+          cairo_restore(c);
+        }
+        cairo_restore(c);
+      },
+      alpha >= 1);
 }
 
 bool CairoBackend::beginLayer(size_t index, bool asLastFrame) {

@@ -10,17 +10,17 @@ namespace {
 
 // A band this short is not worth a thread's wake-up.
 constexpr int kMinBandRows = 32;
-constexpr int kThreads = 4;
+constexpr int kThreads = int(kRasterHelpers) + 1;
 // Two bands a thread: on a busy machine a helper that wakes late leaves its bands to the others,
 // and one put off while drawing holds up the frame by half its share only.
 constexpr int kBandsPerThread = 2;
+
+}  // namespace
 
 int bandCount(int rows) {
   int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, kThreads);
   return std::clamp(rows / kMinBandRows, 1, threads * kBandsPerThread);
 }
-
-}  // namespace
 
 CairoSurface samePixels(cairo_surface_t* s) {
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
@@ -45,7 +45,7 @@ void clipTo(cairo_t* cr, const std::vector<std::vector<Rect>>& clips) {
   }
 }
 
-Bands::Bands() : pool_(kThreads - 1) {}
+Bands::Bands() : pool_(kRasterHelpers) {}
 
 bool Bands::draw(cairo_surface_t* target, const std::vector<std::vector<Rect>>& clips,
                  const Rect& area, const Draw& draw) {

@@ -15,6 +15,11 @@
 
 namespace stage {
 
+// How many bands `rows` rows are drawn in: two a thread (a helper put off by a busy machine holds
+// up half its share only), none shorter than is worth a thread's wake-up. Alike for a frame's
+// blends and a large figure's rows.
+int bandCount(int rows);
+
 // A new image surface over the same pixels as `s`, with its device offset; null when `s` is no
 // working image surface.
 CairoSurface samePixels(cairo_surface_t* s);

@@ -1,5 +1,6 @@
 #include "stage/render/compositor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -42,6 +43,7 @@ bool Compositor::needsFrame(const Stage& stage, const Viewport& view, double now
 }
 
 const Damage& Compositor::compose(const Stage& stage, const Viewport& view, double nowMs) {
+  cache_.freeDropped();
   bool everything = !composedChanges_ || !(view == view_) || !backend_.keepsFrame();
   previous_.swap(drawn_);
   drawn_.clear();
@@ -58,21 +60,21 @@ const Damage& Compositor::compose(const Stage& stage, const Viewport& view, doub
     SDL_Rect onOutput = pixelRect(view, stage.config());
     // A background that covers the whole stage in one opaque colour is the paper itself: the
     // stage is not painted white first, every pixel is written once.
+    // Only the first leaf drawn can be that background, and only with no clip or layer before it.
     Color paper{255, 255, 255, 255};
     const Step* paperStep = nullptr;
-    for (const Step& s : steps_) {
-      if (s.kind != Step::Kind::Leaf) break;
-      int k = drawnOf_[s.shown];
-      if (k < 0) continue;
-      const Drawn& d = drawn_[k];
+    auto first = std::find_if(steps_.begin(), steps_.end(), [&](const Step& s) {
+      return s.kind != Step::Kind::Leaf || drawnOf_[s.shown] >= 0;
+    });
+    if (first != steps_.end() && first->kind == Step::Kind::Leaf) {
+      const Drawn& d = drawn_[drawnOf_[first->shown]];
       Rect stageRect{double(onOutput.x), double(onOutput.y), double(onOutput.w),
                      double(onOutput.h)};
       if (d.fill && d.fill->a == 255 && d.alpha >= 1 &&
           d.bounds.intersected(stageRect) == stageRect) {
         paper = *d.fill;
-        paperStep = &s;
+        paperStep = &*first;
       }
-      break;
     }
     std::vector<size_t> layerEnds = describeLayers();
     size_t layers = 0;

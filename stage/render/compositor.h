@@ -48,6 +48,11 @@ class Compositor {
   // Whether images are being made on the helpers.
   bool busy() { return cache_.busy(); }
 
+  // Frees the images the last frame let go of (the images of a screen left, most often): once
+  // its pixels are shown, since giving 20 MB back at 4K was 1-2 ms of the frame. The next
+  // compose() frees them first if this was not called.
+  void freeDropped() { cache_.freeDropped(); }
+
   const LeafCache& cache() const { return cache_; }
 
  private:
@@ -62,12 +67,11 @@ class Compositor {
     Sampling sampling = Sampling::Aligned;
     std::optional<Rect> clip;  // the bounds of the clips around it, output pixels
     Rect bounds;               // output pixels it may touch, within `clip`
+    // The same pixels in the same place: the image is the raster's, the bounds follow from the
+    // rest.
     bool operator==(const Drawn& o) const {
       return id == o.id && raster == o.raster && fill == o.fill && figure == o.figure &&
-             alpha == o.alpha && sampling == o.sampling && clip == o.clip &&
-             toOutput.a == o.toOutput.a && toOutput.b == o.toOutput.b &&
-             toOutput.c == o.toOutput.c && toOutput.d == o.toOutput.d &&
-             toOutput.tx == o.toOutput.tx && toOutput.ty == o.toOutput.ty;
+             toOutput == o.toOutput && alpha == o.alpha && sampling == o.sampling && clip == o.clip;
     }
   };
 
@@ -92,6 +96,14 @@ class Compositor {
     Matrix matrix{};            // EndLayer
     double alpha = 1;           // EndLayer, Fill
     Rect area{};                // Fill
+    bool operator==(const Step&) const = default;
+  };
+  // A step as a layer holds it (`shown` left out), with the leaf it draws: a layer whose steps
+  // are all the last frame's is put down again as it was.
+  struct Held {
+    Step step;
+    Drawn leaf;
+    bool operator==(const Held&) const = default;
   };
 
   // Walks the tree into shown_, steps_, wants_ and effectAreas_.
@@ -126,9 +138,9 @@ class Compositor {
   std::vector<Step> steps_;
   std::vector<int> drawnOf_;  // for each of shown_, its place in drawn_, or -1
   std::vector<Drawn> drawn_, previous_;
-  // What each layer of the frame and of the last one holds, in drawing order: its steps as
-  // numbers, so that a page held still under an effect is not drawn into its layer again.
-  std::vector<std::vector<double>> layerContents_, previousLayerContents_;
+  // What each layer of the frame and of the last one holds, in drawing order, so that a page held
+  // still under an effect is not drawn into its layer again.
+  std::vector<std::vector<Held>> layerContents_, previousLayerContents_;
   // Output areas transition effects reach this frame and the last: drawn again whole, every frame
   // of an effect and once after it ends.
   std::vector<Rect> effectAreas_, previousEffectAreas_;

@@ -51,45 +51,28 @@ void Compositor::findDamage(const Stage& stage, bool everything) {
 std::vector<size_t> Compositor::describeLayers() {
   layerContents_.clear();
   std::vector<size_t> ends(steps_.size(), 0), open;
-  auto add = [&](std::initializer_list<double> values) {
-    for (size_t n : open) layerContents_[n].insert(layerContents_[n].end(), values);
+  auto add = [&](const Step& s, const Drawn& leaf) {
+    Held held{s, leaf};
+    held.step.shown = 0;
+    for (size_t n : open) layerContents_[n].push_back(held);
   };
-  auto addRect = [&](const Rect& r) { add({r.x, r.y, r.w, r.h}); };
   for (size_t i = 0; i < steps_.size(); ++i) {
     const Step& s = steps_[i];
     switch (s.kind) {
       case Step::Kind::Leaf: {
         int k = drawnOf_[s.shown];
-        if (k < 0 || !damage_.intersects(drawn_[k].bounds)) break;
-        const Drawn& d = drawn_[k];
-        const Matrix& m = d.toOutput;
-        add({0, double(d.id), double(d.raster), double(reinterpret_cast<uintptr_t>(d.figure)),
-             d.fill ? double(uint32_t(d.fill->r) << 24 | uint32_t(d.fill->g) << 16 |
-                             uint32_t(d.fill->b) << 8 | d.fill->a)
-                    : -1,
-             d.alpha, double(d.sampling), m.a, m.b, m.c, m.d, m.tx, m.ty});
-        addRect(d.bounds);
-        if (d.clip) addRect(*d.clip);
+        if (k >= 0 && damage_.intersects(drawn_[k].bounds)) add(s, drawn_[k]);
         break;
       }
-      case Step::Kind::PushClip:
-        add({1, double(s.rects.size())});
-        for (const Rect& r : s.rects) addRect(r);
-        break;
-      case Step::Kind::PopClip:
-        add({2});
-        break;
       case Step::Kind::BeginLayer:
-        add({3});
+        add(s, {});
         open.push_back(layerContents_.size());
         layerContents_.emplace_back();
         ends[i] = i;  // the index of its BeginLayer, until its end is found
         break;
-      case Step::Kind::EndLayer: {
+      case Step::Kind::EndLayer:
         open.pop_back();
-        const Matrix& m = s.matrix;
-        add({4, s.alpha, m.a, m.b, m.c, m.d, m.tx, m.ty, double(s.cut), double(s.rects.size())});
-        for (const Rect& r : s.rects) addRect(r);
+        add(s, {});
         // The innermost layer still open began at the latest BeginLayer without an end.
         for (size_t b = i; b-- > 0;) {
           if (steps_[b].kind == Step::Kind::BeginLayer && ends[b] == b) {
@@ -98,10 +81,10 @@ std::vector<size_t> Compositor::describeLayers() {
           }
         }
         break;
-      }
+      case Step::Kind::PushClip:
+      case Step::Kind::PopClip:
       case Step::Kind::Fill:
-        add({5, s.alpha});
-        addRect(s.area);
+        add(s, {});
         break;
     }
   }

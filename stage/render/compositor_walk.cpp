@@ -7,6 +7,7 @@
 #include "stage/render/effect_look.h"
 #include "stage/render/leaf_forms.h"
 #include "stage/render/leaf_raster.h"
+#include "stage/render/output_pixels.h"
 
 namespace stage {
 
@@ -66,8 +67,7 @@ void Compositor::collect(const Node& node, const Matrix& parent, double parentAl
       std::optional<SolidRect> solid = solidOnOutput(node, m);
       bool figure = !solid && backend_.drawsFigures() && drawnAsFigure(node, m);
       shown_.push_back({&node, m, alpha, visible, clip, inEffect_ > 0, solid, figure});
-      // A resampled image's filter reaches a pixel past its edge.
-      Rect reach{onOutput.x - 1, onOutput.y - 1, onOutput.w + 2, onOutput.h + 2};
+      Rect reach = filterReach(onOutput);
       for (size_t i : openEffects_) {
         effectAreas_[i] = effectAreas_[i].united(reach).united(layered_.map(reach));
       }
@@ -86,10 +86,8 @@ void Compositor::collect(const Node& node, const Matrix& parent, double parentAl
     } else if (isIdentity(layeredBefore)) {
       // Put down within the whole pixels it reaches: a turned layer is resampled span by span,
       // and spans that start where they would in a frame drawn whole give the same pixels.
-      const Rect& a = effectAreas_[openEffects_.back()];
-      double x0 = std::floor(a.x), y0 = std::floor(a.y);
       end.cut = true;
-      end.rects.push_back({x0, y0, std::ceil(a.x + a.w) - x0, std::ceil(a.y + a.h) - y0});
+      end.rects.push_back(wholePixels(effectAreas_[openEffects_.back()]));
     }
     steps_.push_back(std::move(end));
     layered_ = layeredBefore;
@@ -123,18 +121,16 @@ bool Compositor::collectLeaf(const Shown& s, double nowMs) {
     const ShapeData& data = static_cast<const Shape&>(*s.leaf).data();
     Matrix toOutput = m;
     Rect bounds = m.map(data.bounds);
-    if (axisAligned(m) && std::abs(m.a - m.d) < 1e-9) {
+    if (axisAligned(m) && evenlyScaled(m)) {
       // Where its image would land at rest: the same whole pixels, so the same pixels.
-      double scale = m.a, left = std::floor(data.bounds.x * scale);
-      double top = std::floor(data.bounds.y * scale);
-      Point corner = m.apply({left / scale, top / scale});
+      double scale = m.a;
+      Rect image = wholePixelsAtScale(data.bounds, scale);
+      Point corner = m.apply({image.x / scale, image.y / scale});
       double x = std::round(corner.x), y = std::round(corner.y);
-      toOutput = {scale, 0, 0, scale, x - left, y - top};
-      bounds = {x, y, std::ceil((data.bounds.x + data.bounds.w) * scale) - left,
-                std::ceil((data.bounds.y + data.bounds.h) * scale) - top};
+      toOutput = {scale, 0, 0, scale, x - image.x, y - image.y};
+      bounds = {x, y, image.w, image.h};
     } else {
-      double x0 = std::floor(bounds.x), y0 = std::floor(bounds.y);
-      bounds = {x0, y0, std::ceil(bounds.x + bounds.w) - x0, std::ceil(bounds.y + bounds.h) - y0};
+      bounds = wholePixels(bounds);
     }
     if (s.clip) bounds = bounds.intersected(*s.clip);
     drawn_.push_back({s.leaf->id(), 0, nullptr, std::nullopt, &data, toOutput, s.alpha,
@@ -149,8 +145,7 @@ bool Compositor::collectLeaf(const Shown& s, double nowMs) {
       m * Matrix{1 / image.scale, 0, 0, 1 / image.scale, image.origin.x, image.origin.y};
   // At rest and upright, or mirrored (a picture drawn to read from the right): whole pixels, one
   // to one. A mirror resampled on half pixels cost 11-17 ms a 4K frame, and blurred it.
-  bool aligned =
-      found.exact && uprightOrMirrored(m) && std::abs(std::abs(m.a) - std::abs(m.d)) < 1e-9;
+  bool aligned = found.exact && evenlyScaled(m);
   if (aligned) {
     Point corner = toOutput.apply({0, 0});
     toOutput = {m.a > 0 ? 1.0 : -1.0, 0, 0, m.d > 0 ? 1.0 : -1.0, std::round(corner.x),
@@ -160,8 +155,7 @@ bool Compositor::collectLeaf(const Shown& s, double nowMs) {
                       : found.exact && !s.moving ? Sampling::Smooth
                                                  : Sampling::Fast;
   Rect bounds = toOutput.map({0, 0, double(image.width), double(image.height)});
-  // A resampled image's filter reaches a pixel past its edge.
-  if (!aligned) bounds = {bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2};
+  if (!aligned) bounds = filterReach(bounds);
   // Pixels a clip keeps out never showed this leaf.
   if (s.clip) bounds = bounds.intersected(*s.clip);
   drawn_.push_back({s.leaf->id(), found.raster, &image, std::nullopt, nullptr, toOutput, s.alpha,

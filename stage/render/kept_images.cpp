@@ -44,13 +44,19 @@ bool KeptImages::has(const LeafContent& content, double scale) const {
   });
 }
 
-void KeptImages::keep(const LeafContent& content, Image image) {
+void KeptImages::keep(const LeafContent& content, Image image, std::vector<LeafImage>* dropped) {
   size_t pixels = pixelsOf(image.image);
-  if (!content.keepable() || pixels > budget_) return;
+  if (!content.keepable() || pixels > budget_) {
+    if (dropped) dropped->push_back(std::move(image.image));
+    return;
+  }
   kept_.push_back({content, std::move(image)});
   pixels_ += pixels;
   size_t drop = 0;
-  for (; pixels_ > budget_; ++drop) pixels_ -= pixelsOf(kept_[drop].image.image);
+  for (; pixels_ > budget_; ++drop) {
+    pixels_ -= pixelsOf(kept_[drop].image.image);
+    if (dropped) dropped->push_back(std::move(kept_[drop].image.image));
+  }
   kept_.erase(kept_.begin(), kept_.begin() + static_cast<long>(drop));
 }
 

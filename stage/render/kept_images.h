@@ -21,6 +21,7 @@ struct LeafContent {
   struct Key {
     const void* data = nullptr;
     uint64_t revision = 0;
+    size_t facesChanged = 0;  // text: the faces it is drawn with
     bool operator==(const Key&) const = default;
   };
   struct Text {
@@ -28,7 +29,7 @@ struct LeafContent {
     TextStyle style;
     double width, height;
     bool wrap;
-    size_t packs;  // the faces it was drawn with
+    size_t facesChanged;  // the faces it was drawn with (TextEngine::facesChanged)
     bool operator==(const Text&) const = default;
   };
   Key key;
@@ -51,8 +52,9 @@ class KeptImages {
   };
   // An image of that content at that scale, taken out of the store.
   std::optional<Image> take(const LeafContent& content, double scale);
-  // Keeps a whole image; one larger than the whole budget is let go.
-  void keep(const LeafContent& content, Image image);
+  // Keeps a whole image; one larger than the whole budget is let go, into `dropped` when given,
+  // as are the oldest kept to make room.
+  void keep(const LeafContent& content, Image image, std::vector<LeafImage>* dropped = nullptr);
   bool has(const LeafContent& content, double scale) const;
   size_t pixels() const { return pixels_; }
   // Pixels that may come in before the longest kept starts to go.

@@ -7,6 +7,7 @@
 #include "stage/display/picture.h"
 #include "stage/display/shape.h"
 #include "stage/display/text_block.h"
+#include "stage/render/cairo_bands.h"
 #include "stage/render/leaf_raster.h"
 #include "stage/render/pixel_buffers.h"
 #include "stage/text/text_engine.h"
@@ -40,10 +41,10 @@ void LeafCache::setOutputSize(int width, int height) {
   outputHeight_ = height;
 }
 
-LeafContent::Key LeafCache::keyOf(const Node& leaf) {
+LeafContent::Key LeafCache::keyOf(const Node& leaf) const {
   switch (leaf.kind()) {
     case NodeKind::Text:
-      return {nullptr, static_cast<const TextBlock&>(leaf).revision()};
+      return {nullptr, static_cast<const TextBlock&>(leaf).revision(), text_.facesChanged()};
     case NodeKind::Shape:
       return {&static_cast<const Shape&>(leaf).data(), 0};
     case NodeKind::Picture:
@@ -141,8 +142,7 @@ std::vector<RasterPool::Task> LeafCache::tasksOf(std::vector<Job>& jobs) {
       if (!j.raster) continue;
       cairo_surface_t* target = j.raster->surface.get();
       int rows = cairo_image_surface_get_height(target);
-      // Two a thread, so that a helper put off by a busy machine holds up half its share only.
-      int bands = 2 * int(kHelpers + 1);
+      int bands = bandCount(rows);
       for (int b = 0; b < bands; ++b) {
         int top = rows * b / bands, bottom = rows * (b + 1) / bands;
         tasks.push_back(
@@ -377,10 +377,19 @@ void LeafCache::sweep(uint64_t frame) {
       continue;
     }
     Entry& e = it->second;
-    if (e.image && !e.region && !e.rest.pending())
-      kept_.keep(e.content, {std::move(*e.image), e.scale, e.raster});
+    if (e.image && !e.region && !e.rest.pending()) {
+      kept_.keep(e.content, {std::move(*e.image), e.scale, e.raster}, &dropped_);
+    } else if (e.image) {
+      dropped_.push_back(std::move(*e.image));
+    }
     it = entries_.erase(it);
   }
+}
+
+size_t LeafCache::pixelsDropped() const {
+  size_t n = 0;
+  for (const LeafImage& image : dropped_) n += size_t(image.width) * size_t(image.height);
+  return n;
 }
 
 size_t LeafCache::pixelsHeld() const {

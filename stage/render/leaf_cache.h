@@ -33,8 +33,6 @@ class LeafCache {
   // memory cost 1-2 MiB at the peak at 4K and bought no frame time there or at 1280x800.
   static constexpr size_t kKeptBytes = size_t(8) << 20;
   static constexpr size_t kSpareBytes = size_t(1) << 20;
-  // Threads that rasterize with the main thread when a new screen comes.
-  static constexpr size_t kHelpers = 3;
   // A figure this large in pixels is rasterized in bands, one per thread.
   static constexpr double kBandedPixels = 256 * 1024;
 
@@ -85,8 +83,11 @@ class LeafCache {
              std::optional<Rect> visible = std::nullopt, bool moving = false);
   // Marks the leaf as still in the tree without drawing it.
   void keep(const Node& leaf, uint64_t frame);
-  // Drops the images of leaves not seen in `frame`: they have left the tree.
+  // Drops the images of leaves not seen in `frame`: they have left the tree. What is not kept
+  // past them is freed by freeDropped(), so that a frame need not wait for its memory to go back.
   void sweep(uint64_t frame);
+  void freeDropped() { dropped_.clear(); }
+  size_t pixelsDropped() const;
   // When the earliest pending re-rasterization falls due, if any is pending.
   std::optional<double> restDue() const;
 
@@ -118,7 +119,7 @@ class LeafCache {
     std::optional<LeafRaster> raster;
   };
 
-  static LeafContent::Key keyOf(const Node& leaf);
+  LeafContent::Key keyOf(const Node& leaf) const;
   // The jobs the wants need, largest first; entries are made (and take kept images) meanwhile.
   std::vector<Job> jobsFor(const std::vector<Want>& wants);
   std::vector<RasterPool::Task> tasksOf(std::vector<Job>& jobs);
@@ -141,11 +142,12 @@ class LeafCache {
   int outputWidth_ = 0, outputHeight_ = 0;
   std::unordered_map<uint64_t, Entry> entries_;
   uint64_t rasterizations_ = 0;
-  std::vector<Job> beside_;  // the batch on the helpers while the caller goes on
+  std::vector<Job> beside_;         // the batch on the helpers while the caller goes on
+  std::vector<LeafImage> dropped_;  // let go by the last sweep, not yet freed
   bool besideIsAhead_ = false;
   std::deque<Job> ahead_;  // planned for the screens ahead, not started yet
   std::vector<std::string> failures_;
-  RasterPool pool_{kHelpers};
+  RasterPool pool_{kRasterHelpers};
 };
 
 }  // namespace stage

@@ -23,10 +23,6 @@ bool axisAligned(const Matrix& m) {
   return std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && m.a > 0 && m.d > 0;
 }
 
-bool uprightOrMirrored(const Matrix& m) {
-  return std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && m.a != 0 && m.d != 0;
-}
-
 std::optional<SolidRect> solidOnOutput(const Node& leaf, const Matrix& m) {
   if (leaf.kind() != NodeKind::Shape || !axisAligned(m)) return std::nullopt;
   std::optional<SolidRect> solid = solidRectOf(static_cast<const Shape&>(leaf).data());

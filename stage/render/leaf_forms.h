@@ -11,8 +11,6 @@ namespace stage {
 bool isLeaf(const Node& n);
 bool isIdentity(const Matrix& m);
 bool axisAligned(const Matrix& m);
-// Neither turned nor skewed, mirrored or not.
-bool uprightOrMirrored(const Matrix& m);
 // A solid rectangle that lands on whole output pixels: filled, it gives the pixels its image would.
 std::optional<SolidRect> solidOnOutput(const Node& leaf, const Matrix& m);
 // A shape this large on the output, of a few plain figures, is drawn each time it is damaged

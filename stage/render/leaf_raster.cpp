@@ -8,6 +8,7 @@
 #include "stage/display/shape.h"
 #include "stage/display/text_block.h"
 #include "stage/render/cairo_bands.h"
+#include "stage/render/output_pixels.h"
 #include "stage/render/pixel_buffers.h"
 #include "stage/text/text_engine.h"
 
@@ -156,10 +157,8 @@ struct Placement {
 };
 
 Placement placementOf(const RasterJob& job) {
-  const Rect& b = job.bounds;
-  double left = std::floor(b.x * job.scale), top = std::floor(b.y * job.scale);
-  return {left, top, static_cast<int>(std::ceil((b.x + b.w) * job.scale) - left),
-          static_cast<int>(std::ceil((b.y + b.h) * job.scale) - top)};
+  Rect at = wholePixelsAtScale(job.bounds, job.scale);
+  return {at.x, at.y, static_cast<int>(at.w), static_cast<int>(at.h)};
 }
 
 void drawJob(cairo_t* cr, const RasterJob& job, TextEngine& text) {

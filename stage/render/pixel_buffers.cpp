@@ -119,12 +119,6 @@ void PixelBuffers::giveBack(PixelMemory buffer, size_t bytes) {
   trim();
 }
 
-void PixelBuffers::setKeepBytes(size_t bytes) {
-  std::lock_guard lock(mutex_);
-  keepBytes_ = bytes;
-  trim();
-}
-
 void PixelBuffers::trim() {
   // The largest go first, leaving more buffers for the many smaller images.
   while (freeBytes_ > keepBytes_ && !free_.empty()) {

@@ -40,7 +40,6 @@ class PixelBuffers : public std::enable_shared_from_this<PixelBuffers> {
   // A cleared surface. Its memory comes back here when Cairo lets the surface go, on whatever
   // thread that happens; any thread may ask.
   CairoSurface surface(int width, int height, cairo_format_t format = CAIRO_FORMAT_ARGB32);
-  void setKeepBytes(size_t bytes);
   size_t freeBytes() const;
 
  private:

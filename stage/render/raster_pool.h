@@ -11,6 +11,10 @@
 
 namespace stage {
 
+// Threads that rasterize beside the main thread, which works too: for new screens' images and for
+// a frame's large blends alike.
+inline constexpr size_t kRasterHelpers = 3;
+
 class RasterPool {
  public:
   using Task = std::function<void()>;

@@ -253,6 +253,7 @@ struct WindowHost::Impl {
       const Damage& drawn = compositor->compose(stage, view, wall);
       canvas->present(drawn, exposed);
       if (frameLog) frameLog->finish();
+      compositor->freeDropped();  // once the frame is up
       exposed = false;
       if (!shown) {
         shown = true;

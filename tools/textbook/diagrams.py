@@ -29,12 +29,24 @@ def share_bars():
 SHARE_W = 246
 
 
+def lake_shape(xa, xb, fill):
+    """The lake between xa and xb as it winds along the old valley between its desert banks:
+    a band whose middle swings and whose width swells into bays, in proportion along its length."""
+    import math
+    mid = lambda x: 110 + 7 * math.sin((x - 30) / 55)
+    half = lambda x: 13 + 7 * abs(math.sin((x - 30) / 38))
+    xs = [xa + (xb - xa) * i / 40 for i in range(41)]
+    return poly([(x, round(mid(x) - half(x), 1)) for x in xs]
+                + [(x, round(mid(x) + half(x), 1)) for x in reversed(xs)], fill)
+
+
 def lake_length():
     h = 220
     x0, x1 = 30, 480
     k = (x1 - x0) / 500.0
     split = x1 - 350 * k  # the Egyptian part at the north (right) end
-    figs = [framed(h), rect(x0, 90, split - x0, 40, "#8fb8de"), rect(split, 90, x1 - split, 40, "#2f6fb0"),
+    figs = [framed(h), rect(x0 - 14, 80, x1 - x0 + 14, 60, "#ecdcb4", r=6),
+            lake_shape(x0, split, "#8fb8de"), lake_shape(split, x1, "#2f6fb0"),
             line(split, 80, split, 140, RED_INK, 2.5), line(x0, 160, x1, 160, DARK, 1.5),
             line(x0, 152, x0, 168, DARK, 1.5), line(x1, 152, x1, 168, DARK, 1.5)]
     labels = [lab(split, 56, x1 - split, "فى مصر: نحو 350 كم", "center", DARK, 16, True),
@@ -42,7 +54,8 @@ def lake_length():
               lab(split - 70, 142, 140, "الحدود", "center", RED_INK, 15),
               lab(x0, 172, x1 - x0, "طول البحيرة كلها نحو 500 كيلومتر", "center", DARK, 17),
               lab(x1 - 120, 10, 120, "السد العالى", "right", DARK, 15),
-              lab(x0, 10, 150, "بحيرة النوبة", "left", BLUE_INK, 15, True)]
+              lab(x0, 10, 150, "بحيرة النوبة", "left", BLUE_INK, 15, True),
+              lab(280, 94, 110, "بحيرة ناصر", "center", "#ffffff", 15, True)]
     figs += [rect(x1, 84, 12, 52, "#5b5b5b"), line(x1 + 6, 34, x1 + 6, 82, DARK, 1.5)]
     return h, [sh(*figs, border(h)), *labels]
 

@@ -33,7 +33,7 @@ add_custom_command(OUTPUT ${ICON}
 add_custom_target(program_icon DEPENDS ${ICON})
 set(MANIFEST ${CMAKE_SOURCE_DIR}/tools/windows/program.manifest)
 set(PUBLISHER "Velnora")
-set(PRODUCT "الموارد المائية فى مصر")
+set(PRODUCT "${UNIT_TITLE}")
 string(REPLACE "." "," VERSION_COMMAS "${PROJECT_VERSION}.0")
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")  # the texts are UTF-8
 set(description_courseware "${PRODUCT}")
@@ -69,9 +69,11 @@ add_custom_command(OUTPUT ${LAUNCHER} ${DIST}/courseware.exe
           -fno-stack-protector -nostdlib -mwindows -municode -Wl,-e,_launch
           -Wl,--major-os-version,5,--minor-os-version,1,--major-subsystem-version,5
           -Wl,--minor-subsystem-version,1 -Wl,--exclude-all-symbols -s -o ${LAUNCHER}
-          ${LAUNCHER_SOURCE} ${CMAKE_BINARY_DIR}/launcher.res -lkernel32 -luser32
+          -I${CMAKE_BINARY_DIR}/generated ${LAUNCHER_SOURCE} ${CMAKE_BINARY_DIR}/launcher.res
+          -lkernel32 -luser32
   COMMAND ${CMAKE_COMMAND} -E copy ${LAUNCHER} ${DIST}/courseware.exe
-  DEPENDS ${LAUNCHER_SOURCE} ${CMAKE_BINARY_DIR}/launcher.rc ${ICON} ${MANIFEST}
+  DEPENDS ${LAUNCHER_SOURCE} ${CMAKE_BINARY_DIR}/launcher.rc ${UNIT_TITLE_HEADER} ${ICON}
+          ${MANIFEST}
   COMMENT "Building the launcher courseware.exe")
 add_custom_target(launcher ALL DEPENDS ${LAUNCHER})
 

@@ -96,8 +96,9 @@ programs() {  # host, dir
 # From DIR/dist, signed when a certificate is given: the pupils' folder (the unit alone) and the
 # authors' (with the driver and the checker), then the installer, the MSI and the two zips.
 package() {  # bits, dir
-  local bits=$1 dir=$2 version out=build-windows
+  local bits=$1 dir=$2 version title out=build-windows
   version=$(cat "$dir/version.txt")
+  title=$("$here/unit_title.sh")
   rm -rf "$dir/authors" "$dir/pupils"
   mkdir -p "$dir/authors" "$dir/pupils"
   cp -al "$dir/dist" "$dir/authors/courseware"
@@ -113,7 +114,7 @@ package() {  # bits, dir
   [ -n "${COURSEWARE_SIGN_CERT:-}" ] && sign=(-DSIGN="$here/sign.sh")
   rm -f "$out/courseware-setup-$bits.exe" "$out/courseware-$bits.msi"
   makensis -V2 -INPUTCHARSET UTF8 -DDIST="$repo/$pupils" -DTOOLS="$repo/$dir/authors/courseware" \
-    -DVERSION="$version" -DBITS="$bits" -DICON="$repo/$dir/courseware.ico" -DFILES="$repo/$files" \
+    -DTITLE="$title" -DVERSION="$version" -DBITS="$bits" -DICON="$repo/$dir/courseware.ico" -DFILES="$repo/$files" \
     "${sign[@]}" -DOUTFILE="$repo/$out/courseware-setup-$bits.exe" "$here/installer.nsi"
   local arch=x86 heat=() win64=no
   [ "$bits" = 64 ] && arch=x64 heat=(--win64) win64=yes
@@ -125,9 +126,10 @@ package() {  # bits, dir
   # having none; msibuild, reading them in the same codepage, then marks them Arabic (1256), so
   # that Windows reads them as Arabic whatever the school's system locale.
   printf '\r\n1256\t_ForceCodepage\r\n\r\n' >"$dir/codepage.idt"
+  sed "s|@UNIT_TITLE@|$title|" "$here/courseware.wxs" >"$dir/courseware.wxs"
   WINDOWS_LANGUAGE=ar wixl -a "$arch" -D Version="$version" -D Bits="$bits" -D Win64="$win64" \
     -D Dist="$pupils" -D Icon="$dir/courseware.ico" -o "$out/courseware-$bits.msi" \
-    "$here/courseware.wxs" "$dir/files.wxs"
+    "$dir/courseware.wxs" "$dir/files.wxs"
   WINDOWS_LANGUAGE=ar msibuild "$out/courseware-$bits.msi" -i "$dir/codepage.idt"
   "$here/sign.sh" "$out/courseware-$bits.msi"
   rm -f "$out/courseware-windows-$bits.zip" "$out/courseware-authors-$bits.zip"

@@ -11,7 +11,6 @@ ManifestDPIAware true
 ManifestSupportedOS Win7 Win8 Win8.1 Win10
 SetCompressor /SOLID lzma
 
-!define TITLE "الموارد المائية فى مصر"
 !define PUBLISHER "Velnora"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\courseware"
 

@@ -5,7 +5,9 @@
 // No C runtime: only functions that Windows XP's kernel32 and user32 export.
 #include <windows.h>
 
-static const wchar_t kTitle[] = L"الموارد المائية فى مصر";
+#include "unit_title.h"
+
+static const wchar_t kTitle[] = UNIT_TITLE_WIDE;
 static const wchar_t kTooOld[] =
     L"يحتاج هذا البرنامج إلى Windows 7 مع حزمة الخدمة الأولى (SP1) أو أحدث.";
 static const wchar_t kWrongWidth[] =

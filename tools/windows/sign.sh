@@ -8,8 +8,9 @@
 set -euo pipefail
 [ -n "${COURSEWARE_SIGN_CERT:-}" ] || exit 0
 : "${COURSEWARE_SIGN_KEY:?sign.sh: COURSEWARE_SIGN_CERT is set, COURSEWARE_SIGN_KEY is not}"
+title=$("$(dirname "$0")/unit_title.sh")
 args=(-h sha256 -certs "$COURSEWARE_SIGN_CERT" -key "$COURSEWARE_SIGN_KEY"
-  -n "الموارد المائية فى مصر" -i "https://www.velnora.example/")
+  -n "$title" -i "https://www.velnora.example/")
 [ -n "${COURSEWARE_SIGN_PASSWORD_FILE:-}" ] && args+=(-readpass "$COURSEWARE_SIGN_PASSWORD_FILE")
 [ -n "${COURSEWARE_SIGN_TIMESTAMP:-}" ] && args+=(-ts "$COURSEWARE_SIGN_TIMESTAMP")
 for file in "$@"; do

@@ -24,7 +24,7 @@ win=build-windows/dist
 win32=build-windows/win32/dist
 wine=/usr/lib/wine/wine64
 wine32=/usr/lib/wine/wine
-title='الموارد المائية فى مصر'
+title=$(tools/windows/unit_title.sh)
 checks=tools/windows/checks
 source "$checks/prefix.sh"
 
