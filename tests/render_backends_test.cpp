@@ -42,15 +42,30 @@ SDL_Rect inked(const testing_support::Image& img, int x0, int x1) {
   return {left, top, right - left, bottom - top};
 }
 
-TEST(RenderBackends, DrawTheSceneAlike) {
-  auto text = stage::TextEngine::open(DIST_DIR);
-  ASSERT_TRUE(text.ok()) << text.error().describe();
+// A movie of the render fixtures played with the application's faces; `error` says why not.
+struct RenderFixture {
+  explicit RenderFixture(const std::string& movie) {
+    auto opened = stage::TextEngine::open(DIST_DIR);
+    if (!opened) {
+      error = opened.error().describe();
+      return;
+    }
+    text = std::move(*opened);
+    player = std::make_unique<stage::Player>(files, registry, stage::Services{.text = text.get()});
+    if (!player->open(movie)) error = movie + " does not open";
+  }
+  std::unique_ptr<stage::TextEngine> text;
   stage::AppFolder files{std::string(FIXTURES_DIR) + "/render/"};
   stage::BehaviourRegistry registry;
-  stage::Player player(files, registry, stage::Services{.text = text->get()});
-  ASSERT_TRUE(player.open("scene.movie"));
-  auto gpu = composed("sdl", player.stage(), **text);
-  auto memory = composed("cairo", player.stage(), **text);
+  std::unique_ptr<stage::Player> player;
+  std::string error;
+};
+
+TEST(RenderBackends, DrawTheSceneAlike) {
+  RenderFixture f("scene.movie");
+  ASSERT_EQ(f.error, "");
+  auto gpu = composed("sdl", f.player->stage(), *f.text);
+  auto memory = composed("cairo", f.player->stage(), *f.text);
   ASSERT_EQ(gpu.pixels.size(), memory.pixels.size());
   testing_support::Difference d = testing_support::compare(gpu, memory);
   EXPECT_LT(d.meanPerChannel, 0.6);
@@ -60,15 +75,11 @@ TEST(RenderBackends, DrawTheSceneAlike) {
 // A drawing mirrored at rest (read from the right) lands pixel for pixel like its upright self,
 // flipped: not resampled on the half pixels its place falls on at 2.7 pixels a unit.
 TEST(RenderBackends, AMirroredDrawingAtRestIsTheUprightOneFlippedPixelForPixel) {
-  auto text = stage::TextEngine::open(DIST_DIR);
-  ASSERT_TRUE(text.ok()) << text.error().describe();
-  stage::AppFolder files{std::string(FIXTURES_DIR) + "/render/"};
-  stage::BehaviourRegistry registry;
-  stage::Player player(files, registry, stage::Services{.text = text->get()});
-  ASSERT_TRUE(player.open("mirror.movie"));
+  RenderFixture f("mirror.movie");
+  ASSERT_EQ(f.error, "");
   for (const char* backend : {"cairo", "sdl"}) {
     SCOPED_TRACE(backend);
-    testing_support::Image img = composed(backend, player.stage(), **text, 1728, 1080);
+    testing_support::Image img = composed(backend, f.player->stage(), *f.text, 1728, 1080);
     SDL_Rect upright = inked(img, 0, img.width / 2),
              mirrored = inked(img, img.width / 2, img.width);
     ASSERT_GT(upright.w, 500);

@@ -75,6 +75,14 @@ class RenderBands : public ::testing::Test {
     whole->compose(*stage, view, stage->now());
     return differing(inBands.frame(), onOneThread.frame());
   }
+  // Pixels where the frame drawn on one thread, over what it kept, differs from one drawn afresh.
+  int piecemealAgainstAfresh() {
+    whole->compose(*stage, view, stage->now());
+    stage::CairoBackend fresh{1e18};
+    stage::Compositor afresh(fresh, *text);
+    afresh.compose(*stage, view, stage->now());
+    return differing(onOneThread.frame(), fresh.frame());
+  }
   int differing(cairo_surface_t* a, cairo_surface_t* b) const {
     int stride = cairo_image_surface_get_stride(a), count = 0;
     for (int y = 0; y < view.outputHeight; ++y) {
@@ -135,11 +143,7 @@ TEST_F(RenderBands, ALayerKeptFromTheLastFrameShowsWhatChangedWithinIt) {
     words->setX(words->x() + 5);
     cut->setAlpha(cut->alpha() == 1 ? 0.5 : 1);
     stage->advanceTime(20);
-    whole->compose(*stage, view, stage->now());
-    stage::CairoBackend fresh{1e18};
-    stage::Compositor afresh(fresh, *text);
-    afresh.compose(*stage, view, stage->now());
-    EXPECT_EQ(differing(onOneThread.frame(), fresh.frame()), 0);
+    EXPECT_EQ(piecemealAgainstAfresh(), 0);
     stage->advanceTime(200);
     composeBoth();
   }
@@ -161,11 +165,7 @@ TEST_F(RenderBands, AnEffectsLayerIsKeptForTheNextEffectUntilLetGo) {
   page->children()[1]->setX(page->children()[1]->x() + 7);
   stage::startEffect(*page, stage::EffectKind::Fly, 200);
   stage->advanceTime(40);
-  whole->compose(*stage, view, stage->now());
-  stage::CairoBackend fresh{1e18};
-  stage::Compositor afresh(fresh, *text);
-  afresh.compose(*stage, view, stage->now());
-  EXPECT_EQ(differing(onOneThread.frame(), fresh.frame()), 0);
+  EXPECT_EQ(piecemealAgainstAfresh(), 0);
   stage->advanceTime(300);
   whole->compose(*stage, view, stage->now());
   onOneThread.letGoOfSpareMemory();
