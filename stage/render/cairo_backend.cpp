@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "stage/render/output_pixels.h"
@@ -38,6 +39,10 @@ void CairoBackend::target(unsigned char* pixels, int width, int height, int stri
 }
 
 void CairoBackend::prepareFrame(int outputWidth, int outputHeight) {
+  if (!fixedBandedArea_) {
+    bool small = double(outputWidth) * outputHeight < kBandedOutput;
+    bandedArea_ = small ? std::numeric_limits<double>::infinity() : kBandedArea;
+  }
   if (!framePending(outputWidth, outputHeight)) return;
   cr_.reset();
   kept_ = false;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "stage/render/cairo_bands.h"
@@ -19,7 +20,12 @@ class CairoBackend : public DrawBackend {
   // An operation that reaches this many output pixels (a 4K page in an effect's layer, the
   // layer put down, a burst) is drawn in bands on helper threads.
   static constexpr double kBandedArea = 512 * 1024;
-  explicit CairoBackend(double bandedArea = kBandedArea) : bandedArea_(bandedArea) {}
+  // On an output smaller than this nothing is banded: waking the helpers for a frame of about a
+  // million pixels cost more than it saved (a drawn section move at 1280x800 took twice as long).
+  static constexpr double kBandedOutput = 1536 * 1024;
+  // Without an area, the threshold follows the output: kBandedArea, or none below kBandedOutput.
+  explicit CairoBackend(std::optional<double> bandedArea = {})
+      : fixedBandedArea_(bandedArea), bandedArea_(bandedArea.value_or(kBandedArea)) {}
 
   int maxImageSide() const override;
   bool takesCoverage() const override { return true; }
@@ -81,6 +87,7 @@ class CairoBackend : public DrawBackend {
   void drawWithin(const Rect& reach, const Bands::Draw& draw, bool bandable = true);
   void fillPixels(cairo_surface_t* s, const SDL_Rect& r, uint32_t value);
 
+  std::optional<double> fixedBandedArea_;
   double bandedArea_;
   CairoSurface frame_;
   CairoContext cr_;        // draws into frame_
