@@ -59,7 +59,8 @@ SDL_Point expectedOutput(const WindowOptions& options, const StageConfig& config
 }
 
 // Where SDL's first renderer is GL, a window made without GL in mind is destroyed and made again
-// when the renderer comes: the pupil sees a window flash by, and anything holding it loses it.
+// when the renderer comes: the pupil sees the window vanish and come back, and anything holding
+// it loses it.
 #ifdef _WIN32
 constexpr Uint32 kGpuWindowFlags = 0;  // the system's own renderer comes first there, not GL
 #else
